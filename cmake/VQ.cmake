@@ -1,0 +1,35 @@
+# Helpers shared by every module's CMakeLists.txt.
+
+# vq_add_dll(<name> SOURCES ... [DEF file.def] [LIBS ...])
+# A DLL named <name>.dll in bin/, with plain export names from its .def file.
+function(vq_add_dll name)
+  cmake_parse_arguments(A "" "DEF" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} SHARED ${A_SOURCES} ${A_DEF})
+  set_target_properties(${name} PROPERTIES PREFIX "" IMPORT_PREFIX "" OUTPUT_NAME ${name})
+  if(A_LIBS)
+    target_link_libraries(${name} PRIVATE ${A_LIBS})
+  endif()
+endfunction()
+
+# vq_add_test(<name> SOURCES ... [LIBS ...] [GUI] [SERIAL] [TIMEOUT s] [DEPENDS targets...])
+# A GoogleTest program in tests/, run through Wine by CTest. GUI tests need the Xvfb display
+# that scripts/test.sh starts. SERIAL tests do not run beside other SERIAL tests.
+function(vq_add_test name)
+  cmake_parse_arguments(T "GUI;SERIAL" "TIMEOUT" "SOURCES;LIBS;DEPENDS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE GTest::gmock GTest::gtest_main ${T_LIBS})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VQ_TEST_DIR})
+  target_compile_definitions(${name} PRIVATE VQ_BIN_DIR="${VQ_BIN_DIR}" VQ_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  add_dependencies(${name} vq_data ${T_DEPENDS})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 180)
+  endif()
+  set(props TIMEOUT ${T_TIMEOUT} LABELS "${name}")
+  if(T_SERIAL)
+    list(APPEND props RESOURCE_LOCK vq_serial)
+  endif()
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+    WORKING_DIRECTORY ${VQ_TEST_DIR}
+    PROPERTIES ${props})
+endfunction()
