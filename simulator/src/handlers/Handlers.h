@@ -1,0 +1,13 @@
+#pragma once
+// Declarations of every command family's handler; one file per family in this folder.
+#include "simulator/CommandHandler.h"
+
+namespace vqsim {
+
+// GS r 1 (status byte) and GS r 81 (status text).
+class TransmitStatusHandler : public ICommandHandler {
+public:
+    size_t Take(const uint8_t* bytes, size_t size, SimDevice& device) override;
+};
+
+}  // namespace vqsim
