@@ -29,6 +29,11 @@ public:
     void QueueReply(const std::vector<uint8_t>& reply) { m_replies.push_back(reply); }
     SimState& State() { return m_state; }
 
+    // A handler whose command restarts the device (leaving the user-setting mode) calls this;
+    // the port then goes offline for its configured time.
+    void Restart() { m_restartPending = true; }
+    bool TakeRestart() { bool r = m_restartPending; m_restartPending = false; return r; }
+
     // Every byte ever written in this process, in order (for tests of printed output).
     const std::vector<uint8_t>& ByteLog() const { return m_log; }
 
@@ -38,6 +43,7 @@ private:
     std::vector<uint8_t> m_input;
     std::deque<std::vector<uint8_t>> m_replies;
     std::vector<uint8_t> m_log;
+    bool m_restartPending = false;
 };
 
 // Every command family of the device, in the order they are tried. Defined in Handlers.cpp.
