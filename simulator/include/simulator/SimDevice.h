@@ -7,9 +7,13 @@
 
 #include <deque>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace vqsim {
+
+// The simulator's own start values, shipped beside the programs.
+extern const char* const kDefaultsFileName;  // "VQSimDefaults.txt"
 
 class SimDevice {
 public:
@@ -24,15 +28,24 @@ public:
     bool HasReply() const { return !m_replies.empty(); }
     void ClearReplies() { m_replies.clear(); }
     void ClearInput() { m_input.clear(); }
+    // Bytes written that wait for the rest of their command.
+    const std::vector<uint8_t>& PendingInput() const { return m_input; }
 
     // For handlers.
     void QueueReply(const std::vector<uint8_t>& reply) { m_replies.push_back(reply); }
+    // The common text reply: '7', the identifier, the text, NUL.
+    void QueueTextReply(uint8_t identifier, const std::string& text);
     SimState& State() { return m_state; }
 
     // A handler whose command restarts the device (leaving the user-setting mode) calls this;
     // the port then goes offline for its configured time.
     void Restart() { m_restartPending = true; }
     bool TakeRestart() { bool r = m_restartPending; m_restartPending = false; return r; }
+
+    // The automatic status the device sends by itself (4 bytes, byte 0 in the low byte) and
+    // the detail status word; both come from the state ("status.auto", "status.detail").
+    uint32_t AutoStatus() const;
+    uint32_t DetailStatus() const;
 
     // Every byte ever written in this process, in order (for tests of printed output).
     const std::vector<uint8_t>& ByteLog() const { return m_log; }
