@@ -1,0 +1,18 @@
+#pragma once
+// Reading and writing a reader's settings through a port.
+#include "stripetuner/ReaderConfig.h"
+#include "stripetuner/ReaderPort.h"
+
+namespace stripetuner {
+
+// Results of the writes.
+enum WriteResult { kWriteOk = 0, kWriteFailed = 1, kWriteTooLong = 2, kWriteRefused = 3 };
+
+bool ReadAllSettings(ReaderConfig& config, ReaderPort* port);
+int WriteSettings(ReaderConfig& config, ReaderPort* port);
+int WriteDataEditSettings(ReaderConfig& config, ReaderPort* port);
+
+// Sends one command (BuildCommandPacket) and tells whether the exchange succeeded.
+bool SendCommand(ReaderPort* port, uint8_t id, const uint8_t* data, size_t count);
+
+}  // namespace stripetuner

@@ -1,0 +1,36 @@
+#pragma once
+// One connection to a reader. Every exchange is one Transact: a command packet out, the reply in.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace stripetuner {
+
+class ReaderPort {
+public:
+    virtual ~ReaderPort() {}
+    // The reader's firmware version text, read once and cached; true when it is not empty.
+    virtual bool GetFirmwareVersion(std::string& text) = 0;
+    // Opens the index-th connection of the port's kind.
+    virtual bool Open(int index) = 0;
+    // Opens the connection with this device path.
+    virtual bool Connect(const std::wstring& path) = 0;
+    virtual bool Close() = 0;
+    virtual void BeginRead() {}
+    virtual void EndRead() {}
+    // On entry replyLength is the reply buffer's capacity, on return the number of reply bytes.
+    virtual bool Transact(const uint8_t* command, size_t commandLength, uint8_t* reply, size_t& replyLength) = 0;
+    virtual int GetInterfaceType() const = 0;
+    virtual bool IsOpen() const = 0;
+    virtual void GetName(std::wstring& text) const = 0;
+
+    std::string firmwareText;    // empty until read
+    double firmwareNumber = 0.0;
+    int family = 0;              // 0 until set
+};
+
+// Takes the version text out of a firmware-version reply: the characters after the first STX up
+// to ETX, never past the second-to-last byte. Empty for a reply of 4 bytes or fewer.
+std::string FirmwareTextFromReply(const uint8_t* reply, size_t length);
+
+}  // namespace stripetuner

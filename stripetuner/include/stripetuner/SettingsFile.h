@@ -1,0 +1,25 @@
+#pragma once
+// Settings files (".cfs2"): "RIRIDUDIRARI", "2000", then one settings packet.
+#include "stripetuner/ReaderConfig.h"
+
+#include <string>
+
+namespace stripetuner {
+
+const size_t kSettingsFileMax = 1024;
+
+// Reads the file (read-only) into the model; for a SECURE reader the encryption is then made to
+// fit the reader's security level, asking the user where the change is permanent.
+bool LoadSettingsFile(ReaderConfig& config, const std::wstring& path);
+// Build the packet first; the file is replaced only by a complete new file.
+bool SaveFullSettingsFile(const ReaderConfig& config, const std::wstring& path);
+bool SaveBasicSettingsFile(const ReaderConfig& config, const std::wstring& path);
+
+// The bytes of a settings file for a packet, and the check-and-parse of a file's bytes.
+bool BuildSettingsFileBytes(const ReaderConfig& config, bool full, Bytes& file);
+bool ParseSettingsFileBytes(const uint8_t* bytes, size_t size, ReaderConfig& config);
+
+// The file dialog for settings files (open or save); true and the path when confirmed.
+bool ChooseSettingsFile(std::wstring& path, bool open, void* ownerWindow = nullptr);
+
+}  // namespace stripetuner

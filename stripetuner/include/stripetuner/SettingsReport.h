@@ -1,0 +1,18 @@
+#pragma once
+// The text report of a reader's current settings.
+#include "stripetuner/ReaderConfig.h"
+
+#include <string>
+
+namespace stripetuner {
+
+// The program's name and version as the report names them.
+extern const char kProgramTitle[];    // "Cardglyd Configuration Utility"
+extern const char kProgramVersion[];  // "Version 2.3.6.0"
+
+// The report of the model; the interface type and family are the model's. firmwareText is the
+// reader's version text, portFirmware the version number the port read (it names the second
+// card format "Custom2" above 3.32, "CDL" otherwise).
+std::string BuildSettingsReportText(const ReaderConfig& config, const std::string& firmwareText, double portFirmware);
+
+}  // namespace stripetuner
