@@ -9,6 +9,9 @@ std::vector<std::unique_ptr<ICommandHandler>> MakeHandlers()
 {
     std::vector<std::unique_ptr<ICommandHandler>> h;
     h.emplace_back(new TransmitStatusHandler());
+    h.emplace_back(new IdentityHandler());
+    h.emplace_back(new RealTimeStatusHandler());
+    h.emplace_back(new PeripheralHandler());
     return h;
 }
 

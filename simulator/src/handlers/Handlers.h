@@ -10,4 +10,22 @@ public:
     size_t Take(const uint8_t* bytes, size_t size, SimDevice& device) override;
 };
 
+// GS I n: identity texts (model, serial number, firmware, product id).
+class IdentityHandler : public ICommandHandler {
+public:
+    size_t Take(const uint8_t* bytes, size_t size, SimDevice& device) override;
+};
+
+// DLE EOT n: real-time status bytes.
+class RealTimeStatusHandler : public ICommandHandler {
+public:
+    size_t Take(const uint8_t* bytes, size_t size, SimDevice& device) override;
+};
+
+// GS ( p: the barcode reader on the peripheral port.
+class PeripheralHandler : public ICommandHandler {
+public:
+    size_t Take(const uint8_t* bytes, size_t size, SimDevice& device) override;
+};
+
 }  // namespace vqsim

@@ -1,0 +1,190 @@
+// The stand-ins of the outside engine libraries, loaded as DLLs, against a simulated device.
+#include <windows.h>
+
+#include "SimComm.h"
+#include "services/IOutsideEngines.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+typedef void*(__stdcall* PFN_Initialize)(IVQCommEx*);
+typedef void(__stdcall* PFN_Finalize)(void**);
+
+// One loaded engine library and the engine it made.
+class Engine {
+public:
+    Engine(const wchar_t* library, IVQCommEx* comm) : m_module(LoadLibraryW(library))
+    {
+        if (!m_module)
+            return;
+        auto init = reinterpret_cast<PFN_Initialize>(GetProcAddress(m_module, "Initialize"));
+        m_finalize = reinterpret_cast<PFN_Finalize>(GetProcAddress(m_module, "Finalize"));
+        m_handle = init ? init(comm) : nullptr;
+    }
+    ~Engine()
+    {
+        if (m_finalize)
+            m_finalize(&m_handle);
+        if (m_module)
+            FreeLibrary(m_module);
+    }
+    template <class T>
+    T* As() const { return static_cast<T*>(m_handle); }
+    template <class F>
+    F Export(const char* name) const { return reinterpret_cast<F>(GetProcAddress(m_module, name)); }
+    void* Handle() const { return m_handle; }
+
+private:
+    HMODULE m_module;
+    PFN_Finalize m_finalize = nullptr;
+    void* m_handle = nullptr;
+};
+
+std::string Printable(const std::vector<uint8_t>& bytes)
+{
+    return std::string(bytes.begin(), bytes.end());
+}
+
+}  // namespace
+
+TEST(OutsideEngines, EveryLibraryAcceptsANullCommunicationObject)
+{
+    for (const wchar_t* lib : {L"Identcore.dll", L"Wardcore.dll", L"Rapidcore.dll", L"Gaugecore.dll",
+                               L"Probecore.dll", L"Annexcore.dll"}) {
+        Engine e(lib, nullptr);
+        EXPECT_NE(nullptr, e.Handle()) << lib;
+    }
+    Engine rapid(L"Rapidcore.dll", nullptr);
+    uint8_t status = 0;
+    EXPECT_EQ(-9998, rapid.As<IRapidcoreEngine>()->Slot7(1, reinterpret_cast<uintptr_t>(&status), 0));
+}
+
+TEST(OutsideEngines, IdentcoreReadsTheDeviceIdentityByKeyPath)
+{
+    CSimComm comm;
+    comm.State().Set("ident.model", "VQ-K710-LN");
+    Engine e(L"Identcore.dll", &comm);
+    auto isLoad = e.Export<int(__stdcall*)(void*)>("IsLoad");
+    auto load = e.Export<int(__stdcall*)(void*, int)>("Load");
+    auto getValue = e.Export<int(__stdcall*)(void*, const char*, uint32_t, char*, uint32_t)>("GetValue");
+    auto getLength = e.Export<int(__stdcall*)(void*, const char*, uint32_t, uint32_t*)>("GetValueLength");
+
+    EXPECT_EQ(0, isLoad(e.Handle()));
+    ASSERT_EQ(1, load(e.Handle(), 1));
+    EXPECT_EQ(1, isLoad(e.Handle()));
+    for (std::string key : {"PrinterSpec/Product/TypeName", "PrinterSpec/Product/ProductName"}) {
+        char buffer[260] = {};
+        EXPECT_EQ(1, getValue(e.Handle(), key.data(), static_cast<uint32_t>(key.size()), buffer, 260));
+        EXPECT_STREQ("VQ-K710-LN", buffer);
+        uint32_t length = 0;
+        EXPECT_EQ(1, getLength(e.Handle(), key.data(), static_cast<uint32_t>(key.size()), &length));
+        EXPECT_EQ(11u, length);
+    }
+    std::string key = "PrinterSpec/Product/TypeName";
+    char small[4];
+    EXPECT_EQ(-5001, getValue(e.Handle(), key.data(), static_cast<uint32_t>(key.size()), small, 4));
+    std::string missing = "PrinterSpec/None";
+    char buffer[16];
+    EXPECT_EQ(-6000, getValue(e.Handle(), missing.data(), static_cast<uint32_t>(missing.size()), buffer, 16));
+}
+
+TEST(OutsideEngines, RapidcoreNameAndRealTimeStatus)
+{
+    CSimComm comm;
+    comm.State().Set("ident.model", "VQ-K710-HX");
+    comm.State().SetInt("rtstatus.6", 0x48);
+    Engine e(L"Rapidcore.dll", &comm);
+    IRapidcoreEngine* r = e.As<IRapidcoreEngine>();
+
+    char name[260] = {};
+    EXPECT_EQ(1, r->Slot6(0x66, reinterpret_cast<uintptr_t>(name), 260));
+    EXPECT_STREQ("VQ-K710-HX", name);
+    EXPECT_EQ(-5001, r->Slot6(0x66, reinterpret_cast<uintptr_t>(name), 5));
+
+    uint8_t status = 0;
+    EXPECT_EQ(1, r->Slot7(6, reinterpret_cast<uintptr_t>(&status), 0));
+    EXPECT_EQ(0x48, status);
+    EXPECT_EQ(1, r->Slot4(2, 0));
+    EXPECT_EQ(1, r->Slot4(1, 0));
+}
+
+TEST(OutsideEngines, ProbecoreFontPrintReachesTheDevice)
+{
+    CSimComm comm;
+    Engine e(L"Probecore.dll", &comm);
+    IProbecoreEngine* p = e.As<IProbecoreEngine>();
+    const char text[] = "ABCDEFGH";
+    EXPECT_EQ(1, p->Slot3());
+    EXPECT_EQ(1, p->Slot9(576, 64));
+    EXPECT_EQ(1, p->Slot5(reinterpret_cast<uintptr_t>(text), 8));
+    EXPECT_EQ(1, p->Slot7(1, 4, 2));
+    EXPECT_EQ(1, p->Slot10());
+    EXPECT_EQ(1, p->Slot4(1));
+    const std::vector<uint8_t> expected = {0x1B, '@', 0x1B, 'M', 0x01, 'A', 'B', 'C', 'D', '\n',
+                                           'E', 'F', 'G', 'H', '\n', 0x1D, 'V', 'B', 0x00};
+    EXPECT_EQ(Printable(expected), Printable(comm.Written()));
+}
+
+namespace {
+struct StatusLog {
+    std::mutex lock;
+    std::vector<uint32_t> seen;
+};
+void __stdcall OnStatus(uint32_t status, void* context)
+{
+    StatusLog* log = static_cast<StatusLog*>(context);
+    std::lock_guard<std::mutex> l(log->lock);
+    log->seen.push_back(status);
+}
+}  // namespace
+
+TEST(OutsideEngines, AnnexcoreBarcodeReaderReportsAndReads)
+{
+    CSimComm comm;
+    comm.State().Set("barcode.queue", "3132330D");
+    Engine e(L"Annexcore.dll", &comm);
+    IAnnexcoreEngine* a = e.As<IAnnexcoreEngine>();
+    IBarcodeReader* reader = nullptr;
+    ASSERT_EQ(1, a->Slot3(1, reinterpret_cast<uintptr_t>(&reader)));
+    ASSERT_NE(nullptr, reader);
+    EXPECT_EQ(1, reader->Open());
+
+    StatusLog log;
+    EXPECT_EQ(1, reader->RegisterStatusCallback(OnStatus, &log));
+    for (int i = 0; i < 50; ++i) {
+        {
+            std::lock_guard<std::mutex> l(log.lock);
+            if (!log.seen.empty())
+                break;
+        }
+        Sleep(50);
+    }
+    EXPECT_EQ(1, reader->UnregisterStatusCallback());
+    size_t calls;
+    {
+        std::lock_guard<std::mutex> l(log.lock);
+        ASSERT_FALSE(log.seen.empty());
+        EXPECT_TRUE(reader->IsConnected(log.seen[0]));
+        EXPECT_TRUE(reader->IsDataWaiting(log.seen[0]));
+        calls = log.seen.size();
+    }
+
+    uint8_t small[2];
+    uint32_t count = 0;
+    EXPECT_EQ(-5001, reader->Read(small, sizeof small, &count, 0));
+    EXPECT_EQ(4u, count);
+    uint8_t buffer[16];
+    EXPECT_EQ(1, reader->Read(buffer, sizeof buffer, &count, 0));
+    EXPECT_EQ("123\r", std::string(reinterpret_cast<char*>(buffer), count));
+
+    Sleep(300);  // no callback after unregistering
+    {
+        std::lock_guard<std::mutex> l(log.lock);
+        EXPECT_EQ(calls, log.seen.size());
+    }
+    EXPECT_EQ(1, a->Slot4(1));
+}
