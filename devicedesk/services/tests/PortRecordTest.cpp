@@ -15,3 +15,12 @@ TEST(PortRecord, FieldsLieWhereTheLibraryExpectsThem)
     EXPECT_EQ(0, raw[2093]);
     EXPECT_EQ(3, raw[5760]);
 }
+
+#include "services/HostDataBlock.h"
+
+TEST(HostDataBlock, PortRecordFollowsTheInterfaceType)
+{
+    HostDataBlock b;
+    std::memset(&b, 0, sizeof b);
+    EXPECT_EQ(reinterpret_cast<uint8_t*>(&b.interfaceType) + 4, reinterpret_cast<uint8_t*>(&b.port));
+}
