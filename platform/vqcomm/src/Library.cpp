@@ -1,0 +1,608 @@
+#include "Library.h"
+
+#include "DeviceStore.h"
+#include "Paths.h"
+#include "WireLog.h"
+
+#include <algorithm>
+#include <cstring>
+#include <cwctype>
+
+namespace vqcomm {
+
+namespace {
+
+class Guard {
+public:
+    explicit Guard(CRITICAL_SECTION* cs) : m_cs(cs) { EnterCriticalSection(m_cs); }
+    ~Guard() { LeaveCriticalSection(m_cs); }
+private:
+    CRITICAL_SECTION* m_cs;
+};
+
+std::wstring Key(const std::wstring& kind, const std::wstring& name)
+{
+    std::wstring k = kind + L"|" + name;
+    for (wchar_t& c : k)
+        c = static_cast<wchar_t>(std::towupper(c));
+    return k;
+}
+
+void CopyText(wchar_t* field, size_t units, const std::wstring& text)
+{
+    size_t n = std::min(text.size(), units - 1);
+    std::memcpy(field, text.data(), n * sizeof(wchar_t));
+    field[n] = 0;
+}
+
+std::wstring FieldText(const wchar_t* field, size_t units)
+{
+    size_t n = 0;
+    while (n < units && field[n])
+        ++n;
+    return std::wstring(field, n);
+}
+
+uint32_t ShortFor(uint32_t offered, size_t needed)
+{
+    return offered >= needed ? VQC_OK : VQC_E_SMALL_BUFFER;
+}
+
+}  // namespace
+
+Library& Library::Instance()
+{
+    static Library* lib = new Library();  // lives until the process ends
+    return *lib;
+}
+
+Library::Library() : m_device(m_state)
+{
+    InitializeCriticalSection(&m_cs);
+    std::memset(&m_current, 0, sizeof m_current);
+}
+
+uint64_t Library::NowMs()
+{
+    return DeviceStore::SharedNowMs();
+}
+
+void Library::RefreshConfig()
+{
+    std::wstring path = IniPath();
+    WIN32_FILE_ATTRIBUTE_DATA a = {};
+    bool exists = GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &a) != 0;
+    uint64_t size = (static_cast<uint64_t>(a.nFileSizeHigh) << 32) | a.nFileSizeLow;
+    if (m_configLoaded && path == m_iniPath && exists == m_iniExists &&
+        (!exists || (CompareFileTime(&a.ftLastWriteTime, &m_iniTime) == 0 && size == m_iniSize)))
+        return;
+    m_config = PortConfig::Load(path);
+    m_configLoaded = true;
+    m_iniPath = path;
+    m_iniExists = exists;
+    m_iniTime = a.ftLastWriteTime;
+    m_iniSize = size;
+    m_openFailuresGiven.clear();
+}
+
+std::vector<PortSpec> Library::PortList()
+{
+    RefreshConfig();
+    std::vector<PortSpec> list;
+    for (const PortSpec& p : m_config.ports)
+        if (std::find(m_removed.begin(), m_removed.end(), Key(p.kind, p.name)) == m_removed.end())
+            list.push_back(p);
+    return list;
+}
+
+bool Library::FindSpec(const std::wstring& kind, const std::wstring& name, PortSpec& spec)
+{
+    RefreshConfig();
+    std::wstring k = Key(kind, name);
+    for (const PortSpec& p : m_config.ports) {
+        if (Key(p.kind, p.name) == k) {
+            spec = p;
+            return true;
+        }
+    }
+    for (const PortRecord& r : m_added) {
+        if (Key(FieldText(r.portKind, 260), FieldText(r.portName, 260)) == k) {
+            // A port added by hand reaches no device unless the port list names it.
+            spec = PortSpec();
+            spec.kind = FieldText(r.portKind, 260);
+            spec.name = FieldText(r.portName, 260);
+            spec.path = FieldText(r.portPath, 260);
+            spec.deviceName = FieldText(r.deviceName, 260);
+            spec.hasDevice = false;
+            return true;
+        }
+    }
+    return false;
+}
+
+void Library::EnsureCurrent()
+{
+    if (m_hasCurrent)
+        return;
+    std::vector<PortSpec> list = PortList();
+    std::memset(&m_current, 0, sizeof m_current);
+    FillRecord(&m_current, list.empty() ? PortConfig::DefaultPort() : list.front());
+    m_hasCurrent = true;
+}
+
+bool Library::CurrentSpec(PortSpec& spec)
+{
+    EnsureCurrent();
+    return FindSpec(FieldText(m_current.portKind, 260), FieldText(m_current.portName, 260), spec);
+}
+
+void Library::FillRecord(PortRecord* r, const PortSpec& spec)
+{
+    std::memset(r, 0, sizeof *r);
+    CopyText(r->portKind, 260, spec.kind);
+    CopyText(r->portName, 260, spec.name);
+    CopyText(r->portPath, 260, spec.path);
+    CopyText(r->deviceName, 260, spec.deviceName);
+    CopyText(r->interfaceName, sizeof r->interfaceName / sizeof(wchar_t), spec.interfaceName);
+    r->recordType = 0;
+}
+
+bool Library::DeviceOffline()
+{
+    bool offline = false;
+    uint64_t now = NowMs();
+    DeviceStore::Transact([&](vqsim::SimState& s) { offline = now < DeviceStore::OfflineUntil(s); });
+    return offline;
+}
+
+void Library::DropConnection()
+{
+    m_open = false;
+    m_rx.clear();
+    m_device.ClearInput();
+    m_device.ClearReplies();
+}
+
+uint32_t Library::EnumPort(PortRecord** array, uint32_t count, uint32_t* countOut, uint32_t flag)
+{
+    Guard g(&m_cs);
+    if (!countOut)
+        return VQC_E_BAD_ARGUMENT;
+    std::vector<PortSpec> list = PortList();
+    size_t total = list.size() + m_added.size();
+    *countOut = static_cast<uint32_t>(total);
+    if (!array || count == 0)
+        return VQC_OK;
+    size_t i = 0;
+    for (; i < total && i < count; ++i) {
+        if (!array[i])
+            continue;
+        if (i < list.size())
+            FillRecord(array[i], list[i]);
+        else
+            *array[i] = m_added[i - list.size()];
+    }
+    return ShortFor(count, total);
+}
+
+uint32_t Library::EnumDevPort(const wchar_t* kind, PortRecord** array, uint32_t capacity, uint32_t* needed)
+{
+    Guard g(&m_cs);
+    if (!kind || !needed)
+        return VQC_E_BAD_ARGUMENT;
+    std::wstring k = kind;
+    if (SameText(k, L"SERIAL"))
+        k = L"COM";
+    if (!PortConfig::IsKnownKind(k)) {
+        *needed = 0;
+        return VQC_E_BAD_ARGUMENT;
+    }
+    std::vector<PortSpec> found;
+    for (const PortSpec& p : PortList())
+        if (SameText(p.kind, k))
+            found.push_back(p);
+    *needed = static_cast<uint32_t>(found.size());
+    for (size_t i = 0; array && i < found.size() && i < capacity; ++i)
+        if (array[i])
+            FillRecord(array[i], found[i]);
+    return ShortFor(array ? capacity : 0, found.size());
+}
+
+uint32_t Library::AddPort(const PortRecord* record)
+{
+    Guard g(&m_cs);
+    if (!record || !PortConfig::IsKnownKind(FieldText(record->portKind, 260)) || record->portName[0] == 0)
+        return VQC_E_BAD_ARGUMENT;
+    std::wstring k = Key(FieldText(record->portKind, 260), FieldText(record->portName, 260));
+    m_removed.erase(std::remove(m_removed.begin(), m_removed.end(), k), m_removed.end());
+    for (const PortSpec& p : m_config.ports)
+        if (Key(p.kind, p.name) == k)
+            return VQC_OK;  // the port list keeps it already
+    for (PortRecord& r : m_added) {
+        if (Key(FieldText(r.portKind, 260), FieldText(r.portName, 260)) == k) {
+            r = *record;
+            return VQC_OK;
+        }
+    }
+    m_added.push_back(*record);
+    return VQC_OK;
+}
+
+uint32_t Library::RemovePort(const PortRecord* record)
+{
+    Guard g(&m_cs);
+    if (!record)
+        return VQC_E_BAD_ARGUMENT;
+    std::wstring k = Key(FieldText(record->portKind, 260), FieldText(record->portName, 260));
+    for (auto it = m_added.begin(); it != m_added.end(); ++it) {
+        if (Key(FieldText(it->portKind, 260), FieldText(it->portName, 260)) == k) {
+            m_added.erase(it);
+            return VQC_OK;
+        }
+    }
+    for (const PortSpec& p : PortList()) {
+        if (Key(p.kind, p.name) == k) {
+            m_removed.push_back(k);
+            return VQC_OK;
+        }
+    }
+    return VQC_E_COMM;
+}
+
+uint32_t Library::SetPort(const PortRecord* record)
+{
+    Guard g(&m_cs);
+    if (!record)
+        return VQC_E_BAD_ARGUMENT;
+    if (m_open)
+        DropConnection();  // a new selection ends the connection
+    m_current = *record;
+    m_hasCurrent = true;
+    return VQC_OK;
+}
+
+uint32_t Library::GetPort(PortRecord* record)
+{
+    Guard g(&m_cs);
+    if (!record)
+        return VQC_E_BAD_ARGUMENT;
+    EnsureCurrent();
+    *record = m_current;
+    PortSpec spec;
+    if (FindSpec(FieldText(record->portKind, 260), FieldText(record->portName, 260), spec)) {
+        if (record->portPath[0] == 0)
+            CopyText(record->portPath, 260, spec.path);
+        if (record->deviceName[0] == 0 && spec.hasDevice)
+            CopyText(record->deviceName, 260, spec.deviceName);
+    }
+    return VQC_OK;
+}
+
+uint32_t Library::FindPort(PortRecord* record)
+{
+    Guard g(&m_cs);
+    if (!record)
+        return VQC_E_BAD_ARGUMENT;
+    for (const PortSpec& p : PortList()) {
+        if (p.hasDevice && !p.faults.silent && !p.faults.testFails) {
+            FillRecord(record, p);
+            return VQC_OK;
+        }
+    }
+    return VQC_E_TIMEOUT;
+}
+
+uint32_t Library::GetPortName(const PortRecord* record, wchar_t* out, uint32_t capacity)
+{
+    Guard g(&m_cs);
+    if (!out || capacity == 0)
+        return VQC_E_BAD_ARGUMENT;
+    EnsureCurrent();
+    std::wstring name = FieldText((record ? record : &m_current)->portName, 260);
+    if (name.size() + 1 > capacity)
+        return VQC_E_SMALL_BUFFER;
+    CopyText(out, capacity, name);
+    return VQC_OK;
+}
+
+uint32_t Library::CommunicationTest(const PortRecord* record)
+{
+    PortSpec spec;
+    {
+        Guard g(&m_cs);
+        if (!record)
+            return VQC_E_BAD_ARGUMENT;
+        if (!FindSpec(FieldText(record->portKind, 260), FieldText(record->portName, 260), spec))
+            return VQC_E_COMM;
+    }
+    if (!spec.hasDevice)
+        return VQC_E_TIMEOUT;
+    if (spec.faults.held)
+        return VQC_E_PORT_IN_USE;
+    if (spec.faults.testFails || spec.faults.silent || DeviceOffline())
+        return VQC_E_TIMEOUT;
+    // The device answers a status request; a reply later than a second counts as none.
+    const uint32_t limit = 1000;
+    Sleep(std::min(spec.faults.replyDelayMs, limit));
+    return spec.faults.replyDelayMs >= limit ? VQC_E_TIMEOUT : VQC_OK;
+}
+
+uint32_t Library::Open(uint32_t mode)
+{
+    Guard g(&m_cs);
+    if (m_open)
+        return VQC_E_OPEN;
+    PortSpec spec;
+    if (!CurrentSpec(spec) || !spec.hasDevice)
+        return VQC_E_COMM;
+    if (spec.faults.held)
+        return VQC_E_PORT_IN_USE;
+    uint32_t& given = m_openFailuresGiven[Key(spec.kind, spec.name)];
+    if (given < spec.faults.openFailures) {
+        ++given;
+        return VQC_E_COMM;
+    }
+    if (DeviceOffline())
+        return VQC_E_COMM;
+    DropConnection();
+    m_open = true;
+    return VQC_OK;
+}
+
+uint32_t Library::Initialize()
+{
+    Guard g(&m_cs);
+    return m_open ? VQC_OK : VQC_E_COMM;
+}
+
+uint32_t Library::Close()
+{
+    Guard g(&m_cs);
+    DropConnection();
+    return VQC_OK;
+}
+
+uint32_t Library::Terminate()
+{
+    Guard g(&m_cs);
+    DropConnection();
+    m_lockCount = 0;
+    return VQC_OK;
+}
+
+uint32_t Library::ReopenPort()
+{
+    {
+        Guard g(&m_cs);
+        DropConnection();
+    }
+    return Open(0);
+}
+
+uint32_t Library::Write(const uint8_t* buffer, uint32_t size, uint32_t* written, uint32_t timeoutMs)
+{
+    Guard g(&m_cs);
+    if (!written || (!buffer && size))
+        return VQC_E_BAD_ARGUMENT;
+    *written = 0;
+    if (!m_open)
+        return VQC_E_COMM;
+    PortSpec spec;
+    if (!CurrentSpec(spec))
+        return VQC_E_COMM;
+    if (spec.faults.writeHeld)
+        return VQC_E_PORT_IN_USE;
+    uint32_t take = size;
+    if (spec.faults.writeLimit >= 0 && static_cast<uint32_t>(spec.faults.writeLimit) < take)
+        take = static_cast<uint32_t>(spec.faults.writeLimit);
+
+    bool offline = false, restarted = false;
+    std::vector<std::vector<uint8_t>> replies;
+    uint64_t now = NowMs();
+    uint32_t offlineMs = m_config.offlineMs;
+    bool stored = DeviceStore::Transact([&](vqsim::SimState& s) {
+        if (now < DeviceStore::OfflineUntil(s)) {
+            offline = true;
+            return;
+        }
+        m_state = s;
+        m_device.Write(buffer, take);
+        std::vector<uint8_t> r;
+        while (m_device.PopReply(r))
+            replies.push_back(r);
+        if (m_device.TakeRestart()) {
+            restarted = true;
+            m_state.Set(DeviceStore::kOfflineUntilKey, std::to_string(now + offlineMs));
+        }
+        s = m_state;
+    });
+    if (!stored || offline)
+        return VQC_E_COMM;
+    *written = take;
+    if (restarted) {
+        WireLog::Write("event Restart offlineMs=" + std::to_string(offlineMs));
+        m_rx.clear();
+        m_device.ClearInput();
+        replies.clear();
+    }
+    if (!spec.faults.silent) {
+        uint64_t ready = NowMs() + spec.faults.replyDelayMs;
+        for (std::vector<uint8_t>& r : replies) {
+            if (spec.faults.wrongReply)
+                for (uint8_t& b : r)
+                    b = static_cast<uint8_t>(~b);
+            if (spec.faults.splitReply > 0 && r.size() > spec.faults.splitReply) {
+                for (size_t off = 0; off < r.size(); off += spec.faults.splitReply) {
+                    size_t end = std::min(r.size(), off + spec.faults.splitReply);
+                    m_rx.push_back(Chunk{std::vector<uint8_t>(r.begin() + off, r.begin() + end), ready, true});
+                }
+            } else {
+                m_rx.push_back(Chunk{r, ready, false});
+            }
+        }
+    }
+    if (take < size)
+        return spec.faults.partialWriteOk ? VQC_OK : VQC_E_WRITE_INCOMPLETE;
+    return VQC_OK;
+}
+
+uint32_t Library::Read(uint8_t* buffer, uint32_t size, uint32_t* got, uint32_t timeoutMs)
+{
+    if (got)
+        *got = 0;
+    if (!buffer || !got || size == 0)
+        return VQC_E_BAD_ARGUMENT;
+    if (DeviceOffline())
+        return VQC_E_COMM;  // the device is away: the connection is broken
+    uint64_t deadline = NowMs() + timeoutMs;
+    for (;;) {
+        {
+            Guard g(&m_cs);
+            if (!m_open)
+                return VQC_E_COMM;
+            uint64_t now = NowMs();
+            uint32_t n = 0;
+            while (!m_rx.empty() && m_rx.front().readyMs <= now) {
+                Chunk& c = m_rx.front();
+                if (n > 0 && (c.alone || n + c.bytes.size() > size))
+                    break;
+                size_t part = std::min<size_t>(c.bytes.size(), size - n);
+                std::memcpy(buffer + n, c.bytes.data(), part);
+                n += static_cast<uint32_t>(part);
+                if (part < c.bytes.size()) {
+                    c.bytes.erase(c.bytes.begin(), c.bytes.begin() + static_cast<std::ptrdiff_t>(part));
+                    break;
+                }
+                bool alone = c.alone;
+                m_rx.pop_front();
+                if (alone)
+                    break;
+            }
+            if (n > 0) {
+                *got = n;
+                return VQC_OK;
+            }
+            if (now >= deadline)
+                return timeoutMs == 0 ? VQC_E_NO_DATA : VQC_E_TIMEOUT;
+        }
+        Sleep(5);
+    }
+}
+
+uint32_t Library::Purge()
+{
+    Guard g(&m_cs);
+    if (!m_open)
+        return VQC_E_COMM;
+    m_rx.clear();
+    return VQC_OK;
+}
+
+uint32_t Library::Reset()
+{
+    Guard g(&m_cs);
+    if (!m_open)
+        return VQC_E_COMM;
+    m_rx.clear();
+    m_device.ClearInput();
+    return VQC_OK;
+}
+
+uint32_t Library::RecoverySending()
+{
+    Guard g(&m_cs);
+    return m_open ? VQC_OK : VQC_E_COMM;
+}
+
+uint32_t Library::GetStatus(uint32_t* status)
+{
+    if (!status)
+        return VQC_E_BAD_ARGUMENT;
+    PortSpec spec;
+    {
+        Guard g(&m_cs);
+        if (!m_open || !CurrentSpec(spec))
+            return VQC_E_COMM;
+    }
+    if (spec.faults.silent)
+        return VQC_E_TIMEOUT;
+    bool offline = false;
+    uint32_t word = 0;
+    uint64_t now = NowMs();
+    if (!DeviceStore::Transact([&](vqsim::SimState& s) {
+            offline = now < DeviceStore::OfflineUntil(s);
+            word = static_cast<uint32_t>(s.GetInt("status.auto", 0));
+        }) || offline)
+        return VQC_E_COMM;
+    *status = word;
+    return VQC_OK;
+}
+
+uint32_t Library::GetDeviceName(char* name160)
+{
+    if (!name160)
+        return VQC_E_BAD_ARGUMENT;
+    std::memset(name160, 0, 160);
+    PortSpec spec;
+    {
+        Guard g(&m_cs);
+        if (!CurrentSpec(spec) || !spec.hasDevice)
+            return VQC_E_COMM;
+    }
+    if (spec.faults.silent || DeviceOffline())
+        return VQC_E_TIMEOUT;
+    std::string name = WideToUtf8(spec.deviceName);
+    std::memcpy(name160, name.data(), std::min<size_t>(name.size(), 159));
+    return VQC_OK;
+}
+
+uint32_t Library::GetStateText(const char* key, char* out160)
+{
+    if (!out160)
+        return VQC_E_BAD_ARGUMENT;
+    std::memset(out160, 0, 160);
+    std::string v;
+    if (!DeviceStore::Transact([&](vqsim::SimState& s) { v = s.Get(key); }))
+        return VQC_E_COMM;
+    std::memcpy(out160, v.data(), std::min<size_t>(v.size(), 159));
+    return VQC_OK;
+}
+
+uint32_t Library::Lock()
+{
+    Guard g(&m_cs);
+    ++m_lockCount;
+    return VQC_OK;
+}
+
+uint32_t Library::Unlock()
+{
+    Guard g(&m_cs);
+    if (m_lockCount > 0)
+        --m_lockCount;
+    return VQC_OK;
+}
+
+Library::StatusSnapshot Library::Snapshot()
+{
+    StatusSnapshot snap;
+    PortSpec spec;
+    {
+        Guard g(&m_cs);
+        snap.open = m_open;
+        if (!m_open || !CurrentSpec(spec))
+            return snap;
+    }
+    snap.reporting = spec.hasDevice && !spec.faults.silent;
+    if (!snap.reporting)
+        return snap;
+    uint64_t now = NowMs();
+    DeviceStore::Transact([&](vqsim::SimState& s) {
+        snap.offline = now < DeviceStore::OfflineUntil(s);
+        snap.autoWord = static_cast<uint32_t>(s.GetInt("status.auto", 0));
+        snap.detailWord = static_cast<uint32_t>(s.GetInt("status.detail", 0));
+    });
+    return snap;
+}
+
+}  // namespace vqcomm

@@ -1,0 +1,98 @@
+#pragma once
+// The library's state in one process: the port list, the selected port, the open connection
+// with its received bytes, and the simulated device behind the port.
+#include "PortConfig.h"
+#include "services/VQCommApi.h"
+#include "simulator/SimDevice.h"
+
+#include <windows.h>
+
+#include <deque>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace vqcomm {
+
+class Library {
+public:
+    static Library& Instance();
+
+    uint32_t EnumPort(PortRecord** array, uint32_t count, uint32_t* countOut, uint32_t flag);
+    uint32_t EnumDevPort(const wchar_t* kind, PortRecord** array, uint32_t capacity, uint32_t* needed);
+    uint32_t AddPort(const PortRecord* record);
+    uint32_t RemovePort(const PortRecord* record);
+    uint32_t SetPort(const PortRecord* record);
+    uint32_t GetPort(PortRecord* record);
+    uint32_t FindPort(PortRecord* record);
+    uint32_t GetPortName(const PortRecord* record, wchar_t* out, uint32_t capacity);
+    uint32_t CommunicationTest(const PortRecord* record);
+
+    uint32_t Open(uint32_t mode);
+    uint32_t Initialize();
+    uint32_t Close();
+    uint32_t Terminate();
+    uint32_t ReopenPort();
+
+    uint32_t Read(uint8_t* buffer, uint32_t size, uint32_t* got, uint32_t timeoutMs);
+    uint32_t Write(const uint8_t* buffer, uint32_t size, uint32_t* written, uint32_t timeoutMs);
+    uint32_t Purge();
+    uint32_t Reset();
+    uint32_t RecoverySending();
+    uint32_t GetStatus(uint32_t* status);
+    uint32_t GetDeviceName(char* name160);
+    uint32_t GetStateText(const char* key, char* out160);
+
+    uint32_t Lock();
+    uint32_t Unlock();
+
+    // What the status thread reports.
+    struct StatusSnapshot {
+        bool open = false;       // a port is open
+        bool reporting = false;  // the device there sends status (not silent, has a device)
+        bool offline = false;    // the device is away (restarting)
+        uint32_t autoWord = 0;
+        uint32_t detailWord = 0;
+    };
+    StatusSnapshot Snapshot();
+
+private:
+    Library();
+    struct Chunk {
+        std::vector<uint8_t> bytes;
+        uint64_t readyMs;
+        bool alone;  // a piece of a split reply: read on its own
+    };
+
+    void RefreshConfig();
+    std::vector<PortSpec> PortList();
+    bool FindSpec(const std::wstring& kind, const std::wstring& name, PortSpec& spec);
+    bool CurrentSpec(PortSpec& spec);
+    void EnsureCurrent();
+    static void FillRecord(PortRecord* r, const PortSpec& spec);
+    static bool DeviceOffline();
+    static uint64_t NowMs();
+    void DropConnection();
+
+    CRITICAL_SECTION m_cs;
+    PortConfig m_config;
+    bool m_configLoaded = false;
+    std::wstring m_iniPath;
+    bool m_iniExists = false;
+    FILETIME m_iniTime = {};
+    uint64_t m_iniSize = 0;
+
+    std::vector<PortRecord> m_added;
+    std::vector<std::wstring> m_removed;  // keys of configured ports removed in this process
+    std::map<std::wstring, uint32_t> m_openFailuresGiven;
+
+    PortRecord m_current;
+    bool m_hasCurrent = false;
+    bool m_open = false;
+    std::deque<Chunk> m_rx;
+    vqsim::SimState m_state;
+    vqsim::SimDevice m_device;
+    int m_lockCount = 0;
+};
+
+}  // namespace vqcomm

@@ -1,0 +1,39 @@
+#pragma once
+// Delivers the device's automatic status to the registered callbacks on a thread of its own:
+// the raw-status callback gets type 1 (automatic status word), type 2 (detail word) and, when
+// the device goes away, type 999; the status procedure gets the automatic status word.
+// Reports come when a port is open: once after each registration or opening, then on change.
+// A callback never runs after its unregistering has returned.
+#include "services/VQCommApi.h"
+
+#include <windows.h>
+
+namespace vqcomm {
+
+class StatusMonitor {
+public:
+    static StatusMonitor& Instance();
+
+    uint32_t RegisterRaw(VQC_RAWSTATUS_PROC proc, void* context);
+    uint32_t UnregisterRaw();
+    uint32_t RegisterProc(VQC_STATUS_PROC proc, uint32_t context);
+    uint32_t UnregisterProc();
+
+private:
+    StatusMonitor();
+    void StartThreadLocked();
+    void StopIfIdleLocked();
+    static DWORD WINAPI ThreadMain(void* arg);
+    void Run(unsigned generation);
+
+    CRITICAL_SECTION m_cs;  // held while a callback runs
+    VQC_RAWSTATUS_PROC m_raw = nullptr;
+    void* m_rawContext = nullptr;
+    VQC_STATUS_PROC m_proc = nullptr;
+    uint32_t m_procContext = 0;
+    bool m_fresh = true;       // report the current words at the next look
+    bool m_running = false;
+    unsigned m_generation = 0; // a thread whose generation is not current ends
+};
+
+}  // namespace vqcomm
