@@ -1,0 +1,78 @@
+#include "imagebench/OutputFiles.h"
+
+#include <cstdio>
+
+#include "imagebench/ErrorTable.h"
+
+std::wstring RunFolderName(const std::wstring& outputFolder, const SYSTEMTIME& t) {
+  wchar_t stamp[32];
+  swprintf(stamp, 32, L"%04d%02d%02d%02d%02d%02d\\", t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond);
+  std::wstring folder = outputFolder;
+  if (!folder.empty() && folder.back() != L'\\' && folder.back() != L'/') folder += L'\\';
+  return folder + stamp;
+}
+
+std::wstring ImageFileName(const std::wstring& runFolder, DWORD transaction, bool ir, bool back, bool blackWhite) {
+  wchar_t name[64];
+  swprintf(name, 64, L"%03d_%lsImage%ls.%ls", static_cast<int>(transaction), ir ? L"IR_" : L"",
+           back ? L"Back" : L"Front", blackWhite ? L"tif" : L"jpg");
+  return runFolder + name;
+}
+
+std::wstring MicrFileName(const std::wstring& runFolder, DWORD transaction) {
+  wchar_t name[32];
+  swprintf(name, 32, L"%03d_Micr.txt", static_cast<int>(transaction));
+  return runFolder + name;
+}
+
+std::string ToUtf8(const std::wstring& text) {
+  if (text.empty()) return std::string();
+  int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+  std::string out(n, '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), &out[0], n, nullptr, nullptr);
+  return out;
+}
+
+std::wstring FromUtf8(const std::string& text) {
+  if (text.empty()) return std::wstring();
+  int n = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  std::wstring out(n, L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), &out[0], n);
+  return out;
+}
+
+std::string MicrFileText(const CMicrResult& r) {
+  std::string out;
+  char line[2048];
+  auto add = [&](const char* format, auto... args) {
+    snprintf(line, sizeof line, format, args...);
+    out += line;
+  };
+  add("# General Transaction Information:\n");
+  add("TransactionNumber = %d\n", static_cast<int>(r.transaction));
+  add("\n");
+  add("# Magnetic Character Results:\n");
+  add("Status = %d\n", r.status);
+  add("Detail = %d\n", r.detail);
+  add("MicrResult = %s\n", ToUtf8(ErrorName(r.result)).c_str());
+  add("MicrString = %s\n", r.micr.c_str());
+  add("MicrAccountNumber = %s\n", r.accountNumber.c_str());
+  add("MicrAmount        = %s\n", r.amount.c_str());
+  add("MicrBankNumber    = %s\n", r.bankNumber.c_str());
+  add("MicrSerialNumber  = %s\n", r.serialNumber.c_str());
+  add("MicrEPC           = %s\n", r.epc.c_str());
+  add("MicrTransitNumber = %s\n", r.transitNumber.c_str());
+  add("MicrCheckType     = %d\n", r.checkType);
+  add("MicrCountryCode   = %d\n", r.countryCode);
+  add("MicrOnUSField     = %s\n", r.onUs.c_str());
+  add("MicrAuxiliatyOnUSField = %s\n", r.auxOnUs.c_str());
+  return out;
+}
+
+bool WriteWholeFile(const std::wstring& path, const void* data, size_t size, bool text) {
+  FILE* f = _wfopen(path.c_str(), text ? L"wt" : L"wb");
+  if (!f) return false;
+  bool ok = size == 0 || fwrite(data, 1, size, f) == size;
+  if (fclose(f) != 0) ok = false;
+  return ok;
+}
