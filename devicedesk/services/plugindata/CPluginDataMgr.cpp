@@ -1,0 +1,103 @@
+#include "CPluginDataMgr.h"
+
+#include <cstring>
+#include <new>
+
+CPluginDataMgr::CPluginDataMgr() : m_saveFlag(0) {}
+
+CPluginDataMgr::~CPluginDataMgr()
+{
+    ClearData();
+    ClearPrinterList();
+}
+
+void CPluginDataMgr::ClearData()
+{
+    m_entries.clear();
+}
+
+CPluginDataMgr::Entry* CPluginDataMgr::Find(uint32_t id)
+{
+    for (auto& entry : m_entries)
+        if (entry->id == id)
+            return entry.get();
+    return nullptr;
+}
+
+int CPluginDataMgr::AddData(const PluginDataRecord* record)
+{
+    if (!record || (int32_t)record->size <= 0)
+        return PDM_E_BAD_SIZE;
+    if (record->size <= sizeof(PluginDataHeader))
+        return PDM_E_BAD_SIZE;   // no room for a body
+    std::unique_ptr<Entry> entry;
+    try {
+        entry.reset(new Entry{record->id, record->version, record->reserved, record->size, {}});
+        entry->image.assign(record->size, 0);
+        PluginDataHeader header = {PLUGIN_DATA_MAGIC, record->id, record->version, 0, {}};
+        std::memcpy(entry->image.data(), &header, sizeof header);
+        m_entries.push_back(std::move(entry));
+    } catch (const std::bad_alloc&) {
+        return PDM_E_NO_MEMORY;
+    }
+    return PDM_OK;
+}
+
+int CPluginDataMgr::AddDataFromInfo(const PluginDataInfo* info)
+{
+    if (!info)
+        return PDM_E_BAD_SIZE;
+    PluginDataRecord record = {info->id, info->version, 0, info->size};
+    return AddData(&record);
+}
+
+int CPluginDataMgr::FindIndex(uint32_t id)
+{
+    for (size_t i = 0; i < m_entries.size(); ++i)
+        if (m_entries[i]->id == id)
+            return (int)i;
+    return -1;
+}
+
+int CPluginDataMgr::StoreImage(Entry& entry, void* data, uint32_t size)
+{
+    // A block must at least hold its header; anything smaller changes nothing.
+    if (!data || size < sizeof(PluginDataHeader))
+        return PDM_E_BAD_SIZE;
+    try {
+        if (entry.image.size() < size)
+            entry.image.resize(size);
+    } catch (const std::bad_alloc&) {
+        return PDM_E_NO_MEMORY;
+    }
+    std::memcpy(static_cast<uint8_t*>(data) + offsetof(PluginDataHeader, size), &size, sizeof size);
+    entry.size = size;
+    std::memcpy(entry.image.data(), data, size);
+    return PDM_OK;
+}
+
+int CPluginDataMgr::SetData(uint32_t id, void* data, uint32_t size)
+{
+    Entry* entry = Find(id);
+    if (!entry)
+        return PDM_E_UNKNOWN_ID;
+    return StoreImage(*entry, data, size);
+}
+
+int CPluginDataMgr::GetData(uint32_t id, void* buffer, uint32_t size)
+{
+    if (buffer && size)
+        std::memset(buffer, 0, size);
+    Entry* entry = Find(id);
+    if (!entry)
+        return PDM_E_UNKNOWN_ID;
+    if (!buffer)
+        return size ? PDM_E_BAD_SIZE : PDM_OK;
+    std::memcpy(buffer, entry->image.data(), size < entry->size ? size : entry->size);
+    return PDM_OK;
+}
+
+int CPluginDataMgr::GetCount()
+{
+    return (int)m_entries.size();
+}

@@ -1,0 +1,87 @@
+#pragma once
+// The one store of the pages' data blocks, with the list of known printers (PrinterSetting.INI)
+// and the per-printer setting file that keeps the blocks between runs.
+#include "services/IPluginDataMgr.h"
+
+// winspool.h maps AddPrinter to AddPrinterW; the store's operation keeps its own name (code that
+// includes this header calls the Win32 function as AddPrinterW).
+#include <windows.h>
+#undef AddPrinter
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+// One known printer; texts of at most 259 characters.
+struct PrinterRecord {
+    wchar_t deviceName[260];
+    wchar_t portName[260];
+    wchar_t dir[260];       // the subfolder of its setting file
+    wchar_t path[260];      // base\dir\<device name>_Setting.DAT
+};
+
+// Results of ReadSettingFile besides PDM_OK, PDM_E_BAD_SIZE and PDM_E_NO_MEMORY.
+enum {
+    SETTING_E_NO_FILE   = -2,
+    SETTING_E_BAD_DATA  = -3,
+    SETTING_E_TRUNCATED = -4,
+};
+
+class CPluginDataMgr : public IPluginDataMgr {
+public:
+    CPluginDataMgr();
+    ~CPluginDataMgr() override;
+
+    int AddData(const PluginDataRecord* record) override;
+    int AddDataFromInfo(const PluginDataInfo* info) override;
+    int FindIndex(uint32_t id) override;
+    int SetData(uint32_t id, void* data, uint32_t size) override;
+    int GetData(uint32_t id, void* buffer, uint32_t size) override;
+    int GetCount() override;
+    bool PrinterSettingFileExists(const wchar_t* deviceName, const wchar_t* portName) override;
+
+    void ClearData();
+
+    // 1: the store is written to the setting file at exit.
+    void SetSaveFlag(int flag) { m_saveFlag = flag; }
+    int GetSaveFlag() const { return m_saveFlag; }
+    // Written into the setting file's header.
+    void SetUtilityName(const std::wstring& name) { m_utilityName = name; }
+
+    // The printer list. Names that come from devices or the shared list make file and folder
+    // names that stay inside base.
+    int ReadPrinterList(const std::wstring& folder, const std::wstring& base);
+    int WritePrinterList(const std::wstring& folder);
+    void AddPrinter(const std::wstring& base, const wchar_t* deviceName, const wchar_t* portName);
+    int FindPrinter(const wchar_t* deviceName, const wchar_t* portName) const;
+    std::wstring GetSettingFilePath(const wchar_t* deviceName, const wchar_t* portName) const;
+    void ClearPrinterList();
+    size_t GetPrinterCount() const { return m_printers.size(); }
+    const PrinterRecord& PrinterAt(size_t index) const { return m_printers[index]; }
+
+    // The setting file: written whole beside the old one and put in its place in one step,
+    // only when the save flag is 1; 1 written, 0 not. Reading gives PDM_OK or a failure code,
+    // and on failure leaves the store empty.
+    int WriteSettingFile(const std::wstring& path, uint32_t version1, uint32_t version2, const std::string& modelName);
+    int ReadSettingFile(const std::wstring& path);
+
+private:
+    struct Entry {
+        uint32_t id;
+        uint32_t version;
+        uint32_t reserved;
+        uint32_t size;               // what counts of the image
+        std::vector<uint8_t> image;  // never shorter than size
+    };
+
+    Entry* Find(uint32_t id);
+    static int StoreImage(Entry& entry, void* data, uint32_t size);
+    void AppendPrinter(const std::wstring& base, const wchar_t* deviceName, const wchar_t* portName,
+                       const wchar_t* dir);
+
+    std::vector<std::unique_ptr<Entry>> m_entries;
+    std::vector<PrinterRecord> m_printers;
+    int m_saveFlag;
+    std::wstring m_utilityName;
+};

@@ -1,0 +1,178 @@
+// The per-printer setting file: the store's blocks behind a 136-byte header.
+#include "CPluginDataMgr.h"
+#include "SettingFileHeader.h"
+
+#include <windows.h>
+
+#include <cstring>
+#include <new>
+
+namespace {
+
+class FileHandle {
+public:
+    explicit FileHandle(HANDLE h) : m_h(h) {}
+    ~FileHandle() { Close(); }
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+    bool IsOpen() const { return m_h != INVALID_HANDLE_VALUE; }
+    HANDLE Get() const { return m_h; }
+    bool Close()
+    {
+        bool ok = true;
+        if (IsOpen())
+            ok = CloseHandle(m_h) != FALSE;
+        m_h = INVALID_HANDLE_VALUE;
+        return ok;
+    }
+
+private:
+    HANDLE m_h;
+};
+
+// Reads exactly size bytes; false on an error or at the end of the file.
+bool ReadExact(HANDLE file, void* buffer, uint32_t size)
+{
+    uint8_t* p = static_cast<uint8_t*>(buffer);
+    while (size > 0) {
+        DWORD got = 0;
+        if (!ReadFile(file, p, size, &got, nullptr) || got == 0)
+            return false;
+        p += got;
+        size -= got;
+    }
+    return true;
+}
+
+bool WriteAll(HANDLE file, const std::vector<uint8_t>& bytes)
+{
+    size_t done = 0;
+    while (done < bytes.size()) {
+        DWORD written = 0;
+        if (!WriteFile(file, bytes.data() + done, (DWORD)(bytes.size() - done), &written, nullptr) || written == 0)
+            return false;
+        done += written;
+    }
+    return true;
+}
+
+} // namespace
+
+int CPluginDataMgr::WriteSettingFile(const std::wstring& path, uint32_t version1, uint32_t version2,
+                                     const std::string& modelName)
+{
+    if (m_saveFlag != 1)
+        return 0;
+
+    size_t slash = path.find_last_of(L"\\/");
+    if (slash != std::wstring::npos && slash > 0) {
+        std::wstring folder = path.substr(0, slash);
+        DWORD attributes = GetFileAttributesW(folder.c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES) {
+            if (!CreateDirectoryW(folder.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
+                return 0;
+        } else if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+            return 0;
+        }
+    }
+
+    std::vector<uint8_t> bytes;
+    try {
+        SettingFileHeader header;
+        std::memset(&header, 0, sizeof header);
+        header.magic = SETTING_FILE_MAGIC;
+        header.version1 = version1;
+        header.version2 = version2;
+        std::memcpy(header.utilityName, m_utilityName.c_str(),
+                    (m_utilityName.size() < 16 ? m_utilityName.size() : 16) * sizeof(wchar_t));
+        std::memcpy(header.maker, "KORVA", 5);
+        std::memcpy(header.modelName, modelName.data(), modelName.size() < 56 ? modelName.size() : 56);
+        bytes.resize(sizeof header);
+        for (const auto& entry : m_entries) {
+            if (entry->size == 0)
+                continue;
+            bytes.insert(bytes.end(), entry->image.begin(), entry->image.begin() + entry->size);
+            ++header.blockCount;   // the count of blocks actually written
+        }
+        std::memcpy(bytes.data(), &header, sizeof header);
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+
+    // The whole new file goes beside the old one and takes its place in one step, so a failed
+    // write never costs the settings that were there.
+    const std::wstring temp = path + L".new";
+    FileHandle file(CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.IsOpen())
+        return 0;
+    bool ok = WriteAll(file.Get(), bytes) && FlushFileBuffers(file.Get());
+    ok = file.Close() && ok;
+    ok = ok && MoveFileExW(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    if (!ok) {
+        DeleteFileW(temp.c_str());
+        return 0;
+    }
+    return 1;
+}
+
+int CPluginDataMgr::ReadSettingFile(const std::wstring& path)
+{
+    FileHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.IsOpen())
+        return SETTING_E_NO_FILE;
+
+    int result = PDM_OK;
+    LARGE_INTEGER fileSize = {};
+    SettingFileHeader header = {};
+    if (!GetFileSizeEx(file.Get(), &fileSize) || !ReadExact(file.Get(), &header, sizeof header))
+        result = SETTING_E_TRUNCATED;
+    else if (header.magic != SETTING_FILE_MAGIC)
+        result = SETTING_E_BAD_DATA;
+
+    int64_t left = fileSize.QuadPart - (int64_t)sizeof header;
+    for (uint32_t n = 0; result == PDM_OK && n < header.blockCount; ++n) {
+        PluginDataHeader block;
+        if (!ReadExact(file.Get(), &block, sizeof block)) {
+            result = SETTING_E_TRUNCATED;
+            break;
+        }
+        left -= sizeof block;
+        if (block.magic != PLUGIN_DATA_MAGIC || block.size <= sizeof block) {
+            result = SETTING_E_BAD_DATA;
+            break;
+        }
+        // The size is checked against what the file still holds before anything is allocated.
+        const uint32_t bodySize = block.size - (uint32_t)sizeof block;
+        if ((int64_t)bodySize > left) {
+            result = SETTING_E_TRUNCATED;
+            break;
+        }
+        std::vector<uint8_t> image;
+        try {
+            image.resize(block.size);
+        } catch (const std::bad_alloc&) {
+            result = PDM_E_NO_MEMORY;
+            break;
+        }
+        std::memcpy(image.data(), &block, sizeof block);
+        if (!ReadExact(file.Get(), image.data() + sizeof block, bodySize)) {
+            result = SETTING_E_TRUNCATED;
+            break;
+        }
+        left -= bodySize;
+        PluginDataInfo info = {block.id, block.version, block.size};
+        result = AddDataFromInfo(&info);
+        if (result != PDM_OK)
+            break;
+        // The block goes into the entry just added, also when an earlier one has the same id.
+        if (StoreImage(*m_entries.back(), image.data(), block.size) != PDM_OK) {
+            m_entries.pop_back();
+            result = SETTING_E_BAD_DATA;
+        }
+    }
+    // A damaged file leaves nothing half read behind.
+    if (result != PDM_OK)
+        ClearData();
+    return result;
+}

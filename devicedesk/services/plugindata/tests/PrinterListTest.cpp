@@ -1,0 +1,160 @@
+#include "CPluginDataMgr.h"
+#include "SafeFileName.h"
+#include "TempFolder.h"
+
+#include <string>
+
+namespace {
+
+class PrinterList : public TempFolder {
+protected:
+    std::wstring ListFile() const { return folder + L"\\PrinterSetting.INI"; }
+    void WriteList(const std::string& text) { WriteBytes(ListFile(), std::vector<uint8_t>(text.begin(), text.end())); }
+    std::wstring Key(const wchar_t* section, const wchar_t* key)
+    {
+        wchar_t buffer[300] = {};
+        GetPrivateProfileStringW(section, key, L"<missing>", buffer, 300, ListFile().c_str());
+        return buffer;
+    }
+    CPluginDataMgr store;
+};
+
+} // namespace
+
+TEST_F(PrinterList, MissingFileOrSectionGivesNoPrinters)
+{
+    EXPECT_EQ(0, store.ReadPrinterList(folder, folder));
+    WriteList("[PORT_0]\r\nDeviceName=VQ-K710-HX\r\nPortName=USB001\r\nDir=PORT_0\r\n");
+    EXPECT_EQ(0, store.ReadPrinterList(folder, folder));
+    WriteList("[INFO]\r\nCOUNT=0\r\n");
+    EXPECT_EQ(0, store.ReadPrinterList(folder, folder));
+    EXPECT_EQ(0u, store.GetPrinterCount());
+}
+
+TEST_F(PrinterList, ReadsEveryListedPrinterAndAppends)
+{
+    WriteList("[INFO]\r\nCOUNT=3\r\n"
+              "[PORT_0]\r\nDeviceName=VQ-K710-HX\r\nPortName=USB001\r\nDir=PORT_0\r\n"
+              "[PORT_1]\r\nDeviceName=VQ-K710-LN\r\nPortName=192.168.0.10\r\nDir=Shop\r\n");
+    EXPECT_EQ(3, store.ReadPrinterList(folder, L"C:\\Base"));
+    ASSERT_EQ(3u, store.GetPrinterCount());
+    EXPECT_STREQ(L"VQ-K710-HX", store.PrinterAt(0).deviceName);
+    EXPECT_STREQ(L"USB001", store.PrinterAt(0).portName);
+    EXPECT_STREQ(L"PORT_0", store.PrinterAt(0).dir);
+    EXPECT_STREQ(L"C:\\Base\\PORT_0\\VQ-K710-HX_Setting.DAT", store.PrinterAt(0).path);
+    EXPECT_STREQ(L"C:\\Base\\Shop\\VQ-K710-LN_Setting.DAT", store.PrinterAt(1).path);
+    EXPECT_STREQ(L"", store.PrinterAt(2).deviceName);       // listed but empty: kept
+    EXPECT_STREQ(L"C:\\Base\\\\_Setting.DAT", store.PrinterAt(2).path);
+
+    EXPECT_EQ(3, store.ReadPrinterList(folder, L"C:\\Base"));  // not emptied first
+    EXPECT_EQ(6u, store.GetPrinterCount());
+}
+
+TEST_F(PrinterList, LongValuesAreCutTo259Characters)
+{
+    WriteList("[INFO]\r\nCOUNT=1\r\n[PORT_0]\r\nDeviceName=" + std::string(300, 'd') + "\r\nPortName=" +
+              std::string(300, 'p') + "\r\nDir=x\r\n");
+    store.ReadPrinterList(folder, folder);
+    EXPECT_EQ(std::wstring(259, L'd'), store.PrinterAt(0).deviceName);
+    EXPECT_EQ(std::wstring(259, L'p'), store.PrinterAt(0).portName);
+}
+
+TEST_F(PrinterList, NamesFromTheListCannotLeaveTheBaseFolder)
+{
+    WriteList("[INFO]\r\nCOUNT=3\r\n"
+              "[PORT_0]\r\nDeviceName=..\\..\\evil\r\nPortName=COM1\r\nDir=..\r\n"
+              "[PORT_1]\r\nDeviceName=a/b:c*d?e\"f<g>h|i\r\nPortName=COM2\r\nDir=C:\\Windows\r\n"
+              "[PORT_2]\r\nDeviceName=VQ\r\nPortName=COM3\r\nDir=sub\\..\\..\r\n");
+    ASSERT_EQ(3, store.ReadPrinterList(folder, L"C:\\Base"));
+    EXPECT_STREQ(L"C:\\Base\\__\\.._.._evil_Setting.DAT", store.PrinterAt(0).path);
+    EXPECT_STREQ(L"..\\..\\evil", store.PrinterAt(0).deviceName);   // the name itself is kept
+    EXPECT_STREQ(L"C:\\Base\\C__Windows\\a_b_c_d_e_f_g_h_i_Setting.DAT", store.PrinterAt(1).path);
+    EXPECT_STREQ(L"C:\\Base\\sub_.._..\\VQ_Setting.DAT", store.PrinterAt(2).path);
+}
+
+TEST(SafeFileName, ReplacesWhatWindowsForbids)
+{
+    struct Case { std::wstring in; std::wstring out; };
+    const Case cases[] = {
+        {L"VQ-K710-HX", L"VQ-K710-HX"},
+        {L"", L""},
+        {L".", L"_"},
+        {L"..", L"__"},
+        {L"...x", L"...x"},
+        {L"a\\b/c:d", L"a_b_c_d"},
+        {L"*?\"<>|", L"______"},
+        {std::wstring(L"a\tb\x01", 4), L"a_b_"},
+        {L"Kassen\u00E4", L"Kassen\u00E4"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.out, SafeFileName(c.in)) << c.in;
+}
+
+TEST_F(PrinterList, AddPrinterAppendsOnlyNewPairs)
+{
+    WriteList("[INFO]\r\nCOUNT=3\r\n"
+              "[PORT_0]\r\nDeviceName=A\r\nPortName=USB001\r\nDir=PORT_0\r\n"
+              "[PORT_1]\r\nDeviceName=B\r\nPortName=USB002\r\nDir=PORT_1\r\n"
+              "[PORT_2]\r\nDeviceName=C\r\nPortName=COM1\r\nDir=PORT_2\r\n");
+    store.ReadPrinterList(folder, folder);
+    store.AddPrinter(folder, L"B", L"USB002");
+    EXPECT_EQ(3u, store.GetPrinterCount());
+    store.AddPrinter(folder, L"b", L"USB002");                  // case counts: a new pair
+    ASSERT_EQ(4u, store.GetPrinterCount());
+    EXPECT_STREQ(L"PORT_3", store.PrinterAt(3).dir);
+    EXPECT_EQ(folder + L"\\PORT_3\\b_Setting.DAT", store.PrinterAt(3).path);
+    store.AddPrinter(folder, L"VQ\\..\\x", L"COM9");
+    EXPECT_EQ(folder + L"\\PORT_4\\VQ_.._x_Setting.DAT", store.PrinterAt(4).path);
+}
+
+TEST_F(PrinterList, FindPrinterMatchesBothTextsExactly)
+{
+    EXPECT_EQ(-1, store.FindPrinter(L"A", L"USB001"));          // empty list
+    store.AddPrinter(folder, L"A", L"USB001");
+    store.AddPrinter(folder, L"A", L"USB002");
+    EXPECT_EQ(0, store.FindPrinter(L"A", L"USB001"));
+    EXPECT_EQ(1, store.FindPrinter(L"A", L"USB002"));
+    EXPECT_EQ(-1, store.FindPrinter(L"a", L"USB001"));
+    EXPECT_EQ(-1, store.FindPrinter(L"A", L"usb001"));
+    EXPECT_EQ(-1, store.FindPrinter(L"", L""));
+    EXPECT_EQ(-1, store.FindPrinter(nullptr, L"USB001"));
+    EXPECT_EQ(folder + L"\\PORT_1\\A_Setting.DAT", store.GetSettingFilePath(L"A", L"USB002"));
+    EXPECT_EQ(L"", store.GetSettingFilePath(L"A", L"USB003"));
+}
+
+TEST_F(PrinterList, SettingFileExistsOnlyForAListedPairWithItsFile)
+{
+    store.AddPrinter(folder, L"VQ-K710-HX", L"USB001");
+    EXPECT_FALSE(store.PrinterSettingFileExists(L"VQ-K710-HX", L"USB001"));
+    CreateDirectoryW((folder + L"\\PORT_0").c_str(), nullptr);
+    WriteBytes(store.GetSettingFilePath(L"VQ-K710-HX", L"USB001"), {1, 2, 3});
+    IPluginDataMgr& view = store;
+    EXPECT_TRUE(view.PrinterSettingFileExists(L"VQ-K710-HX", L"USB001"));
+    EXPECT_FALSE(view.PrinterSettingFileExists(L"VQ-K710-HX", L"USB002"));
+}
+
+TEST_F(PrinterList, WrittenListReadsBackThroughTheProfileFunctions)
+{
+    EXPECT_EQ(0, store.WritePrinterList(folder));               // empty list: nothing written
+    EXPECT_FALSE(Exists(ListFile()));
+
+    store.AddPrinter(folder, L"VQ-K710-HX", L"USB001");
+    store.AddPrinter(folder, L"VQ-K710-LN", L"192.168.0.10");
+    EXPECT_EQ(2, store.WritePrinterList(folder));
+    EXPECT_EQ(L"2", Key(L"INFO", L"COUNT"));
+    EXPECT_EQ(L"VQ-K710-HX", Key(L"PORT_0", L"DeviceName"));
+    EXPECT_EQ(L"USB001", Key(L"PORT_0", L"PortName"));
+    EXPECT_EQ(L"PORT_0", Key(L"PORT_0", L"Dir"));
+    EXPECT_EQ(L"VQ-K710-LN", Key(L"PORT_1", L"DeviceName"));
+    EXPECT_EQ(L"192.168.0.10", Key(L"PORT_1", L"PortName"));
+    EXPECT_EQ(L"PORT_1", Key(L"PORT_1", L"Dir"));
+
+    CPluginDataMgr again;
+    EXPECT_EQ(2, again.ReadPrinterList(folder, folder));
+    EXPECT_EQ(store.GetSettingFilePath(L"VQ-K710-LN", L"192.168.0.10"),
+              again.GetSettingFilePath(L"VQ-K710-LN", L"192.168.0.10"));
+
+    CPluginDataMgr empty;                                      // an empty list keeps the old file
+    EXPECT_EQ(0, empty.WritePrinterList(folder));
+    EXPECT_EQ(L"2", Key(L"INFO", L"COUNT"));
+}
