@@ -1,0 +1,7 @@
+#pragma once
+#define IDD_TEST_DIALOG 100
+#define IDD_TEST_FORM   101
+#define IDC_TEST_EDIT   1001
+#define IDC_TEST_STATIC 1002
+#define IDC_TEST_BUTTON 1003
+#define IDC_TEST_COMBO  1004
