@@ -81,6 +81,17 @@ int FindArray(picojson::object& object, const std::string& path, picojson::array
     return JSON_OK;
 }
 
+// picojson reports type errors and a lack of memory by exceptions; none leaves the parser.
+template <class Operation>
+int NoThrow(Operation operation)
+{
+    try {
+        return operation();
+    } catch (...) {
+        return JSON_WRONG_TYPE;
+    }
+}
+
 } // namespace
 
 bool CJSONParser::LoadFile(const std::wstring& path)
@@ -174,7 +185,7 @@ int CJSONParser::GetArrayItemString(const std::string& arrayPath, size_t index, 
 {
     if (m_document.empty())
         return JSON_EMPTY_DOC;
-    try {
+    return NoThrow([&]() -> int {
         picojson::array* array = nullptr;
         int result = FindArray(m_document, arrayPath, array);
         if (result != JSON_OK)
@@ -191,9 +202,7 @@ int CJSONParser::GetArrayItemString(const std::string& arrayPath, size_t index, 
         if (result == JSON_OK)
             out = value;
         return result;
-    } catch (...) {
-        return JSON_WRONG_TYPE;
-    }
+    });
 }
 
 int CJSONParser::SetString(const std::string& path, const std::string& value)
@@ -202,7 +211,7 @@ int CJSONParser::SetString(const std::string& path, const std::string& value)
         return JSON_EMPTY_DOC;
     if (path.empty())
         return JSON_EMPTY_PATH;
-    try {
+    return NoThrow([&]() -> int {
         picojson::value* member = nullptr;
         int result = Find(m_document, path, member);
         if (result != JSON_OK)
@@ -211,9 +220,7 @@ int CJSONParser::SetString(const std::string& path, const std::string& value)
             return JSON_WRONG_TYPE;
         member->get<std::string>() = value;
         return JSON_OK;
-    } catch (...) {
-        return JSON_WRONG_TYPE;
-    }
+    });
 }
 
 int CJSONParser::AddString(const std::string& path, const std::string& value)
@@ -222,7 +229,7 @@ int CJSONParser::AddString(const std::string& path, const std::string& value)
         return JSON_EMPTY_DOC;
     if (path.empty())
         return JSON_EMPTY_PATH;
-    try {
+    return NoThrow([&]() -> int {
         picojson::object* current = &m_document;
         std::string rest = path;
         for (;;) {
@@ -257,9 +264,7 @@ int CJSONParser::AddString(const std::string& path, const std::string& value)
             (*current)[keys[0]] = member;
             return JSON_OK;
         }
-    } catch (...) {
-        return JSON_WRONG_TYPE;
-    }
+    });
 }
 
 int CJSONParser::Remove(const std::string& path)
@@ -268,7 +273,7 @@ int CJSONParser::Remove(const std::string& path)
         return JSON_EMPTY_DOC;
     if (path.empty())
         return JSON_EMPTY_PATH;
-    try {
+    return NoThrow([&]() -> int {
         picojson::object* parent = nullptr;
         std::string key;
         int result = WalkToParent(m_document, path, parent, key);
@@ -277,7 +282,5 @@ int CJSONParser::Remove(const std::string& path)
         if (parent->erase(key) == 0)
             return JSON_NOT_FOUND;
         return JSON_REMOVED;
-    } catch (...) {
-        return JSON_WRONG_TYPE;
-    }
+    });
 }

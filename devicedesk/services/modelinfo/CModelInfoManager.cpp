@@ -6,7 +6,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <cwchar>
 
 namespace {
 
@@ -18,6 +17,26 @@ bool CopyIfFits(const std::basic_string<Char>& text, Char* buffer, size_t size)
         return false;
     std::memcpy(buffer, text.c_str(), (text.size() + 1) * sizeof(Char));
     return true;
+}
+
+// The buffer rule: nothing happens without a value buffer; both buffers are zero-filled; each
+// text, converted, is copied only when it fits with its NUL, and one that does not fit makes
+// the result false.
+template <class Char, class Read, class Convert>
+bool ReadIntoBuffers(Read read, Convert convert, Char* value, size_t valueSize, Char* option, size_t optionSize)
+{
+    if (!value || valueSize == 0)
+        return false;
+    std::memset(value, 0, valueSize * sizeof(Char));
+    if (option)
+        std::memset(option, 0, optionSize * sizeof(Char));
+    std::string text, opt;
+    if (!read(text, option ? &opt : nullptr))
+        return false;
+    bool ok = CopyIfFits(convert(text), value, valueSize);
+    if (option && !CopyIfFits(convert(opt), option, optionSize))
+        ok = false;
+    return ok;
 }
 
 } // namespace
@@ -62,50 +81,23 @@ bool CModelInfoManager::HasKey(const std::string& path)
 
 bool CModelInfoManager::GetValue(const std::string& path, char* value, size_t valueSize, char* option, size_t optionSize)
 {
-    if (!value || valueSize == 0)
-        return false;
-    std::memset(value, 0, valueSize);
-    if (option)
-        std::memset(option, 0, optionSize);
-    std::string text, opt;
-    if (!GetValueString(path, text, option ? &opt : nullptr))
-        return false;
-    bool ok = CopyIfFits(text, value, valueSize);
-    if (option && !CopyIfFits(opt, option, optionSize))
-        ok = false;
-    return ok;
+    return ReadIntoBuffers(
+        [&](std::string& text, std::string* opt) { return GetValueString(path, text, opt); },
+        [](const std::string& text) { return text; }, value, valueSize, option, optionSize);
 }
 
 bool CModelInfoManager::GetItemText(ModelItemId id, char* value, size_t valueSize, char* option, size_t optionSize)
 {
-    if (!value || valueSize == 0)
-        return false;
-    std::memset(value, 0, valueSize);
-    if (option)
-        std::memset(option, 0, optionSize);
-    std::string text, opt;
-    if (!GetItemString(id, text, option ? &opt : nullptr))
-        return false;
-    bool ok = CopyIfFits(text, value, valueSize);
-    if (option && !CopyIfFits(opt, option, optionSize))
-        ok = false;
-    return ok;
+    return ReadIntoBuffers(
+        [&](std::string& text, std::string* opt) { return GetItemString(id, text, opt); },
+        [](const std::string& text) { return text; }, value, valueSize, option, optionSize);
 }
 
 bool CModelInfoManager::GetItemTextW(ModelItemId id, wchar_t* value, size_t valueCount, wchar_t* option, size_t optionCount)
 {
-    if (!value || valueCount == 0)
-        return false;
-    std::wmemset(value, 0, valueCount);
-    if (option)
-        std::wmemset(option, 0, optionCount);
-    std::string text, opt;
-    if (!GetItemString(id, text, option ? &opt : nullptr))
-        return false;
-    bool ok = CopyIfFits(Utf8ToWide(text), value, valueCount);
-    if (option && !CopyIfFits(Utf8ToWide(opt), option, optionCount))
-        ok = false;
-    return ok;
+    return ReadIntoBuffers(
+        [&](std::string& text, std::string* opt) { return GetItemString(id, text, opt); },
+        [](const std::string& text) { return Utf8ToWide(text); }, value, valueCount, option, optionCount);
 }
 
 bool CModelInfoManager::GetItemInt(ModelItemId id, int* value, char* option, size_t optionSize)
