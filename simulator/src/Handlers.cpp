@@ -12,6 +12,10 @@ std::vector<std::unique_ptr<ICommandHandler>> MakeHandlers()
     h.emplace_back(new IdentityHandler());
     h.emplace_back(new RealTimeStatusHandler());
     h.emplace_back(new PeripheralHandler());
+    h.emplace_back(new CutPaperHandler());
+    h.emplace_back(new CheckReaderHandler());
+    h.emplace_back(new PaperTypeHandler());
+    h.emplace_back(new ReceiptEnhanceHandler());
     return h;
 }
 

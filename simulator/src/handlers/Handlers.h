@@ -28,4 +28,28 @@ public:
     size_t Take(const uint8_t* bytes, size_t size, SimDevice& device) override;
 };
 
+// GS ( G: paper handling, function 32's value, the check read of function 60, sheet selection.
+class CutPaperHandler : public ICommandHandler {
+public:
+    size_t Take(const uint8_t* bytes, size_t size, SimDevice& device) override;
+};
+
+// FS a, FS b, FS c and the FS ( f set-up of the check reader; FS a 0 reads a queued check.
+class CheckReaderHandler : public ICommandHandler {
+public:
+    size_t Take(const uint8_t* bytes, size_t size, SimDevice& device) override;
+};
+
+// ESC c 0 n: paper type selection.
+class PaperTypeHandler : public ICommandHandler {
+public:
+    size_t Take(const uint8_t* bytes, size_t size, SimDevice& device) override;
+};
+
+// FS ( E: top and bottom logos and the extended logo settings.
+class ReceiptEnhanceHandler : public ICommandHandler {
+public:
+    size_t Take(const uint8_t* bytes, size_t size, SimDevice& device) override;
+};
+
 }  // namespace vqsim
