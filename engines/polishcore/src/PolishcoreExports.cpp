@@ -2,13 +2,16 @@
 #include "Polishcore.h"
 #include "engine/EngineResult.h"
 
-#include <new>
 
 extern "C" {
 
 IPolishcore* __stdcall Initialize(IVQCommEx* comm)
 {
-    return new (std::nothrow) CPolishcore(comm);
+    try {
+        return new CPolishcore(comm);
+    } catch (...) {
+        return nullptr;
+    }
 }
 
 void __stdcall Finalize(IPolishcore** handle)

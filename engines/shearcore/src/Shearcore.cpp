@@ -14,6 +14,17 @@ const uint32_t kCutPaperTimeoutMs = 5000;
 const uint32_t kCheckPaperCTimeoutMs = 500;
 const size_t kMicrMax = sizeof(CheckReadResult::micr);
 
+// Nothing may leave the library as an exception: a failure to allocate is a failed operation.
+template <typename F>
+int Guarded(F f)
+{
+    try {
+        return f();
+    } catch (...) {
+        return ENG_E_FAILURE;
+    }
+}
+
 // Copies text[begin, end) into the result's text field when it fits; a longer text
 // leaves the field zero.
 void CopyMicr(const ByteSeq& data, size_t begin, CheckReadResult* out)
@@ -55,42 +66,46 @@ int CShearcore::SendCutPaperFunction(uint8_t function, uint8_t value)
 
 int CShearcore::GetFn32Value(uint8_t* value)
 {
-    if (!m_comm)
-        return ENG_E_NO_OBJECT;
-    if (!value)
-        return ENG_E_ARGUMENT;
-    *value = 0xFF;
-    CCutPaperCtrlCommand command;
-    command.Build(32, 0x30, nullptr);
-    CCutPaperCtrlParser parser(32);
-    const int result = Execute(&command, &parser, kCutPaperTimeoutMs);
-    if (result != ENG_OK)
-        return result;
-    ByteSeq data;
-    if (parser.GetData(&data) != ENG_OK || data.empty())
-        return ENG_E_NO_DATA;
-    *value = data[0];
-    return ENG_OK;
+    return Guarded([&]() -> int {
+        if (!m_comm)
+            return ENG_E_NO_OBJECT;
+        if (!value)
+            return ENG_E_ARGUMENT;
+        *value = 0xFF;
+        CCutPaperCtrlCommand command;
+        command.Build(32, 0x30, nullptr);
+        CCutPaperCtrlParser parser(32);
+        const int result = Execute(&command, &parser, kCutPaperTimeoutMs);
+        if (result != ENG_OK)
+            return result;
+        ByteSeq data;
+        if (parser.GetData(&data) != ENG_OK || data.empty())
+            return ENG_E_NO_DATA;
+        *value = data[0];
+        return ENG_OK;
+    });
 }
 
 int CShearcore::SetFn48Value(uint8_t value)
 {
-    return SendCutPaperFunction(48, value);
+    return Guarded([&] { return SendCutPaperFunction(48, value); });
 }
 
 int CShearcore::ReadCheck(uint8_t mode, CheckReadResult* out)
 {
-    if (!m_comm)
-        return ENG_E_NO_OBJECT;
-    if (!out)
-        return ENG_E_ARGUMENT;
-    std::memset(out, 0, sizeof *out);
+    return Guarded([&]() -> int {
+        if (!m_comm)
+            return ENG_E_NO_OBJECT;
+        if (!out)
+            return ENG_E_ARGUMENT;
+        std::memset(out, 0, sizeof *out);
 
-    // Reader set-up (FS ( f); its result does not decide the read.
-    static const ByteSeq setup = {0x1C, 0x28, 0x66, 0x00, 0x00, 0x01, 0x00, 0x02, 0x00, 0x03, 0x00};
-    Send(setup, kCutPaperTimeoutMs);
+        // Reader set-up (FS ( f); its result does not decide the read.
+        static const ByteSeq setup = {0x1C, 0x28, 0x66, 0x00, 0x00, 0x01, 0x00, 0x02, 0x00, 0x03, 0x00};
+        Send(setup, kCutPaperTimeoutMs);
 
-    return m_readMode != 0 ? ReadCheckFsA(mode, out) : ReadCheckGsG(mode, out);
+        return m_readMode != 0 ? ReadCheckFsA(mode, out) : ReadCheckGsG(mode, out);
+    });
 }
 
 int CShearcore::ReadCheckFsA(uint8_t mode, CheckReadResult* out)
@@ -151,57 +166,63 @@ int CShearcore::Reserved(uint32_t arg)
 
 int CShearcore::SendCheckPaperC()
 {
-    if (!m_comm)
-        return ENG_E_NO_OBJECT;
-    CCheckPaperCommand command;
-    command.Build(5, 0xFF, nullptr);
-    return Execute(&command, nullptr, kCheckPaperCTimeoutMs);
+    return Guarded([&]() -> int {
+        if (!m_comm)
+            return ENG_E_NO_OBJECT;
+        CCheckPaperCommand command;
+        command.Build(5, 0xFF, nullptr);
+        return Execute(&command, nullptr, kCheckPaperCTimeoutMs);
+    });
 }
 
 int CShearcore::SelectSheet(uint8_t sheet)
 {
-    return SendCutPaperFunction(80, sheet);
+    return Guarded([&] { return SendCutPaperFunction(80, sheet); });
 }
 
 int CShearcore::SendFn81()
 {
-    return SendCutPaperFunction(81, 0x30);
+    return Guarded([&] { return SendCutPaperFunction(81, 0x30); });
 }
 
 int CShearcore::SendFn82()
 {
-    return SendCutPaperFunction(82, 0x30);
+    return Guarded([&] { return SendCutPaperFunction(82, 0x30); });
 }
 
 int CShearcore::SendFn83()
 {
-    return SendCutPaperFunction(83, 0x30);
+    return Guarded([&] { return SendCutPaperFunction(83, 0x30); });
 }
 
 int CShearcore::SendFn84()
 {
-    return SendCutPaperFunction(84, 0x01);
+    return Guarded([&] { return SendCutPaperFunction(84, 0x01); });
 }
 
 int CShearcore::SetFn85Value(uint8_t value)
 {
-    return SendCutPaperFunction(85, value);
+    return Guarded([&] { return SendCutPaperFunction(85, value); });
 }
 
 int CShearcore::SelectPaperType(uint8_t type)
 {
-    if (!m_comm)
-        return ENG_E_NO_OBJECT;
-    const ByteSeq bytes = {0x1B, 0x63, 0x30, type};
-    return Send(bytes, kCutPaperTimeoutMs);
+    return Guarded([&]() -> int {
+        if (!m_comm)
+            return ENG_E_NO_OBJECT;
+        const ByteSeq bytes = {0x1B, 0x63, 0x30, type};
+        return Send(bytes, kCutPaperTimeoutMs);
+    });
 }
 
 int CShearcore::SendFormFeed()
 {
-    if (!m_comm)
-        return ENG_E_NO_OBJECT;
-    const ByteSeq bytes = {0x0C};
-    return Send(bytes, kCutPaperTimeoutMs);
+    return Guarded([&]() -> int {
+        if (!m_comm)
+            return ENG_E_NO_OBJECT;
+        const ByteSeq bytes = {0x0C};
+        return Send(bytes, kCutPaperTimeoutMs);
+    });
 }
 
 int CShearcore::SetReadMode(int mode)

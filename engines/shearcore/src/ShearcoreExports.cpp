@@ -2,13 +2,16 @@
 #include "Shearcore.h"
 #include "engine/EngineResult.h"
 
-#include <new>
 
 extern "C" {
 
 IShearcore* __stdcall Initialize(IVQCommEx* comm)
 {
-    return new (std::nothrow) CShearcore(comm);
+    try {
+        return new CShearcore(comm);
+    } catch (...) {
+        return nullptr;
+    }
 }
 
 void __stdcall Finalize(IShearcore** handle)
