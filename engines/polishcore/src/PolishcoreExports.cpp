@@ -2,7 +2,6 @@
 #include "Polishcore.h"
 #include "engine/EngineResult.h"
 
-
 extern "C" {
 
 IPolishcore* __stdcall Initialize(IVQCommEx* comm)

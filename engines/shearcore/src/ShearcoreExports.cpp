@@ -2,7 +2,6 @@
 #include "Shearcore.h"
 #include "engine/EngineResult.h"
 
-
 extern "C" {
 
 IShearcore* __stdcall Initialize(IVQCommEx* comm)
