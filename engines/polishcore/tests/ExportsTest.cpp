@@ -1,6 +1,6 @@
 // Polishcore.dll: its four plain-named exports and the engine object behind the handle.
 #include "engine/EngineResult.h"
-#include "enginetest/ScriptedComm.h"
+#include "enginefakes/ScriptedComm.h"
 #include "polishcore/IPolishcore.h"
 
 #include <gtest/gtest.h>
@@ -81,7 +81,7 @@ TEST_F(PolishcoreDll, EngineWithoutCommunicationObject)
 
 TEST_F(PolishcoreDll, HandleSlotsReachTheDevice)
 {
-    VirtualClock clock;  // only the test's own reads use it; the library keeps its own clock
+    enginetest::VirtualClock clock;  // only the test's own reads use it; the library keeps its own clock
     ScriptedComm comm(clock);
     comm.ReplyTo({0x1C, 0x28, 0x45, 0x03, 0x00, 0x3D, 0x02, 0x30}, {0x37, 0x48, 0x32, 0x30, 0x32, 0x41, 0x42, 0x31, 0x32, 0x00});
     IPolishcore* h = initialize(&comm);

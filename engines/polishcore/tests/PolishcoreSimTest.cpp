@@ -2,7 +2,7 @@
 // extended settings, and the one-second time-out in virtual time.
 #include "Polishcore.h"
 #include "engine/EngineResult.h"
-#include "enginetest/SimComm.h"
+#include "enginefakes/SimComm.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@ namespace {
 
 class PolishcoreSimTest : public ::testing::Test {
 protected:
-    VirtualClock clock;
+    enginetest::ScopedVirtualClock clock;
     SimComm comm{clock};
     CPolishcore engine{&comm};
 };

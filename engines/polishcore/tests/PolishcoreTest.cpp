@@ -2,7 +2,7 @@
 // replies, GetCommand's size protocol, and the failures, in virtual time.
 #include "Polishcore.h"
 #include "engine/EngineResult.h"
-#include "enginetest/ScriptedComm.h"
+#include "enginefakes/ScriptedComm.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +31,7 @@ ByteSeq Bytes(const void* p, size_t n)
 
 class PolishcoreTest : public ::testing::Test {
 protected:
-    VirtualClock clock;
+    enginetest::ScopedVirtualClock clock;
     ScriptedComm comm{clock};
     CPolishcore engine{&comm};
 };

@@ -1,6 +1,6 @@
 // Shearcore.dll: its four plain-named exports and the engine object behind the handle.
 #include "engine/EngineResult.h"
-#include "enginetest/ScriptedComm.h"
+#include "enginefakes/ScriptedComm.h"
 #include "shearcore/IShearcore.h"
 
 #include <gtest/gtest.h>
@@ -78,7 +78,7 @@ TEST_F(ShearcoreDll, EngineWithoutCommunicationObject)
 
 TEST_F(ShearcoreDll, HandleSlotsReachTheDevice)
 {
-    VirtualClock clock;  // only the test's own reads use it; the library keeps its own clock
+    enginetest::VirtualClock clock;  // only the test's own reads use it; the library keeps its own clock
     ScriptedComm comm(clock);
     comm.ReplyTo({0x1D, 0x28, 0x47, 0x02, 0x00, 0x20, 0x30}, {0x37, 0x3A, 0x31, 0x00});
     IShearcore* h = initialize(&comm);

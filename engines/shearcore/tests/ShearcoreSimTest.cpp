@@ -2,7 +2,7 @@
 // reads with the device's queue of checks, with the time-outs in virtual time.
 #include "Shearcore.h"
 #include "engine/EngineResult.h"
-#include "enginetest/SimComm.h"
+#include "enginefakes/SimComm.h"
 #include "simulator/CheckQueue.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +25,7 @@ protected:
         c.micr = micr;
         vqsim::PushCheck(comm.state, c);
     }
-    VirtualClock clock;
+    enginetest::ScopedVirtualClock clock;
     SimComm comm{clock};
     CShearcore engine{&comm};
 };

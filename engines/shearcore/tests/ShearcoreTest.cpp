@@ -2,7 +2,7 @@
 // replies, and its failures, with the time-outs in virtual time.
 #include "Shearcore.h"
 #include "engine/EngineResult.h"
-#include "enginetest/ScriptedComm.h"
+#include "enginefakes/ScriptedComm.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +41,7 @@ int __stdcall Callback(int, void*) { return 0; }
 
 class ShearcoreTest : public ::testing::Test {
 protected:
-    VirtualClock clock;
+    enginetest::ScopedVirtualClock clock;
     ScriptedComm comm{clock};
     CShearcore engine{&comm};
 };

@@ -15,7 +15,7 @@
 
 class ScriptedComm : public IVQCommEx {
 public:
-    explicit ScriptedComm(VirtualClock& clock) : m_clock(clock) {}
+    explicit ScriptedComm(enginetest::VirtualClock& clock) : m_clock(clock) {}
 
     // The reply that the device sends after `command` is written.
     void ReplyTo(const ByteSeq& command, const ByteSeq& reply) { m_replies[command] = reply; }
@@ -82,7 +82,7 @@ public:
     }
 
 private:
-    VirtualClock& m_clock;
+    enginetest::VirtualClock& m_clock;
     std::map<ByteSeq, ByteSeq> m_replies;
     std::deque<ByteSeq> m_pending;
 };

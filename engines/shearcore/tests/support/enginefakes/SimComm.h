@@ -13,7 +13,7 @@
 
 class SimComm : public IVQCommEx {
 public:
-    explicit SimComm(VirtualClock& clock) : device(state), m_clock(clock) {}
+    explicit SimComm(enginetest::VirtualClock& clock) : device(state), m_clock(clock) {}
 
     vqsim::SimState state;
     vqsim::SimDevice device;
@@ -62,6 +62,6 @@ public:
     }
 
 private:
-    VirtualClock& m_clock;
+    enginetest::VirtualClock& m_clock;
     std::vector<uint8_t> m_pending;
 };
