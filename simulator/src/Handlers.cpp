@@ -16,6 +16,9 @@ std::vector<std::unique_ptr<ICommandHandler>> MakeHandlers()
     h.emplace_back(new CheckReaderHandler());
     h.emplace_back(new PaperTypeHandler());
     h.emplace_back(new ReceiptEnhanceHandler());
+    h.emplace_back(new MemorySwitchHandler());
+    h.emplace_back(new UserSetupHandler());
+    h.emplace_back(new ModelSpecificHandler());
     return h;
 }
 

@@ -52,4 +52,25 @@ public:
     size_t Take(const uint8_t* bytes, size_t size, SimDevice& device) override;
 };
 
+class SimState;
+
+// GS ( E: the user-setting mode, customize values and SP values.
+class UserSetupHandler : public ICommandHandler {
+public:
+    size_t Take(const uint8_t* bytes, size_t size, SimDevice& device) override;
+    static bool InMode(SimState& state);
+};
+
+// GS ( E functions 3 and 4: memory switches. Tried before UserSetupHandler.
+class MemorySwitchHandler : public ICommandHandler {
+public:
+    size_t Take(const uint8_t* bytes, size_t size, SimDevice& device) override;
+};
+
+// GS ( z: the print start position and the model-specific block.
+class ModelSpecificHandler : public ICommandHandler {
+public:
+    size_t Take(const uint8_t* bytes, size_t size, SimDevice& device) override;
+};
+
 }  // namespace vqsim
