@@ -130,7 +130,7 @@ bool ZentraReader::ApplySet(const uint8_t* b, size_t n) {
         if (pos + 2 + len > n) return false;
         Bytes data(b + pos + 2, b + pos + 2 + len);
         pos += 2 + len;
-        if (!IsKnownFunction(id)) {
+        if (!IsKnownFunction(id) || refusedIds.count(id)) {
             if (refuseUnknown) allKnown = false;
             continue;
         }

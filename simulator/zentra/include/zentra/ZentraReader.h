@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,8 @@ public:
     // Function ids the reader does not know (answered with 0x16); by default every id the
     // configurator sends is known.
     bool refuseUnknown = true;
+    // Further ids this reader does not know (an older firmware).
+    std::set<uint8_t> refusedIds;
 
     // Counters for tests.
     int commandsAnswered = 0;
