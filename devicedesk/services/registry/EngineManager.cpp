@@ -7,6 +7,9 @@
 #include "PrinterStatusManager.h"
 #include "PrinterTestManager.h"
 #include "RealTimeCmdManager.h"
+#include "CustomizeValueManager.h"
+#include "CutPaperCtrlManager.h"
+#include "ReceiptEnhanceManager.h"
 
 namespace {
 
@@ -49,8 +52,11 @@ bool CEngineManager::CreateManager(int engineId, CManagerBase** base, IManagerBa
     switch (engineId) {
     case ENGINE_DEVICE_INFO:          Make<CDeviceInfoManager>(base, primary); return true;
     case ENGINE_DEVICE_MANAGEMENT:    Make<CDMManager>(base, primary); return true;
+    case ENGINE_CUSTOMIZE_VALUE:      Make<CCustomizeValueManager>(base, primary); return true;
+    case ENGINE_CUT_PAPER_CTRL:       Make<CCutPaperCtrlManager>(base, primary); return true;
     case ENGINE_REAL_TIME_CMD:        Make<CRealTimeCmdManager>(base, primary); return true;
     case ENGINE_PRINTER_STATUS:       Make<CPrinterStatusManager>(base, primary); return true;
+    case ENGINE_RECEIPT_ENHANCE:      Make<CReceiptEnhanceManager>(base, primary); return true;
     case ENGINE_PRINTER_TEST:         Make<CPrinterTestManager>(base, primary); return true;
     case ENGINE_PERIPHERAL_EQUIPMENT: Make<CPeripheralEquipmentManager>(base, primary); return true;
     default: return false;

@@ -19,6 +19,10 @@
 #define LIB "Identcore"
 #elif defined(FAKE_WARDCORE)
 #define LIB "Wardcore"
+#elif defined(FAKE_TAILORCORE)
+#define LIB "Tailorcore"
+#elif defined(FAKE_DIPCORE)
+#define LIB "Dipcore"
 #endif
 
 #define U(x) static_cast<unsigned>(x)
@@ -118,7 +122,8 @@ __stdcall int RegisterCallback(void* h, ENGINE_CALLBACK cb, void* ctx)
     return 201;
 }
 
-#if !defined(FAKE_NO_OPTIONAL) || defined(FAKE_IDENTCORE) || defined(FAKE_WARDCORE)
+#if !defined(FAKE_NO_OPTIONAL) || defined(FAKE_IDENTCORE) || defined(FAKE_WARDCORE) || \
+    defined(FAKE_TAILORCORE) || defined(FAKE_DIPCORE)
 __stdcall int UnregisterCallback(void* h)
 {
     FakeLog(LIB " export UnregisterCallback");
@@ -193,6 +198,35 @@ __stdcall int GetCommand(void*, uint32_t a, uint32_t b, uint32_t c, uint32_t d, 
 }
 #ifndef FAKE_NO_OPTIONAL
 __stdcall int RunTest(void*, uint32_t a, uint32_t b, uint32_t c) { FakeLog(LIB " RunTest %u %u %u", a, b, c); return 307; }
+#endif
+#elif defined(FAKE_TAILORCORE)
+__stdcall int ModeIn(void*) { FakeLog(LIB " ModeIn"); return 301; }
+__stdcall int ModeOut(void*) { FakeLog(LIB " ModeOut"); return 302; }
+__stdcall int Set(void*, const void* e, uint32_t n) { FakeLog(LIB " Set %s %u", e ? "entries" : "null", n); return 303; }
+__stdcall int SetSP(void*, const void* e, uint32_t n) { FakeLog(LIB " SetSP %s %u", e ? "entries" : "null", n); return 304; }
+__stdcall int Get(void*, uint8_t number, uint16_t* v) { FakeLog(LIB " Get %u", number); if (v) *v = 500; return 305; }
+__stdcall int GetSP(void*, uint8_t number, uint16_t* v) { FakeLog(LIB " GetSP %u", number); if (v) *v = 7; return 306; }
+__stdcall int IsSupport(void*, uint8_t number) { FakeLog(LIB " IsSupport %u", number); return 307; }
+__stdcall int IsSupportSP(void*, uint8_t number) { FakeLog(LIB " IsSupportSP %u", number); return 308; }
+__stdcall int GetCommand(void*, uint8_t type, uint8_t number, int16_t value, uint8_t* out, uint32_t* size)
+{
+    FakeLog(LIB " GetCommand %u %u %d %s", type, number, value, out ? "buffer" : "null");
+    return 309;
+}
+#ifndef FAKE_NO_OPTIONAL
+__stdcall int GetPrintStartPosition(void*, int* p) { FakeLog(LIB " GetPrintStartPosition"); if (p) *p = 12; return 310; }
+#endif
+#elif defined(FAKE_DIPCORE)
+__stdcall int ModeIn(void*) { FakeLog(LIB " ModeIn"); return 301; }
+__stdcall int ModeOut(void*) { FakeLog(LIB " ModeOut"); return 302; }
+__stdcall int Set(void*, const void* r, uint32_t n) { FakeLog(LIB " Set %s %u", r ? "records" : "null", n); return 303; }
+__stdcall int Get(void*, uint8_t number, uint8_t* bits) { FakeLog(LIB " Get %u", number); return 304; }
+#ifndef FAKE_NO_OPTIONAL
+__stdcall int GetCommand(void*, uint8_t type, const uint8_t* data, uint32_t count, uint8_t* out, uint32_t* size)
+{
+    FakeLog(LIB " GetCommand %u %u", type, count);
+    return 305;
+}
 #endif
 #endif
 
