@@ -1,0 +1,77 @@
+#include "testkit/Gui.h"
+#include "testkit/OtherWindows.h"
+#include "testkit/Screenshot.h"
+#include "testkit/TempFolder.h"
+#include "winkit/ListView.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace {
+
+HWND MakeChild(HWND parent, const wchar_t* cls, const wchar_t* text, DWORD style, int id)
+{
+    return ::CreateWindowExW(0, cls, text, WS_CHILD | WS_VISIBLE | style, 0, 0, 200, 120, parent,
+                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
+}
+
+TEST(GuiTest, ReadsAndDrivesControls)
+{
+    HWND top = ::CreateWindowExW(0, L"STATIC", L"harness top", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200,
+                                 nullptr, nullptr, nullptr, nullptr);
+    HWND edit = MakeChild(top, L"EDIT", L"", 0, 1);
+    HWND combo = MakeChild(top, L"COMBOBOX", L"", CBS_DROPDOWNLIST, 2);
+    HWND list = MakeChild(top, WC_LISTVIEWW, L"", LVS_REPORT, 3);
+
+    testkit::SetText(edit, L"typed");
+    EXPECT_EQ(L"typed", testkit::ItemText(top, 1));
+    EXPECT_TRUE(testkit::IsVisible(edit));
+    ::EnableWindow(edit, FALSE);
+    EXPECT_FALSE(testkit::IsEnabled(edit));
+
+    ::SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"a"));
+    ::SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"b"));
+    testkit::SelectCombo(combo, 1);
+    EXPECT_EQ((std::vector<std::wstring>{L"a", L"b"}), testkit::ComboItems(combo));
+    EXPECT_EQ(1, testkit::ComboSelection(combo));
+
+    winkit::ListView view(list);
+    view.InsertColumn(0, L"Name", 80);
+    view.InsertColumn(1, L"Value", 60, LVCFMT_RIGHT);
+    view.InsertItem(0, L"x");
+    view.SetItemText(0, 1, L"1");
+    EXPECT_EQ((std::vector<std::wstring>{L"Name", L"Value"}), testkit::ListViewColumns(list));
+    EXPECT_EQ((std::vector<int>{80, 60}), testkit::ListViewColumnWidths(list));
+    EXPECT_EQ((std::vector<std::vector<std::wstring>>{{L"x", L"1"}}), testkit::ListViewRows(list));
+    // The same read through another process's memory works on our own list as well.
+    EXPECT_EQ((std::vector<std::vector<std::wstring>>{{L"x", L"1"}}), testkit::RemoteListViewRows(list));
+
+    EXPECT_EQ(top, testkit::WaitForWindow(L"Static", L"harness top", ::GetCurrentProcessId(), 5000));
+    EXPECT_EQ(edit, testkit::FindChildWithText(top, L"typed"));
+    ::DestroyWindow(top);
+}
+
+TEST(GuiTest, TakesAScreenshotOfTheDisplay)
+{
+    HWND top = ::CreateWindowExW(0, L"STATIC", L"screenshot", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 300, 200,
+                                 nullptr, nullptr, nullptr, nullptr);
+    testkit::Pump();
+    testkit::TempFolder folder;
+    std::wstring path = folder.File(L"shot.png");
+    ASSERT_TRUE(testkit::TakeScreenshot(path));
+    HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, file);
+    unsigned char magic[8] = {};
+    DWORD got = 0;
+    ::ReadFile(file, magic, 8, &got, nullptr);
+    ::CloseHandle(file);
+    EXPECT_EQ(8u, got);
+    EXPECT_EQ(0x89, magic[0]);
+    EXPECT_EQ('P', magic[1]);
+    EXPECT_EQ('N', magic[2]);
+    EXPECT_EQ('G', magic[3]);
+    ::DestroyWindow(top);
+}
+
+} // namespace
