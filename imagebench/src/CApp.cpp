@@ -85,7 +85,7 @@ int CALLBACK CApp::StatusCallback(DWORD transaction, DWORD event, int error, voi
 }
 
 void CApp::Dispatch(DWORD transaction, DWORD event, int error) {
-  IScanEvents* h = handlers_;
+  IScanEvents* h = handlers_.load();
   if (!h) return;
   if (error & 0xFFFF) h->OnStatus(error);
   if (event == KS_EVENT_DOCUMENT) {

@@ -65,7 +65,7 @@ class CApp {
   CMicr micr_{property_};
   COption option_{property_};
   CImage_1 image_{property_};
-  IScanEvents* handlers_ = nullptr;
+  std::atomic<IScanEvents*> handlers_{nullptr};
   std::atomic<bool> cardScan_{false};
 
   PFN_KsOpenDevice openDevice_ = nullptr;

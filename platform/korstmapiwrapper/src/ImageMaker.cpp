@@ -79,7 +79,7 @@ void DrawCheck(Graphics& g, const ImageSpec& s) {
   g.DrawRectangle(&line, w * 3 / 4, h * 3 / 10, w / 5, h / 9);
   g.DrawLine(&line, w / 2, h * 7 / 10, w * 29 / 30, h * 7 / 10);
   FontFamily mono(L"Courier New");
-  Font micrFont(mono.IsAvailable() ? &mono : FontFamily::GenericMonospace(), h / 12, FontStyleBold, UnitPixel);
+  Font micrFont(mono.IsAvailable() ? &mono : &sans, h / 12, FontStyleBold, UnitPixel);
   g.DrawString(s.micr.c_str(), -1, &micrFont, PointF(w / 12, h * 8 / 10), &ink);
 }
 

@@ -491,6 +491,8 @@ void SimScanner::Run(DWORD transaction, int count) {
   const bool aborted = cancel_ && !closing_;
   transaction_ = transaction;
   scanning_ = false;
+  if (aborted) Log("event %lu %d %d", last, KS_EVENT_ERROR, KS_ERR_ABORT);
+  Log("event %lu %d 0", last, KS_EVENT_SCAN_END);
   lock.unlock();
   if (aborted) Raise(last, KS_EVENT_ERROR, KS_ERR_ABORT);
   Raise(last, KS_EVENT_SCAN_END, 0);

@@ -1,0 +1,301 @@
+#include "CImagebenchDlg.h"
+
+#include <shlobj.h>
+
+#include "CConfigureDlg.h"
+#include "SelectFolder.h"
+#include "imagebench/ErrorTable.h"
+#include "imagebench/ImageRequests.h"
+#include "imagebench/OutputFiles.h"
+#include "imagebench/SingleInstance.h"
+#include "resource.h"
+
+namespace {
+const int kPreviewIds[6] = {IDC_PREVIEW1, IDC_PREVIEW2, IDC_PREVIEW3, IDC_PREVIEW4, IDC_PREVIEW5, IDC_PREVIEW6};
+
+std::wstring DocumentsFolder() {
+  wchar_t path[MAX_PATH] = L"";
+  if (FAILED(SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, path))) return std::wstring();
+  std::wstring folder = path;
+  if (!folder.empty() && folder.back() != L'\\') folder += L'\\';
+  return folder;
+}
+}  // namespace
+
+CImagebenchDlg::CImagebenchDlg() : winkit::Dialog(IDD_IMAGEBENCH), app_(new CApp) {}
+
+CImagebenchDlg::~CImagebenchDlg() { delete app_; }
+
+BOOL CImagebenchDlg::OnInitDialog() {
+  HINSTANCE module = GetModuleHandleW(nullptr);
+  icon_ = static_cast<HICON>(LoadImageW(module, MAKEINTRESOURCEW(IDR_MAINFRAME), IMAGE_ICON,
+                                        GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), 0));
+  smallIcon_ = static_cast<HICON>(LoadImageW(module, MAKEINTRESOURCEW(IDR_MAINFRAME), IMAGE_ICON,
+                                             GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
+  Send(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
+  Send(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
+  SetPropW(Handle(), kInstanceName, reinterpret_cast<HANDLE>(1));
+
+  const int opened = app_->Open();
+  if (opened != 0) {
+    if (opened == -1)
+      MessageBoxW(Handle(), L"Failed to load a module.\r\nPlease make sure the driver is installed.",
+                  L"Fail to Load Module", MB_OK | MB_ICONERROR);
+    else
+      MessageBoxW(Handle(), L"Cannot communicate with the scanner.\nMake sure the scanner is connected and is powered on.",
+                  ErrorName(opened).c_str(), MB_OK | MB_ICONERROR);
+    EndDialog(IDCANCEL);
+    return TRUE;
+  }
+  app_->SetEventHandlers(this);
+  config_.irCardCapability = app_->IrCardCapability();
+  app_->ReadConfig(config_);
+
+  SetText(L"Test Scanning");
+  SetItemText(IDC_SCAN, L"Scan");
+  SetItemText(IDC_CANCEL_SCAN, L"Cancel");
+  SetItemText(IDC_EXIT, L"Exit");
+  SetItemText(IDC_CONFIGURATION, L"Configuration");
+  SetItemText(IDC_MICR_CLEANING, L"MICR Cleaning");
+  for (int i = 0; i < 6; ++i) previews_[i].Attach(Item(kPreviewIds[i]));
+  ArrangePreviews();
+  CheckDlgButton(Handle(), IDC_SAVE_MICR, config_.saveScanMicr ? BST_CHECKED : BST_UNCHECKED);
+  CheckDlgButton(Handle(), IDC_SAVE_IMAGE, config_.saveScanImage ? BST_CHECKED : BST_UNCHECKED);
+  config_.saveScanMicr = IsChecked(IDC_SAVE_MICR);
+  config_.saveScanImage = IsChecked(IDC_SAVE_IMAGE);
+  SetItemText(IDC_OUTPUT_FOLDER, DocumentsFolder());
+  return TRUE;
+}
+
+bool CImagebenchDlg::IsChecked(int id) const { return IsDlgButtonChecked(Handle(), id) == BST_CHECKED; }
+
+bool CImagebenchDlg::OnCommand(UINT id, UINT code, HWND control) {
+  if (code != BN_CLICKED) return Dialog::OnCommand(id, code, control);
+  switch (id) {
+    case IDC_SCAN:
+      OnScan();
+      return true;
+    case IDC_CANCEL_SCAN:
+      OnCancelScan();
+      return true;
+    case IDC_CONFIGURATION:
+      OnConfiguration();
+      return true;
+    case IDC_MICR_CLEANING:
+      OnMicrCleaning();
+      return true;
+    case IDC_BROWSE:
+      OnBrowse();
+      return true;
+    case IDC_SAVE_MICR:
+      config_.saveScanMicr = IsChecked(IDC_SAVE_MICR);
+      app_->ApplyConfig(config_);
+      return true;
+    case IDC_SAVE_IMAGE:
+      config_.saveScanImage = IsChecked(IDC_SAVE_IMAGE);
+      return true;
+    case IDC_EXIT:
+      EndDialog(IDCANCEL);
+      return true;
+    default:
+      return Dialog::OnCommand(id, code, control);
+  }
+}
+
+LRESULT CImagebenchDlg::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+    case WM_SCAN_STATUS:
+      HandleStatusEvent(static_cast<int>(wp), app_->CardScan(), *this);
+      return 0;
+    case WM_SCAN_IMAGE:
+      HandleImages(static_cast<DWORD>(wp));
+      return 0;
+    case WM_SCAN_MICR:
+      HandleMicr(static_cast<DWORD>(wp));
+      return 0;
+    case WM_DRAWITEM: {
+      auto* item = reinterpret_cast<DRAWITEMSTRUCT*>(lp);
+      for (int i = 0; i < 6; ++i) {
+        if (item->hwndItem == previews_[i].Control()) {
+          FillRect(item->hDC, &item->rcItem, GetSysColorBrush(COLOR_BTNFACE));
+          previews_[i].Paint(item->hDC);
+          SetWindowLongPtrW(Handle(), DWLP_MSGRESULT, TRUE);
+          return TRUE;
+        }
+      }
+      break;
+    }
+    default:
+      break;
+  }
+  return Dialog::WindowProc(msg, wp, lp);
+}
+
+bool CImagebenchDlg::OnPaint() {
+  if (!IsIconic(Handle())) return false;  // the previews draw themselves
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(Handle(), &ps);
+  Send(WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+  RECT r = ClientRect();
+  DrawIcon(dc, (r.right - r.left - GetSystemMetrics(SM_CXICON) + 1) / 2,
+           (r.bottom - r.top - GetSystemMetrics(SM_CYICON) + 1) / 2, icon_);
+  EndPaint(Handle(), &ps);
+  return true;
+}
+
+void CImagebenchDlg::OnDestroy() {
+  RemovePropW(Handle(), kInstanceName);
+  if (!app_) {
+    ShowError(-50);
+    return;
+  }
+  app_->SetEventHandlers(nullptr);
+  if (int r = app_->Close()) {
+    ErrorBox box = ErrorMessage(r, false);
+    MessageBoxW(nullptr, box.text.c_str(), box.caption.c_str(), MB_OK | box.icon);
+  }
+  if (icon_) DestroyIcon(icon_);
+  if (smallIcon_) DestroyIcon(smallIcon_);
+  icon_ = smallIcon_ = nullptr;
+}
+
+// Library thread: hand the events to the dialog.
+void CImagebenchDlg::OnStatus(int code) { PostMessageW(Handle(), WM_SCAN_STATUS, static_cast<WPARAM>(code), 0); }
+void CImagebenchDlg::OnImageReady(DWORD transaction) { PostMessageW(Handle(), WM_SCAN_IMAGE, transaction, 0); }
+void CImagebenchDlg::OnMicrReady(DWORD transaction) { PostMessageW(Handle(), WM_SCAN_MICR, transaction, 0); }
+
+void CImagebenchDlg::Message(const wchar_t* text, const wchar_t* caption, UINT icon) {
+  MessageBoxW(Handle(), text, caption, MB_OK | icon);
+}
+
+int CImagebenchDlg::GetStatus(DWORD& status) { return app_->GetStatus(status); }
+
+void CImagebenchDlg::ShowError(int code) {
+  ErrorBox box = ErrorMessage(code, errorFromCancelScan_);
+  if (code == -130) errorFromCancelScan_ = false;
+  MessageBoxW(Handle(), box.text.c_str(), box.caption.c_str(), MB_OK | box.icon);
+}
+
+void CImagebenchDlg::CancelError() { app_->CancelError(); }
+
+void CImagebenchDlg::ArrangePreviews() {
+  const bool both = config_.imageChannel == kChannelRgbIr;
+  for (int i = 0; i < 6; ++i) ShowWindow(previews_[i].Control(), (i < 2) != both ? SW_SHOW : SW_HIDE);
+}
+
+void CImagebenchDlg::ClearPreviews() {
+  for (CImageBox& p : previews_) {
+    p.Clear();
+    InvalidateRect(p.Control(), nullptr, TRUE);
+  }
+  UpdateWindow(Handle());
+}
+
+void CImagebenchDlg::OnScan() {
+  DWORD status = 0;
+  app_->GetStatus(status);
+  ClearPreviews();
+  SetItemText(IDC_MICR_TEXT, L"");
+
+  runFolder_.clear();
+  if (config_.saveScanImage || config_.saveScanMicr) {
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    std::wstring folder = RunFolderName(ItemText(IDC_OUTPUT_FOLDER), now);
+    // A folder that cannot be made leaves the run without one: saving then reports it.
+    if (CreateDirectoryW(folder.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS) runFolder_ = folder;
+  }
+
+  int r = 0;
+  if (config_.media == kMediaCard) {
+    app_->SetCardScan(true);
+    r = app_->Micr().PrepareCard();
+    if (!r) r = app_->Scan().Setup();
+    if (!r) r = app_->Scan().SetupImages();
+  } else {
+    app_->SetCardScan(false);
+    r = app_->Scan().Setup();
+    if (!r) r = app_->Scan().SetupImages();
+    if (!r) r = app_->Micr().Setup();
+    if (!r) r = app_->Option().Setup();
+  }
+  if (!r) r = app_->Scan().Start();
+  if (r) ShowError(r);
+}
+
+void CImagebenchDlg::OnCancelScan() {
+  int r = app_->Scan().Cancel();
+  if (!r) return;
+  errorFromCancelScan_ = true;
+  ShowError(r);
+  errorFromCancelScan_ = false;
+  app_->CancelError();
+}
+
+void CImagebenchDlg::OnMicrCleaning() {
+  int r = app_->Micr().Cleaning();
+  if (!r) return;
+  ShowError(r);
+  app_->CancelError();
+}
+
+void CImagebenchDlg::OnConfiguration() {
+  CConfigureDlg dialog(config_);
+  if (dialog.DoModal(Handle()) != IDOK) return;
+  config_ = dialog.Config();
+  app_->ApplyConfig(config_);
+  ArrangePreviews();
+}
+
+void CImagebenchDlg::OnBrowse() {
+  std::wstring chosen;
+  if (BrowseForFolder(Handle(), ItemText(IDC_OUTPUT_FOLDER), chosen)) SetItemText(IDC_OUTPUT_FOLDER, chosen);
+}
+
+void CImagebenchDlg::HandleImages(DWORD transaction) {
+  for (PreviewImage& p : BuildImageRequests(config_, app_->Property(), transaction)) {
+    CImageRequest& q = p.request;
+    int r = app_->Image().GetImage(&q);
+    if (r) {
+      ShowError(r);
+      continue;
+    }
+    const void* data = GlobalLock(q.data);
+    const bool shown = previews_[p.preview].SetImage(data, q.dataSize, q.width, q.height);
+    GlobalUnlock(q.data);
+    InvalidateRect(previews_[p.preview].Control(), nullptr, TRUE);
+    if (!shown) ShowError(-9999);
+
+    if (config_.saveScanImage) {
+      q.format = SaveFormat(q.bits);
+      r = app_->Image().GetImage(&q);
+      if (r) {
+        ShowError(r);
+      } else if (runFolder_.empty()) {
+        MessageBoxW(Handle(), L"Cannot create a folder.", L"Fail to Create Folder", MB_OK | MB_ICONERROR);
+      } else {
+        std::wstring path = ImageFileName(runFolder_, transaction, q.kind == 1, q.face == 1, q.bits == 1);
+        const void* bytes = GlobalLock(q.data);
+        const bool written = WriteWholeFile(path, bytes, q.dataSize, false);
+        GlobalUnlock(q.data);
+        if (!written) MessageBoxW(Handle(), L"Cannot create a file.", L"Fail to Create File", MB_OK | MB_ICONERROR);
+      }
+    }
+    if (q.data) GlobalFree(q.data);
+    q.data = nullptr;
+  }
+}
+
+void CImagebenchDlg::HandleMicr(DWORD transaction) {
+  CMicrResult result;
+  int r = app_->Micr().GetResult(transaction, result);
+  SetItemText(IDC_MICR_TEXT, r ? ErrorName(r) : FromUtf8(result.micr));
+  if (r || !config_.saveScanMicr) return;
+  if (runFolder_.empty()) {
+    MessageBoxW(Handle(), L"Cannot create a folder.", L"Fail to Create Folder", MB_OK | MB_ICONERROR);
+    return;
+  }
+  std::string text = MicrFileText(result);
+  if (!WriteWholeFile(MicrFileName(runFolder_, transaction), text.data(), text.size(), true))
+    MessageBoxW(Handle(), L"Cannot create a file.", L"Fail to Create File", MB_OK | MB_ICONERROR);
+}

@@ -1,0 +1,58 @@
+// The main dialog of the scanner test program: opens the scanner, runs continuous scanning of
+// checks or cards, shows each document's images and MICR text, saves them to a folder per scan
+// run, and handles the scanner's status events.
+#pragma once
+
+#include <string>
+
+#include "imagebench/CApp.h"
+#include "imagebench/CImageBox.h"
+#include "imagebench/ScanConfig.h"
+#include "imagebench/StatusEvents.h"
+#include "winkit/Dialog.h"
+
+class CImagebenchDlg : public winkit::Dialog, private IScanEvents, private IStatusUi {
+ public:
+  CImagebenchDlg();
+  ~CImagebenchDlg() override;
+
+ protected:
+  BOOL OnInitDialog() override;
+  bool OnCommand(UINT id, UINT code, HWND control) override;
+  bool OnPaint() override;
+  void OnDestroy() override;
+  void OnOK() override {}  // Enter does not end the dialog
+  LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
+
+ private:
+  // Scanner events, posted from the library's thread to this dialog.
+  enum : UINT { WM_SCAN_STATUS = WM_APP + 1, WM_SCAN_IMAGE, WM_SCAN_MICR };
+  void OnStatus(int code) override;
+  void OnImageReady(DWORD transaction) override;
+  void OnMicrReady(DWORD transaction) override;
+
+  // IStatusUi
+  void Message(const wchar_t* text, const wchar_t* caption, UINT icon) override;
+  int GetStatus(DWORD& status) override;
+  void ShowError(int code) override;
+  void CancelError() override;
+
+  void OnScan();
+  void OnCancelScan();
+  void OnConfiguration();
+  void OnMicrCleaning();
+  void OnBrowse();
+  void HandleImages(DWORD transaction);
+  void HandleMicr(DWORD transaction);
+  void ArrangePreviews();
+  void ClearPreviews();
+  bool IsChecked(int id) const;
+
+  ScanConfig config_;
+  CApp* app_ = nullptr;
+  CImageBox previews_[6];
+  std::wstring runFolder_;
+  HICON icon_ = nullptr;
+  HICON smallIcon_ = nullptr;
+  bool errorFromCancelScan_ = false;
+};

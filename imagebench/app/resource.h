@@ -1,0 +1,51 @@
+// Resource ids of the scanner test program.
+#pragma once
+
+#define IDR_MAINFRAME 128
+#define IDD_IMAGEBENCH 102
+#define IDD_CONFIGURE 129
+
+// Main dialog.
+#define IDC_MICR_TEXT 1000
+#define IDC_SCAN 1001
+#define IDC_CONFIGURATION 1002
+#define IDC_CANCEL_SCAN 1003
+#define IDC_MICR_CLEANING 1004
+#define IDC_EXIT 1005
+#define IDC_PREVIEW1 1007
+#define IDC_PREVIEW2 1008
+#define IDC_PREVIEW3 1009
+#define IDC_PREVIEW4 1010
+#define IDC_PREVIEW5 1011
+#define IDC_PREVIEW6 1012
+#define IDC_OUTPUT_FOLDER 1046
+#define IDC_BROWSE 1047
+#define IDC_SAVE_MICR 1048
+#define IDC_SAVE_IMAGE 1049
+
+// Configuration dialog.
+#define IDC_GROUP_SCAN 1015
+#define IDC_GROUP_MEDIA 1016
+#define IDC_MEDIA_CHECK 1017
+#define IDC_MEDIA_CARD 1018
+#define IDC_RESOLUTION_LABEL 1019
+#define IDC_RESOLUTION 1020
+#define IDC_GROUP_SCAN_TYPE 1021
+#define IDC_TYPE_RGB 1022
+#define IDC_TYPE_IR 1023
+#define IDC_TYPE_RGB_IR 1024
+#define IDC_GROUP_RGB 1026
+#define IDC_RGB_COLOR 1027
+#define IDC_RGB_GRAY 1028
+#define IDC_RGB_BW 1029
+#define IDC_GROUP_IR 1030
+#define IDC_IR_GRAY 1031
+#define IDC_IR_BW 1032
+#define IDC_GROUP_MICR 1040
+#define IDC_GROUP_MICR_FONT 1041
+#define IDC_FONT_E13B 1042
+#define IDC_FONT_CMC7 1043
+
+#ifndef IDC_STATIC
+#define IDC_STATIC -1
+#endif

@@ -1,0 +1,344 @@
+// Imagebench.exe under Wine with the simulated scanner, driven from outside.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "../../platform/korstmapiwrapper/tests/DecodedImage.h"
+#include "../app/resource.h"
+#include "ProgramDriver.h"
+#include "SimSession.h"
+
+namespace {
+
+std::wstring Stamp() {
+  SYSTEMTIME t;
+  GetLocalTime(&t);
+  wchar_t s[32];
+  swprintf(s, 32, L"%04d%02d%02d%02d%02d%02d", t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond);
+  return s;
+}
+
+// A fresh folder under the temporary folder, with a trailing backslash.
+std::wstring NewOutputFolder() {
+  wchar_t temp[MAX_PATH];
+  GetTempPathW(MAX_PATH, temp);
+  std::wstring folder = std::wstring(temp) + L"imagebench-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                        std::to_wstring(GetTickCount()) + L"\\";
+  CreateDirectoryW(folder.c_str(), nullptr);
+  return folder;
+}
+
+std::vector<std::wstring> Entries(const std::wstring& folder) {
+  std::vector<std::wstring> names;
+  WIN32_FIND_DATAW fd;
+  HANDLE h = FindFirstFileW((folder + L"*").c_str(), &fd);
+  if (h == INVALID_HANDLE_VALUE) return names;
+  do {
+    std::wstring n = fd.cFileName;
+    if (n != L"." && n != L"..") names.push_back(n);
+  } while (FindNextFileW(h, &fd));
+  FindClose(h);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Waits until the folder holds this many entries and they stay so for a moment.
+std::vector<std::wstring> WaitEntries(const std::wstring& folder, size_t count, DWORD timeoutMs = 30000) {
+  const DWORD start = GetTickCount();
+  std::vector<std::wstring> names;
+  while (GetTickCount() - start < timeoutMs) {
+    names = Entries(folder);
+    if (names.size() >= count) {
+      Sleep(300);
+      return Entries(folder);
+    }
+    Sleep(50);
+  }
+  return names;
+}
+
+std::string ReadBytes(const std::wstring& path) {
+  std::ifstream in(path.c_str(), std::ios::binary);
+  std::ostringstream all;
+  all << in.rdbuf();
+  return all.str();
+}
+
+void RemoveTree(const std::wstring& folder) {
+  for (const std::wstring& n : Entries(folder)) {
+    std::wstring p = folder + n;
+    if (GetFileAttributesW(p.c_str()) & FILE_ATTRIBUTE_DIRECTORY) RemoveTree(p + L"\\");
+    else DeleteFileW(p.c_str());
+  }
+  RemoveDirectoryW(folder.c_str());
+}
+
+bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = 20000) {
+  const DWORD start = GetTickCount();
+  while (GetTickCount() - start < timeoutMs) {
+    if (done()) return true;
+    Sleep(30);
+  }
+  return done();
+}
+
+const char* kTwoChecks =
+    "delay 50\n"
+    "document label=\"Check 1001\" micr=\"T021000021T 123456789O 1001\" account=123456789 amount=0000012500 "
+    "bank=021000021 serial=1001 epc=4 transit=021000021 checktype=1 country=1 onus=123456789O auxonus=1001\n"
+    "document label=\"Check 1002\" micr=\"T021000021T 987654321O 1002\" account=987654321 bank=021000021 "
+    "serial=1002 transit=021000021 checktype=2 country=1 onus=987654321O auxonus=1002 status=1 detail=3 "
+    "result=-1050\n";
+
+class Imagebench : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    if (main_ && IsWindow(main_)) {
+      ProgramDriver::Post(main_, IDC_EXIT);
+      program_.WaitExit(10000);
+    }
+    program_.Kill();
+    if (!output_.empty()) RemoveTree(output_);
+  }
+
+  // Starts the program and points its output folder to a fresh temporary folder.
+  void Launch() {
+    ASSERT_TRUE(program_.Start(L"Imagebench.exe"));
+    main_ = program_.WaitWindow(L"Test Scanning");
+    ASSERT_NE(main_, nullptr);
+    output_ = NewOutputFolder();
+    SendMessageW(GetDlgItem(main_, IDC_OUTPUT_FOLDER), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(output_.c_str()));
+  }
+
+  // Opens the configuration dialog, clicks these radios and closes it with OK.
+  void Configure(std::initializer_list<int> radios) {
+    ProgramDriver::Post(main_, IDC_CONFIGURATION);
+    HWND dialog = program_.WaitWindow(L"Configuration");
+    ASSERT_NE(dialog, nullptr);
+    for (int id : radios) ProgramDriver::Click(dialog, id);
+    ProgramDriver::Post(dialog, IDOK);
+    ASSERT_TRUE(WaitFor([&] { return !IsWindow(dialog); }));
+  }
+
+  ProgramDriver program_;
+  HWND main_ = nullptr;
+  std::wstring output_;
+};
+
+}  // namespace
+
+TEST_F(Imagebench, StartsWithItsTextsAndTheDocumentsFolder) {
+  SimSession sim(kTwoChecks);
+  ASSERT_TRUE(program_.Start(L"Imagebench.exe"));
+  main_ = program_.WaitWindow(L"Test Scanning");
+  ASSERT_NE(main_, nullptr);
+  struct Text {
+    int id;
+    const wchar_t* text;
+  } texts[] = {{IDC_SCAN, L"Scan"}, {IDC_CANCEL_SCAN, L"Cancel"}, {IDC_EXIT, L"Exit"},
+               {IDC_CONFIGURATION, L"Configuration"}, {IDC_MICR_CLEANING, L"MICR Cleaning"}};
+  for (const Text& t : texts) EXPECT_EQ(ProgramDriver::TextOf(GetDlgItem(main_, t.id)), t.text);
+  std::wstring folder = ProgramDriver::TextOf(GetDlgItem(main_, IDC_OUTPUT_FOLDER));
+  ASSERT_FALSE(folder.empty());
+  EXPECT_EQ(folder.back(), L'\\');
+  EXPECT_NE(folder.find(L"Documents"), std::wstring::npos) << std::string(folder.begin(), folder.end());
+  EXPECT_EQ(SendMessageW(GetDlgItem(main_, IDC_SAVE_IMAGE), BM_GETCHECK, 0, 0), BST_CHECKED);
+  EXPECT_EQ(SendMessageW(GetDlgItem(main_, IDC_SAVE_MICR), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+  EXPECT_TRUE(IsWindowVisible(GetDlgItem(main_, IDC_PREVIEW1)));
+  EXPECT_FALSE(IsWindowVisible(GetDlgItem(main_, IDC_PREVIEW3)));
+
+  ProgramDriver::Post(main_, IDC_EXIT);
+  DWORD code = 1;
+  ASSERT_TRUE(program_.WaitExit(10000, &code));
+  EXPECT_EQ(code, 0u);
+  std::vector<std::string> log = sim.Log();
+  ASSERT_GE(log.size(), 2u);
+  EXPECT_EQ(log[log.size() - 2], "KsCancelStatusCallback 1");
+  EXPECT_EQ(log.back(), "KsCloseDevice 1");
+}
+
+TEST_F(Imagebench, ScansChecksIntoARunFolderWithImagesAndMicrFiles) {
+  SimSession sim(kTwoChecks);
+  Launch();
+  ProgramDriver::Click(main_, IDC_SAVE_MICR);
+  Configure({IDC_TYPE_RGB_IR, IDC_RGB_GRAY, IDC_IR_BW});
+  EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(GetDlgItem(main_, IDC_PREVIEW6)) != FALSE; }));
+  EXPECT_FALSE(IsWindowVisible(GetDlgItem(main_, IDC_PREVIEW1)));
+
+  const std::wstring before = Stamp();
+  ProgramDriver::Post(main_, IDC_SCAN);
+  std::vector<std::wstring> runs = WaitEntries(output_, 1);
+  const std::wstring after = Stamp();
+  ASSERT_EQ(runs.size(), 1u);
+  const std::wstring& run = runs[0];
+  EXPECT_EQ(run.size(), 14u);
+  EXPECT_TRUE(run >= before && run <= after);
+  const std::wstring folder = output_ + run + L"\\";
+  std::vector<std::wstring> files = WaitEntries(folder, 10);
+  EXPECT_EQ(files, (std::vector<std::wstring>{L"001_IR_ImageBack.tif", L"001_IR_ImageFront.tif", L"001_ImageBack.jpg",
+                                              L"001_ImageFront.jpg", L"001_Micr.txt", L"002_IR_ImageBack.tif",
+                                              L"002_IR_ImageFront.tif", L"002_ImageBack.jpg", L"002_ImageFront.jpg",
+                                              L"002_Micr.txt"}));
+  for (const std::wstring& f : files) {
+    if (f.find(L"Micr") != std::wstring::npos) continue;
+    DecodedImage d = DecodeImageFile(folder + f);
+    ASSERT_TRUE(d.ok) << std::string(f.begin(), f.end());
+    EXPECT_EQ(d.width, 1200u);
+    EXPECT_EQ(d.height, 550u);
+    const bool tif = f.find(L".tif") != std::wstring::npos;
+    EXPECT_TRUE(IsEqualGUID(d.rawFormat, tif ? Gdiplus::ImageFormatTIFF : Gdiplus::ImageFormatJPEG));
+    if (tif) {
+      EXPECT_EQ(d.format, PixelFormat1bppIndexed);
+    }
+  }
+  EXPECT_EQ(ReadBytes(folder + L"001_Micr.txt"),
+            "# General Transaction Information:\r\n"
+            "TransactionNumber = 1\r\n"
+            "\r\n"
+            "# Magnetic Character Results:\r\n"
+            "Status = 0\r\n"
+            "Detail = 0\r\n"
+            "MicrResult = SUCCESS\r\n"
+            "MicrString = T021000021T 123456789O 1001\r\n"
+            "MicrAccountNumber = 123456789\r\n"
+            "MicrAmount        = 0000012500\r\n"
+            "MicrBankNumber    = 021000021\r\n"
+            "MicrSerialNumber  = 1001\r\n"
+            "MicrEPC           = 4\r\n"
+            "MicrTransitNumber = 021000021\r\n"
+            "MicrCheckType     = 1\r\n"
+            "MicrCountryCode   = 1\r\n"
+            "MicrOnUSField     = 123456789O\r\n"
+            "MicrAuxiliatyOnUSField = 1001\r\n");
+  EXPECT_EQ(ReadBytes(folder + L"002_Micr.txt"),
+            "# General Transaction Information:\r\n"
+            "TransactionNumber = 2\r\n"
+            "\r\n"
+            "# Magnetic Character Results:\r\n"
+            "Status = 1\r\n"
+            "Detail = 3\r\n"
+            "MicrResult = ERR_MICR_BADDATA(-1050)\r\n"
+            "MicrString = T021000021T 987654321O 1002\r\n"
+            "MicrAccountNumber = 987654321\r\n"
+            "MicrAmount        = \r\n"
+            "MicrBankNumber    = 021000021\r\n"
+            "MicrSerialNumber  = 1002\r\n"
+            "MicrEPC           = \r\n"
+            "MicrTransitNumber = 021000021\r\n"
+            "MicrCheckType     = 2\r\n"
+            "MicrCountryCode   = 1\r\n"
+            "MicrOnUSField     = 987654321O\r\n"
+            "MicrAuxiliatyOnUSField = 1002\r\n");
+  EXPECT_TRUE(WaitFor([&] {
+    return ProgramDriver::TextOf(GetDlgItem(main_, IDC_MICR_TEXT)) == L"T021000021T 987654321O 1002";
+  }));
+  // Gray RGB with IR: image type 10 on both faces; images fetched for the screen, then to save.
+  EXPECT_EQ(sim.Calls("KsSetImageType").size(), 2u);
+  EXPECT_EQ(sim.Calls("KsSetImageType 1 10").size(), 2u);
+  EXPECT_EQ(sim.Calls("KsGetScanImage 1 1 face=0 kind=1 bits=1 format=3").size(), 1u);
+  EXPECT_EQ(sim.Calls("KsGetScanImage 1 1 face=0 kind=1 bits=1 format=1").size(), 1u);
+  EXPECT_EQ(sim.Calls("KsGetScanImage 1 2 face=1 kind=0 bits=8 format=6").size(), 1u);
+}
+
+TEST_F(Imagebench, ScansACardWithoutMicr) {
+  SimSession sim("delay 20\ndocument label=\"Card 1\"\n");
+  Launch();
+  ProgramDriver::Click(main_, IDC_SAVE_MICR);
+  Configure({IDC_MEDIA_CARD, IDC_TYPE_RGB});
+  ProgramDriver::Post(main_, IDC_SCAN);
+  std::vector<std::wstring> runs = WaitEntries(output_, 1);
+  ASSERT_EQ(runs.size(), 1u);
+  const std::wstring folder = output_ + runs[0] + L"\\";
+  std::vector<std::wstring> files = WaitEntries(folder, 2);
+  EXPECT_EQ(files, (std::vector<std::wstring>{L"001_ImageBack.jpg", L"001_ImageFront.jpg"}));
+  DecodedImage d = DecodeImageFile(folder + L"001_ImageFront.jpg");
+  ASSERT_TRUE(d.ok);
+  EXPECT_EQ(d.width, 675u);  // 3.375 inches at 200 dpi
+  EXPECT_EQ(d.height, 425u);
+  Sleep(300);
+  EXPECT_EQ(ProgramDriver::TextOf(GetDlgItem(main_, IDC_MICR_TEXT)), L"");
+  EXPECT_TRUE(sim.Calls("KsGetMicrText").empty());
+  EXPECT_EQ(sim.Calls("KsScanContinuous 1 33").size(), 1u);
+  EXPECT_EQ(sim.Calls("KsSelectScanUnit 1 1").size(), 1u);
+  EXPECT_TRUE(sim.Calls("KsScanContinuous 1 53").empty());  // no MICR or option set-up for cards
+}
+
+TEST_F(Imagebench, ErrorEventsShowTheirTextsAndNames) {
+  SimSession sim(
+      "delay 20\n"
+      "error -1010\n"
+      "error -1030 hold=1\n"
+      "error -1020 gone\n"
+      "error -5\n"
+      "error -1040 continue\n"
+      "document micr=\"T1T 2O 3\"\n");
+  Launch();
+  std::wstring text;
+  auto cancels = [&] { return sim.Calls("KsCancelError").size(); };
+
+  ProgramDriver::Post(main_, IDC_SCAN);
+  ASSERT_TRUE(program_.Answer(L"ERR_PAPER_PILED(-1010)", text));
+  EXPECT_EQ(text, L"Double feed is detected.");
+  ASSERT_TRUE(WaitFor([&] { return cancels() == 1; }));
+
+  ProgramDriver::Post(main_, IDC_SCAN);
+  for (int i = 0; i < 2; ++i) {  // shown until the status no longer reports the open cover
+    ASSERT_TRUE(program_.Answer(L"Cover Open", text)) << i;
+    EXPECT_EQ(text, L"Cover is open.\nClose the cover and then click OK.");
+  }
+  ASSERT_TRUE(WaitFor([&] { return cancels() == 2; }));
+  EXPECT_EQ(program_.FindWindowTitled(L"Cover Open"), nullptr);
+
+  ProgramDriver::Post(main_, IDC_SCAN);
+  ASSERT_TRUE(program_.Answer(L"Paper Jam Error", text));
+  EXPECT_EQ(text, L"Paper jam occurred.\nRemove jammed paper and then click OK.");
+  ASSERT_TRUE(WaitFor([&] { return cancels() == 3; }));  // the status cannot be read: the loop ends
+
+  ProgramDriver::Post(main_, IDC_SCAN);
+  ASSERT_TRUE(program_.Answer(L"ERR", text));
+  EXPECT_EQ(text, L"-5");
+  ASSERT_TRUE(WaitFor([&] { return cancels() == 4; }));
+
+  ProgramDriver::Post(main_, IDC_SCAN);  // a MICR warning passes silently; the check follows
+  ASSERT_TRUE(WaitFor([&] { return ProgramDriver::TextOf(GetDlgItem(main_, IDC_MICR_TEXT)) == L"T1T 2O 3"; }));
+  EXPECT_EQ(cancels(), 4u);
+
+  ASSERT_TRUE(WaitFor([&] { return !sim.Calls("event 1 204").empty(); }));
+  ProgramDriver::Post(main_, IDC_CANCEL_SCAN);  // not scanning
+  ASSERT_TRUE(program_.Answer(L"ERR_WITHOUT_CB (-130)", text));
+  EXPECT_EQ(text, L"The scanner is not in operation.\n Call it while the scanner is scanning.");
+  ASSERT_TRUE(WaitFor([&] { return cancels() == 5; }));
+}
+
+TEST_F(Imagebench, NoDeviceHandleMeansNoScanner) {
+  SimSession sim("open 0\n");
+  ASSERT_TRUE(program_.Start(L"Imagebench.exe"));
+  std::wstring text;
+  ASSERT_TRUE(program_.Answer(L"ERR_NO_PRINTER (-30)", text));
+  EXPECT_EQ(text, L"Cannot communicate with the scanner.\nMake sure the scanner is connected and is powered on.");
+  DWORD code = 1;
+  EXPECT_TRUE(program_.WaitExit(10000, &code));
+  EXPECT_TRUE(sim.Calls("KsSetStatusCallback").empty());
+}
+
+TEST_F(Imagebench, ASecondStartFindsTheFirst) {
+  SimSession sim("");
+  Launch();
+  ShowWindow(main_, SW_MINIMIZE);
+  ASSERT_TRUE(WaitFor([&] { return IsIconic(main_) != FALSE; }));
+  ProgramDriver second;
+  ASSERT_TRUE(second.Start(L"Imagebench.exe"));
+  std::wstring text;
+  ASSERT_TRUE(second.Answer(L"Duplicate Running", text));
+  EXPECT_EQ(text, L"Already launched the application.");
+  DWORD code = 1;
+  EXPECT_TRUE(second.WaitExit(10000, &code));
+  EXPECT_EQ(code, 0u);
+  EXPECT_TRUE(WaitFor([&] { return !IsIconic(main_); }));  // restored
+  EXPECT_FALSE(program_.HasExited());
+  EXPECT_EQ(sim.Calls("KsOpenDevice").size(), 1u);  // the second start never opened the scanner
+}

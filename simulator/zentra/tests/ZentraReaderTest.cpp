@@ -1,0 +1,101 @@
+#include "zentra/ZentraHidDevice.h"
+#include "zentra/ZentraKeyboardPort.h"
+#include "zentra/ZentraReader.h"
+
+#include <gtest/gtest.h>
+
+using namespace zentra;
+
+namespace {
+
+Bytes Packet(uint8_t letter, Bytes body) {
+    Bytes p = {0x02, letter};
+    p.insert(p.end(), body.begin(), body.end());
+    p.push_back(0x03);
+    uint8_t x = 0;
+    for (uint8_t b : p) x ^= b;
+    p.push_back(x);
+    return p;
+}
+
+uint8_t Xor(const Bytes& b, size_t from, size_t to) {
+    uint8_t x = 0;
+    for (size_t i = from; i < to; ++i) x ^= b[i];
+    return x;
+}
+
+}  // namespace
+
+TEST(ZentraReader, ReadAllIsAFramedReplyAfterTheAcknowledgement) {
+    ZentraReader r;
+    Bytes cmd = Packet('R', {0x1F});
+    Bytes reply = r.Answer(cmd.data(), cmd.size(), false);
+    ASSERT_GT(reply.size(), 10u);
+    EXPECT_EQ(0x06, reply[0]);
+    EXPECT_EQ(0x02, reply[1]);
+    EXPECT_EQ('S', reply[2]);
+    EXPECT_EQ(0x03, reply[reply.size() - 2]);
+    EXPECT_EQ(Xor(reply, 1, reply.size() - 1), reply.back());
+    Bytes kb = r.Answer(cmd.data(), cmd.size(), true);
+    EXPECT_EQ(Bytes(reply.begin() + 1, reply.end()), kb) << "no acknowledgement byte on the keyboard port";
+}
+
+TEST(ZentraReader, SetCommandsChangeSettingsAndLine) {
+    ZentraReader r;
+    Bytes set = Packet('S', {0x41, 1, '3', 0x42, 1, '1', 0x45, 1, '1', 0x43, 1, '4'});
+    EXPECT_EQ(Bytes{0x06}, r.Answer(set.data(), set.size(), false));
+    EXPECT_EQ(2400, r.BaudRate());
+    EXPECT_EQ(7, r.DataBits());
+    EXPECT_EQ(2, r.StopBits());
+    EXPECT_EQ('S', r.Parity());
+    Bytes unknown = Packet('S', {0x11, 1, '0', 0x99, 1, 0});
+    EXPECT_EQ(Bytes{0x16}, r.Answer(unknown.data(), unknown.size(), true));
+    EXPECT_EQ('0', r.Setting(0x11)) << "known items of a refused packet still apply";
+    Bytes def = Packet('S', {0x18});
+    EXPECT_EQ(Bytes{0xFA}, r.Answer(def.data(), def.size(), true));
+    EXPECT_EQ(9600, r.BaudRate());
+    Bytes bad = set;
+    bad.back() ^= 1;
+    EXPECT_EQ(Bytes{0x16}, r.Answer(bad.data(), bad.size(), false));
+}
+
+TEST(ZentraReader, PacketLengthOfShortAndItemPackets) {
+    Bytes fw = Packet('R', {0x22});
+    EXPECT_EQ(5u, ZentraReader::PacketLength(fw.data(), fw.size()));
+    EXPECT_EQ(0u, ZentraReader::PacketLength(fw.data(), 4));
+    Bytes set = Packet('S', {0x34, 3, 2, 0x03, 0x03});
+    EXPECT_EQ(set.size(), ZentraReader::PacketLength(set.data(), set.size()));
+    EXPECT_EQ(0u, ZentraReader::PacketLength(set.data(), set.size() - 1));
+    Bytes noise = {0x00, 0x00};
+    noise.insert(noise.end(), fw.begin(), fw.end());
+    EXPECT_EQ(7u, ZentraReader::PacketLength(noise.data(), noise.size()));
+}
+
+TEST(ZentraKeyboardPort, AcknowledgesEveryByteThenAnswers) {
+    ZentraReader r;
+    ZentraKeyboardPort kb(r);
+    Bytes set = Packet('S', {0x11, 1, '0'});
+    for (uint8_t b : set) kb.FromHost(b);
+    Bytes got;
+    while (kb.HasByteForHost()) got.push_back(kb.TakeByteForHost());
+    EXPECT_EQ(Bytes(set.size() + 1, 0xFA), got);
+}
+
+TEST(ZentraHidDevice, AnswerComesBackInFeatureReports) {
+    ZentraReader r;
+    r.firmwareText = "ZENTRA VALUE V1.95";
+    ZentraHidDevice hid(r, 0x2F4A, 0x0101, true, 9);
+    Bytes fw = Packet('R', {0x22});
+    uint8_t report[9] = {0};
+    std::copy(fw.begin(), fw.end(), report + 1);
+    ASSERT_TRUE(hid.SetFeature(report, 9));
+    Bytes answer;
+    for (;;) {
+        ASSERT_TRUE(hid.GetFeature(report, 9));
+        if (report[1] == 0x15) break;
+        answer.insert(answer.end(), report + 1, report + 9);
+    }
+    ASSERT_GT(answer.size(), 45u);
+    EXPECT_EQ(0x06, answer[0]);
+    EXPECT_EQ("ZENTRA VALUE V1.95", std::string(answer.begin() + 2, answer.begin() + 20));
+}

@@ -1,0 +1,83 @@
+// Runs through serial_test.sh: COM5 and COM6 are the two ends of a pseudo-terminal pair, COM5
+// is registered in the Ports device class, and the simulated reader answers on COM6.
+#include "stripetuner/ReaderFlows.h"
+#include "stripetuner/ReaderList.h"
+#include "stripetuner/ReaderUi.h"
+#include "stripetuner/SerialLinkSettings.h"
+#include "stripetuner/SerialPort.h"
+
+#include "SerialFrontEnd.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace stripetuner;
+
+namespace {
+
+int g_connecting = 0;
+void Connecting() { ++g_connecting; }
+void Nothing() {}
+
+class SerialWineTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ReaderUiHandlers h;
+        h.connectingShow = Connecting;
+        h.connectingHide = Nothing;
+        SetReaderUiHandlers(&h);
+        SetLinkSettings(0, 0, 0, 0);
+        ASSERT_TRUE(frontEnd.Start(L"\\\\.\\COM6"));
+    }
+    void TearDown() override {
+        frontEnd.Stop();
+        SetReaderUiHandlers(nullptr);
+    }
+    int Com5Index() {
+        ReaderList list;
+        EnumerateReaders(1, list);
+        int index = -1;
+        for (ReaderListEntry* e : list)
+            if (e->name == L"COM5") index = e->index;
+        FreeReaderList(list);
+        return index;
+    }
+    zentra::ZentraReader reader;
+    zentra::SerialFrontEnd frontEnd{reader};
+};
+
+}  // namespace
+
+TEST_F(SerialWineTest, ReaderIsFoundReadAndWrittenOverTheSerialPort) {
+    int index = Com5Index();
+    ASSERT_GE(index, 0) << "COM5 is listed as an RS232 connection";
+    std::unique_ptr<ReaderPort> port(CreateReaderPort(1));
+    ASSERT_TRUE(port->Open(index));
+    EXPECT_EQ(0, g_connecting) << "the first probe at 9600 8N1 answered";
+    EXPECT_EQ(0, LinkSettings().baudRate) << "the remembered settings answered; nothing new to remember";
+    std::wstring name;
+    port->GetName(name);
+    EXPECT_EQ(L"\\\\.\\COM5", name);
+
+    ReaderConfig config;
+    ASSERT_TRUE(ReadAllSettings(config, port.get()));
+    EXPECT_EQ(1, config.interfaceType);
+    EXPECT_EQ('2', config.Get(kBeepVolume));
+    config.Set(kBeepVolume, '4');
+    config.SetString(kTrack2Suffix, std::string("\r\n"));
+    ASSERT_EQ(kWriteOk, WriteSettings(config, port.get()));
+    frontEnd.Lock();
+    EXPECT_EQ('4', reader.Setting(kBeepVolume));
+    frontEnd.Unlock();
+    ReaderConfig back;
+    ASSERT_TRUE(ReadAllSettings(back, port.get()));
+    EXPECT_EQ('4', back.Get(kBeepVolume));
+    EXPECT_EQ((Bytes{'\r', '\n'}), back.GetString(kTrack2Suffix));
+
+    std::string text;
+    port->Close();
+    ASSERT_TRUE(port->GetFirmwareVersion(text));
+    EXPECT_EQ(0u, text.find("ZENTRA MSR V3.40"));
+    EXPECT_FALSE(port->IsOpen()) << "closed again after reading the version";
+}

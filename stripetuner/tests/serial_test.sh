@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Runs a serial test program in a Wine prefix of its own, with a pseudo-terminal pair as COM5
+# (the configurator's side, registered in the Ports device class) and COM6 (the simulated
+# reader's side). The shared prefix of the other tests is not touched.
+# Usage: serial_test.sh <source dir> <build dir> <test program> [arguments...]
+set -euo pipefail
+src=$1 build=$2 exe=$3
+shift 3
+prefix=$build/stripetuner-serial-prefix
+export WINEPREFIX=$prefix WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+"$src/scripts/make-prefix.sh" "$prefix"
+
+work=$(mktemp -d)
+socat pty,raw,echo=0,link="$work/com5" pty,raw,echo=0,link="$work/com6" &
+socat_pid=$!
+cleanup() {
+  kill "$socat_pid" 2>/dev/null || true
+  WINEPREFIX=$prefix wineserver -k >/dev/null 2>&1 || true
+  WINEPREFIX=$prefix wineserver -w >/dev/null 2>&1 || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+for _ in $(seq 100); do
+  [ -e "$work/com5" ] && [ -e "$work/com6" ] && break
+  sleep 0.05
+done
+
+wineserver -k >/dev/null 2>&1 || true
+wineserver -w >/dev/null 2>&1 || true
+cat >"$work/ports.reg" <<REG
+REGEDIT4
+
+[HKEY_LOCAL_MACHINE\\Software\\Wine\\Ports]
+"COM5"="$work/com5"
+"COM6"="$work/com6"
+REG
+wine regedit /S "$work/ports.reg" >/dev/null 2>&1
+# The wineserver reads the port names when it starts.
+wineserver -k >/dev/null 2>&1 || true
+wineserver -w >/dev/null 2>&1 || true
+wineserver -p >/dev/null 2>&1
+wine "$build/bin/ZentraPortSetup.exe" COM5
+export WINEPATH="$build/bin"
+wine "$exe" "$@"
