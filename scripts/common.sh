@@ -37,7 +37,7 @@ vq_start_display() {
 vq_start_wine() {
   export WINEPREFIX=$BUILD_DIR/wineprefix WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
   "$ROOT/scripts/make-prefix.sh" "$WINEPREFIX"
-  wineserver -p
+  wineserver -p || true  # one already running for the prefix (exit 2) is used as it is
   wine cmd /c exit 0 >/dev/null 2>&1 || true
 }
 
