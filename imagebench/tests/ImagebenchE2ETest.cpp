@@ -342,3 +342,75 @@ TEST_F(Imagebench, ASecondStartFindsTheFirst) {
   EXPECT_FALSE(program_.HasExited());
   EXPECT_EQ(sim.Calls("KsOpenDevice").size(), 1u);  // the second start never opened the scanner
 }
+
+TEST_F(Imagebench, ConfigurationDialogKeepsItsChoicesConsistent) {
+  SimSession sim("delay 1\ndocument\n");
+  Launch();
+  ProgramDriver::Post(main_, IDC_CONFIGURATION);
+  HWND dialog = program_.WaitWindow(L"Configuration");
+  ASSERT_NE(dialog, nullptr);
+  HWND combo = GetDlgItem(dialog, IDC_RESOLUTION);
+  auto selected = [&] { return ProgramDriver::TextOf(combo); };
+  EXPECT_EQ(SendMessageW(combo, CB_GETCOUNT, 0, 0), 5);
+  EXPECT_EQ(selected(), L"200dpi x 200dpi");
+  SendMessageW(combo, CB_SETCURSEL, 1, 0);  // 240
+  EXPECT_EQ(selected(), L"240dpi x 240dpi");
+  ProgramDriver::Click(dialog, IDC_TYPE_RGB_IR);
+  ProgramDriver::Click(dialog, IDC_MEDIA_CARD);
+  EXPECT_EQ(SendMessageW(combo, CB_GETCOUNT, 0, 0), 3);
+  EXPECT_EQ(selected(), L"300dpi x 300dpi");
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, IDC_TYPE_RGB_IR)));  // no IR scanning of cards
+  EXPECT_EQ(SendMessageW(GetDlgItem(dialog, IDC_TYPE_IR), BM_GETCHECK, 0, 0), BST_CHECKED);
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, IDC_RGB_COLOR)));
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, IDC_RGB_BW)));
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, IDC_IR_BW)));
+  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, IDC_IR_GRAY)));
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, IDC_FONT_CMC7)));
+  ProgramDriver::Click(dialog, IDC_MEDIA_CHECK);
+  EXPECT_EQ(selected(), L"300dpi x 300dpi");
+  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, IDC_TYPE_RGB_IR)));
+  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, IDC_FONT_CMC7)));
+  ProgramDriver::Post(dialog, IDOK);
+  ASSERT_TRUE(WaitFor([&] { return !IsWindow(dialog); }));
+
+  ProgramDriver::Post(main_, IDC_SCAN);  // IR at 300 dpi
+  ASSERT_TRUE(WaitFor([&] { return sim.Calls("KsGetScanImage").size() >= 4; }));
+  EXPECT_EQ(sim.Calls("KsSetImageType 1 1").size(), 2u);
+  EXPECT_EQ(sim.Calls("KsGetScanImage 1 1 face=0 kind=1 bits=8 format=3 dpi=300").size(), 1u);
+}
+
+TEST_F(Imagebench, CancelScanWhileScanning) {
+  std::string script = "delay 400\n";
+  for (int i = 0; i < 20; ++i) script += "document\n";
+  SimSession sim(script);
+  Launch();
+  ProgramDriver::Post(main_, IDC_SCAN);
+  ASSERT_TRUE(WaitFor([&] { return !sim.Calls("KsScanContinuous 1 0").empty(); }));
+  ProgramDriver::Post(main_, IDC_CANCEL_SCAN);
+  std::wstring text;
+  ASSERT_TRUE(program_.Answer(L"ERR_ABORT (-430)", text));
+  EXPECT_EQ(text, L"Reading operation is canceled.");
+  ASSERT_TRUE(WaitFor([&] { return sim.Calls("KsCancelError").size() == 1; }));
+  EXPECT_EQ(sim.Calls("KsCancelScan").size(), 1u);
+}
+
+TEST_F(Imagebench, FailedCleaningAndAMissingFolderAreReported) {
+  SimSession sim("delay 20\nfail KsMicrCleaning -1100\ndocument micr=T1T\n");
+  Launch();
+  std::wstring text;
+  ProgramDriver::Post(main_, IDC_MICR_CLEANING);
+  ASSERT_TRUE(program_.Answer(L"ERR_PAPER_INSERT(-1100)", text));
+  ASSERT_TRUE(WaitFor([&] { return sim.Calls("KsCancelError").size() == 1; }));
+
+  // An output folder whose parent is missing: the run folder cannot be made.
+  const std::wstring missing = output_ + L"missing\\deeper\\";
+  SendMessageW(GetDlgItem(main_, IDC_OUTPUT_FOLDER), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(missing.c_str()));
+  ProgramDriver::Click(main_, IDC_SAVE_IMAGE);  // saving images off
+  ProgramDriver::Click(main_, IDC_SAVE_MICR);   // MICR on
+  ProgramDriver::Post(main_, IDC_SCAN);
+  ASSERT_TRUE(program_.Answer(L"Fail to Create Folder", text));
+  EXPECT_EQ(text, L"Cannot create a folder.");
+  EXPECT_EQ(ProgramDriver::TextOf(GetDlgItem(main_, IDC_MICR_TEXT)), L"T1T");
+  EXPECT_EQ(GetFileAttributesW(missing.c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_TRUE(Entries(output_).empty());
+}
