@@ -1,42 +1,60 @@
 #pragma once
 // The configurator's small dialogs used by the reader code: the self-closing message, the
-// "connecting" notice of a serial scan, the settings report and the message boxes.
+// "connecting" notice of a serial scan and the settings report; and the message boxes. Their
+// templates are in res/ReaderDialogs.rc, which every program linking the core compiles in.
+#include "stripetuner/ReaderDialogsRes.h"
+#include "winkit/Dialog.h"
+
 #include <string>
 
 namespace stripetuner {
 
-// Modal message (dialog 196): the text in static 1238, OK, and a timer (id 1) that closes it.
-class CTimedMessageDlg {
+// Modal message (dialog 196): the text in static 1238 (10 pixels lower when the text is shorter
+// than 60 characters), OK, and a timer (id 1) with the given period that closes it.
+class CTimedMessageDlg : public winkit::Dialog {
 public:
+    CTimedMessageDlg(const std::string& text, unsigned milliseconds);
     static void Show(const std::string& text, unsigned milliseconds);
+
+protected:
+    BOOL OnInitDialog() override;
+    void OnTimer(UINT_PTR id) override;
+
+private:
+    std::string m_text;
+    unsigned m_milliseconds;
 };
 
 // Modeless "Connecting RS232 port... please wait." (dialog 221, static 1293).
-class CConnectingDlg {
+class CConnectingDlg : public winkit::Dialog {
 public:
+    CConnectingDlg() : winkit::Dialog(IDD_CONNECTING) {}
     static void ShowModeless();
     static void Remove();
     static bool IsShown();
 };
 
-// Modal settings report (dialog 204): read-only rich edit 1238 and OK on the button-face colour.
-class CSettingsReportDlg {
+// Modal settings report (dialog 204): read-only rich edit 1238 and OK, on the button-face colour.
+class CSettingsReportDlg : public winkit::Dialog {
 public:
-    static void Show(const std::string& text, void* ownerWindow = nullptr);
+    explicit CSettingsReportDlg(const std::string& text);
+    static void Show(const std::string& text, HWND owner = nullptr);
+
+protected:
+    BOOL OnInitDialog() override;
+    HBRUSH OnCtlColor(UINT msg, HDC dc, HWND control) override;
+
+private:
+    std::string m_text;
 };
 
 void ShowWarningMessageBox(const std::string& text, const std::string& title);
 bool AskYesNoMessageBox(const std::string& text);
 
-// The program's title for message boxes.
+// The program's title for its message boxes.
 extern const wchar_t kMessageTitle[];
 
-// Dialog and control ids.
-const int IDD_TIMED_MESSAGE = 196;
-const int IDD_CONNECTING = 221;
-const int IDD_SETTINGS_REPORT = 204;
-const int IDC_MESSAGE_TEXT = 1238;
-const int IDC_CONNECTING_TEXT = 1293;
-const int IDC_REPORT_EDIT = 1238;
+// ANSI text to UTF-16.
+std::wstring Widen(const std::string& text);
 
 }  // namespace stripetuner
