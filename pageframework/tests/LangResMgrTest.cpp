@@ -193,4 +193,23 @@ TEST(LangResMgrOpenTest, ALaterLineOverwritesAnEarlierOne)
     EXPECT_EQ(L"second", mgr.GetLangString(LANG_STR, 1));
 }
 
+// The language file the build ships.
+TEST(ShippedLanguageTest, EnglishFileHasTheFrameworkTexts)
+{
+    std::string bin = "Z:" VQ_BIN_DIR "/LANG";
+    std::wstring folder(bin.begin(), bin.end());
+    for (auto& c : folder)
+        if (c == L'/')
+            c = L'\\';
+    CLangResMgr app;
+    ASSERT_EQ(1, app.OpenLanguageFile(folder.c_str(), 0x411, 0x409));
+    ASSERT_EQ(0, app.LoadLanguageSections(L"VQ_UTILITY_APP"));
+    EXPECT_EQ(L"Communication error.", app.GetLangString(LANG_MSG, 5));
+    EXPECT_EQ(L"Cannot launch the printer because it is in use by another application.", app.GetLangString(LANG_MSG, 4));
+    CLangResMgr frame;
+    ASSERT_EQ(2, frame.OpenLanguageFile(folder.c_str(), 0x409, 0x409));
+    ASSERT_EQ(0, frame.LoadLanguageSections(L"MAIN_WINDOW"));
+    EXPECT_EQ(L"Communicating with the printer", frame.GetLangString(LANG_STR, 0));
+}
+
 } // namespace
