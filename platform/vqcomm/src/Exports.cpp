@@ -313,7 +313,7 @@ uint32_t __stdcall VQC_Terminate()
 
 uint32_t __stdcall VQC_GetSerialNumber(char* out160)
 {
-    uint32_t r = Safe([&] { return Lib().GetStateText("id.serial", out160); });
+    uint32_t r = Safe([&] { return Lib().GetStateText("ident.serial", out160); });
     Log("VQC_GetSerialNumber", "buffer=" + P(out160), r);
     return r;
 }
@@ -365,7 +365,7 @@ uint32_t __stdcall VQC_ReopenPort()
 
 uint32_t __stdcall VQC_GetFirmVersion(char* out160)
 {
-    uint32_t r = Safe([&] { return Lib().GetStateText("id.firmware", out160); });
+    uint32_t r = Safe([&] { return Lib().GetStateText("ident.firmware", out160); });
     Log("VQC_GetFirmVersion", "buffer=" + P(out160), r);
     return r;
 }

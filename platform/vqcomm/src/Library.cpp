@@ -142,9 +142,20 @@ void Library::FillRecord(PortRecord* r, const PortSpec& spec)
     CopyText(r->portKind, 260, spec.kind);
     CopyText(r->portName, 260, spec.name);
     CopyText(r->portPath, 260, spec.path);
-    CopyText(r->deviceName, 260, spec.deviceName);
+    CopyText(r->deviceName, 260, DeviceNameOf(spec));
     CopyText(r->interfaceName, sizeof r->interfaceName / sizeof(wchar_t), spec.interfaceName);
     r->recordType = 0;
+}
+
+std::wstring Library::DeviceNameOf(const PortSpec& spec)
+{
+    if (!spec.hasDevice)
+        return std::wstring();
+    if (!spec.deviceName.empty())
+        return spec.deviceName;
+    std::string model;
+    DeviceStore::Transact([&](vqsim::SimState& s) { model = s.Get("ident.model"); });
+    return model.empty() ? L"VQ-K710-HX" : Utf8ToWide(model);
 }
 
 bool Library::DeviceOffline()
@@ -273,7 +284,7 @@ uint32_t Library::GetPort(PortRecord* record)
         if (record->portPath[0] == 0)
             CopyText(record->portPath, 260, spec.path);
         if (record->deviceName[0] == 0 && spec.hasDevice)
-            CopyText(record->deviceName, 260, spec.deviceName);
+            CopyText(record->deviceName, 260, DeviceNameOf(spec));
     }
     return VQC_OK;
 }
@@ -551,7 +562,7 @@ uint32_t Library::GetDeviceName(char* name160)
     }
     if (spec.faults.silent || DeviceOffline())
         return VQC_E_TIMEOUT;
-    std::string name = WideToUtf8(spec.deviceName);
+    std::string name = WideToUtf8(DeviceNameOf(spec));
     std::memcpy(name160, name.data(), std::min<size_t>(name.size(), 159));
     return VQC_OK;
 }

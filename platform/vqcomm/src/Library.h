@@ -69,7 +69,9 @@ private:
     bool FindSpec(const std::wstring& kind, const std::wstring& name, PortSpec& spec);
     bool CurrentSpec(PortSpec& spec);
     void EnsureCurrent();
-    static void FillRecord(PortRecord* r, const PortSpec& spec);
+    void FillRecord(PortRecord* r, const PortSpec& spec);
+    // The name the port reports for its device; empty without a device.
+    static std::wstring DeviceNameOf(const PortSpec& spec);
     static bool DeviceOffline();
     static uint64_t NowMs();
     void DropConnection();

@@ -52,7 +52,6 @@ PortSpec PortConfig::DefaultPort()
     p.kind = L"USB";
     p.name = L"USB001";
     p.path = L"USB001";
-    p.deviceName = L"VQ-K710";
     return p;
 }
 
@@ -73,7 +72,7 @@ PortConfig PortConfig::Load(const std::wstring& ini)
             p.kind = Upper(kind);
             p.name = ReadText(ini, section, L"Name", (p.kind + std::to_wstring(i)).c_str());
             p.path = ReadText(ini, section, L"Path", p.name.c_str());
-            p.deviceName = ReadText(ini, section, L"DeviceName", L"VQ-K710");
+            p.deviceName = ReadText(ini, section, L"DeviceName", L"");
             p.interfaceName = ReadText(ini, section, L"Interface", L"");
             p.hasDevice = ReadInt(ini, section, L"Device", 1) != 0;
             FaultScript& f = p.faults;

@@ -9,7 +9,8 @@
 //   Kind=USB                ; COM, LPT, USB, NET or BT
 //   Name=USB001             ; port name; the IPv4 address for NET
 //   Path=USB001             ; port path (default: the name)
-//   DeviceName=VQ-K710      ; the device name reported for the port
+//   DeviceName=             ; the device name reported for the port (default: the
+//                           ; model name the device reports, state key ident.model)
 //   Interface=              ; interface name of the device's interface board
 //   Device=1                ; 0: no device behind this port
 //   ; fault scripts
@@ -46,7 +47,7 @@ struct PortSpec {
     std::wstring kind;
     std::wstring name;
     std::wstring path;
-    std::wstring deviceName;
+    std::wstring deviceName;  // empty: the device's own model name
     std::wstring interfaceName;
     bool hasDevice = true;
     FaultScript faults;

@@ -27,7 +27,7 @@ TEST_F(VQCommTest, WithoutAPortListThereIsOneUsbPortWithTheDevice)
     ASSERT_EQ(VQC_OK, lib->EnumPort(array, 1, &count, 0));
     EXPECT_EQ(L"USB", Text(rec.portKind));
     EXPECT_EQ(L"USB001", Text(rec.portName));
-    EXPECT_EQ(L"VQ-K710", Text(rec.deviceName));
+    EXPECT_EQ(L"VQ-K710-HX", Text(rec.deviceName));  // the model the device reports
     EXPECT_EQ(0, rec.recordType);
     EXPECT_EQ(0, rec.serialParam[0]);  // every byte not named is zero
     EXPECT_EQ(VQC_OK, lib->CommunicationTest(&rec));
@@ -141,8 +141,13 @@ TEST_F(VQCommTest, SmallQueriesAnswerAsTheProgramsExpect)
     char name[160];
     std::memset(name, 'x', sizeof name);
     ASSERT_EQ(VQC_OK, lib->GetDeviceName(name));
-    EXPECT_STREQ("VQ-K710", name);
+    EXPECT_STREQ("VQ-K710-HX", name);
     EXPECT_EQ(0, name[159]);
+    sandbox->SetState("ident.model=VQ-K310-HX\nident.serial=SN42");
+    ASSERT_EQ(VQC_OK, lib->GetDeviceName(name));
+    EXPECT_STREQ("VQ-K310-HX", name);
+    ASSERT_EQ(VQC_OK, lib->GetSerialNumber(name));
+    EXPECT_STREQ("SN42", name);
     EXPECT_EQ(VQC_E_NOT_SUPPORTED, lib->Backup(L"x.bin"));
     EXPECT_EQ(VQC_OK, lib->IsEnableCommand(1, &v));
     EXPECT_EQ(VQC_OK, lib->RegistReciveDataCallBack(1, 2, 3, 4, 5));
