@@ -26,15 +26,17 @@ BOOL CWaiteDlg::OnInitDialog()
 {
     SetText(title_);
     SetItemText(messageId_, message_);
-    if (!programPath_.empty()) {
+    // Without a program, or without a worker to wait for it, nothing would ever end the
+    // dialog: it ends at once, as for a program that cannot be started.
+    if (!programPath_.empty())
         finished_ = ::CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    if (finished_)
         thread_ = ::CreateThread(nullptr, 0, &CWaiteDlg::Worker, this, 0, nullptr);
-        if (!thread_) {
-            // Nothing would ever end the dialog.
+    if (!thread_) {
+        if (finished_)
             ::CloseHandle(finished_);
-            finished_ = nullptr;
-            EndDialog(IDCANCEL);
-        }
+        finished_ = nullptr;
+        EndDialog(IDCANCEL);
     }
     return TRUE;
 }

@@ -67,6 +67,10 @@ TEST(WaiteDlgTest, AProgramThatCannotStartClosesTheDialogAtOnce)
     dlg.SetTitle(L"Missing tool");
     EXPECT_EQ(IDCANCEL, dlg.DoModal(nullptr));
     EXPECT_EQ(L"C:\\no\\such\\program.exe", dlg.GetProgramPath());
+
+    CWaiteDlg noPath;
+    noPath.SetTitle(L"No tool");
+    EXPECT_EQ(IDCANCEL, noPath.DoModal(nullptr));
 }
 
 } // namespace

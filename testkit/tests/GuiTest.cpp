@@ -75,3 +75,31 @@ TEST(GuiTest, TakesAScreenshotOfTheDisplay)
 }
 
 } // namespace
+
+namespace {
+
+std::wstring BesideThisProgram(const wchar_t* name)
+{
+    wchar_t path[MAX_PATH];
+    ::GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring folder = path;
+    return folder.substr(0, folder.rfind(L'\\') + 1) + name;
+}
+
+TEST(GuiTest, DrivesAnotherProgramsWindow)
+{
+    testkit::Program program;
+    ASSERT_TRUE(program.Start(BesideThisProgram(L"harness_target.exe")));
+    HWND target = testkit::WaitForWindow(L"#32770", L"Harness target", program.ProcessId(), 20000);
+    ASSERT_NE(nullptr, target);
+    EXPECT_EQ(L"ready", testkit::ItemText(target, 4001));
+    HWND list = ::GetDlgItem(target, 4002);
+    EXPECT_EQ((std::vector<std::vector<std::wstring>>{{L"speed", L"9600"}, {L"parity", L"none"}}),
+              testkit::RemoteListViewRows(list));
+    ASSERT_TRUE(testkit::ClickChildButton(target, 4003));
+    DWORD code = 0;
+    ASSERT_TRUE(program.Wait(20000, &code));
+    EXPECT_EQ(7u, code);
+}
+
+} // namespace
