@@ -1,0 +1,14 @@
+# Pages and their controllers: the page controller, the common form view, the program's own
+# page base and the batch-save page.
+target_sources(pageframework PRIVATE
+  src/PageClock.cpp
+  src/PageModule.cpp
+  src/FormViewCtrl.cpp
+  src/CommonFormView.cpp)
+target_link_libraries(pageframework PUBLIC vq_services_headers vq_comm_object)
+
+vq_add_test(pageframework_pages_test GUI
+  SOURCES tests/FormViewCtrlTest.cpp tests/CommonFormViewTest.cpp tests/PageTestFrame.cpp
+          tests/FakeComm.cpp tests/pages_test.rc
+  LIBS pageframework vq_guitest
+  DEPENDS VQComm)
