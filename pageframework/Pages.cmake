@@ -4,11 +4,14 @@ target_sources(pageframework PRIVATE
   src/PageClock.cpp
   src/PageModule.cpp
   src/FormViewCtrl.cpp
-  src/CommonFormView.cpp)
-target_link_libraries(pageframework PUBLIC vq_services_headers vq_comm_object)
+  src/CommonFormView.cpp
+  src/BaseFormView.cpp
+  src/BatchSaveView.cpp
+  src/BatchSaveViewCtrl.cpp)
+target_link_libraries(pageframework PUBLIC vq_services_headers vq_comm_object shearcore_headers polishcore_headers)
 
 vq_add_test(pageframework_pages_test GUI
   SOURCES tests/FormViewCtrlTest.cpp tests/CommonFormViewTest.cpp tests/PageTestFrame.cpp
-          tests/FakeComm.cpp tests/pages_test.rc
-  LIBS pageframework vq_guitest
+          tests/BatchSaveTest.cpp tests/FakeComm.cpp tests/pages_test.rc
+  LIBS pageframework pageframework_resources vq_guitest
   DEPENDS VQComm)

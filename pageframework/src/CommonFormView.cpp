@@ -63,6 +63,7 @@ void CCommonFormView::OnInitialUpdate()
     modelInfo_ = static_cast<IModelInfo*>(RequestInterface(REQ_MODEL_INFO));
     HostDataBlock* host = HostData();
     comm_ = host ? host->comm : nullptr;
+    runner_.SetJobLock(host ? reinterpret_cast<CRITICAL_SECTION*>(host->jobLock) : nullptr);
 
     if (host && appLang_.OpenLanguageFile(host->languageFolder, static_cast<uint32_t>(host->langId), kEnglish) >= 0)
         appLang_.LoadLanguageSections(L"VQ_UTILITY_APP");

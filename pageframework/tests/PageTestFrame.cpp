@@ -1,22 +1,19 @@
 #include "PageTestFrame.h"
 
-#include "services/IRequestApp.h"
+#include "pageframework/FrameMessages.h"
 
 #include <cstdint>
 
 namespace pagetest {
 
 namespace {
-const wchar_t kFrameClass[] = L"PageTestFrame";
 const wchar_t kAreaClass[] = L"PageTestArea";
 } // namespace
 
 PageTestFrame::PageTestFrame()
 {
-    RegisterClass(kFrameClass);
+    Create(L"Page test frame");
     RegisterClass(kAreaClass);
-    RECT frame{0, 0, 640, 480};
-    Create(kFrameClass, L"Page test frame", WS_OVERLAPPEDWINDOW, 0, frame, nullptr);
     RECT area{10, 10, 410, 310};
     area_.Create(kAreaClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, area, Handle());
 }
@@ -37,20 +34,20 @@ LRESULT PageTestFrame::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
             *reinterpret_cast<void**>(lp) = it->second;
         return 0;
     }
-    case 0x4D1: {
+    case WM_UTIL_IS_READY: {
         int call = readyCalls++;
         if (lp)
             *reinterpret_cast<uint8_t*>(lp) = (readyAfter >= 0 && call >= readyAfter) ? 1 : 0;
         return 0;
     }
-    case 0xBD4:
+    case WM_UTIL_ENABLE_SAVE:
         enableSave.push_back(wp);
         return 1;
     case WM_CLOSE:
         ++closeRequests;
         return 0;
     }
-    return Window::WindowProc(msg, wp, lp);
+    return TestFrame::WindowProc(msg, wp, lp);
 }
 
 } // namespace pagetest

@@ -1,16 +1,17 @@
 #pragma once
-// A stand-in for the program's main frame in page tests: a top-level window with a child page
-// area, answering the interface requests (0x8064) from a table, the readiness question (0x4D1)
-// and the batch-save button switch (0xBD4), and recording WM_CLOSE instead of closing.
+// A stand-in for the program's main frame in page tests: the test frame that runs jobs'
+// dialogs, with a child page area, answering the interface requests (0x8064) from a table, the
+// readiness question (0x4D1) and the batch-save button switch (0xBD4), and recording WM_CLOSE
+// instead of closing.
 #include "pageframework/PageClock.h"
-#include "winkit/Window.h"
+#include "testkit/TestFrame.h"
 
 #include <map>
 #include <vector>
 
 namespace pagetest {
 
-class PageTestFrame : public winkit::Window {
+class PageTestFrame : public testkit::TestFrame {
 public:
     PageTestFrame();
     ~PageTestFrame() override;

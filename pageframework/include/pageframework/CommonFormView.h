@@ -4,9 +4,11 @@
 // of the program and of its own library, and then offers its subclasses the page's hooks
 // (reading, checking, applying and saving settings, leaving the page) and services (the
 // plug-in data store, reopening the port, waiting for the device, closing the program, the
-// retry time-outs of the port's interface).
+// retry time-outs of the port's interface). It carries the page's job runner.
 //
 // A page is made with new by its controller and deletes itself when its window is destroyed.
+#include "pageframework/EngineCommCtrl.h"
+#include "pageframework/FrameMessages.h"
 #include "pageframework/ILocalResource.h"
 #include "pageframework/LangResMgr.h"
 #include "winkit/FormView.h"
@@ -20,10 +22,6 @@ class ICommandLineInfo;
 class IMessageBox;
 class IModelInfo;
 struct HostDataBlock;
-
-// Messages the pages send to the main frame.
-const UINT WM_UTIL_IS_READY = 0x4D1;     // lParam: address of a byte, 1 when a job may start
-const UINT WM_UTIL_ENABLE_SAVE = 0xBD4;  // wParam: 1 enables the batch-save button, 0 disables
 
 // Results of the page services.
 enum : int {
@@ -94,6 +92,7 @@ public:
     uint32_t PageValue() const { return pageValue_; }
     bool IsInitialized() const { return initialized_ != 0; }
 
+    CEngineCommCtrl& Runner() { return runner_; }
     const CLangResMgr& PageTexts() const { return pageLang_; }
     const CLangResMgr& AppTexts() const { return appLang_; }
     IMessageBox* MessageBox() const { return messageBox_; }
@@ -114,6 +113,7 @@ protected:
     void ShowWarning(HWND owner, const wchar_t* text) const;
 
 private:
+    CEngineCommCtrl runner_;
     uint32_t pageValue_ = 0;
     CLangResMgr pageLang_;
     uint8_t initialized_ = 0;

@@ -1,0 +1,182 @@
+#include "pageframework/BatchSaveView.h"
+
+#include "CVQCEx.h"
+#include "pageframework/FormViewCtrl.h"
+#include "pageframework/PageClock.h"
+#include "services/HostDataBlock.h"
+#include "services/ISettingManagers.h"
+
+namespace {
+
+const int kModeInTries = 5;
+const int kOpenTries = 10;
+const uint32_t kStepMs = 500;
+const int kGeneralFailure = -9999;
+
+bool IsPortInterface(int type)
+{
+    return type >= 1 && type <= 5;
+}
+
+// How long the device may take to answer again after the save, by interface type.
+uint64_t DeviceWaitLimitMs(int type)
+{
+    uint64_t limit = 10000;
+    if (type >= 1 && type <= 3)
+        limit = 13000;
+    else if (type == 4)
+        limit = 90000;
+    else if (type == 5)
+        limit = 20000;
+    return limit + 120000;
+}
+
+void* IntArgument(int value)
+{
+    return reinterpret_cast<void*>(static_cast<intptr_t>(value));
+}
+
+} // namespace
+
+CBatchSaveView::CBatchSaveView() : CBaseFormView(IDD_BATCH_SAVE_VIEW) {}
+
+int CBatchSaveView::StartBatchSave(IMenuItemFunctions* itemList)
+{
+    if (!itemList)
+        return BATCH_SAVE_BAD_ARGUMENT;
+    itemList_ = itemList;
+    SetJobProc(&CBatchSaveView::BatchSaveThreadProc);
+    return RunEngineJob(this, Handle());
+}
+
+DWORD WINAPI CBatchSaveView::BatchSaveThreadProc(LPVOID parameter)
+{
+    if (!parameter)
+        return static_cast<DWORD>(BATCH_SAVE_NO_PAGE);
+    try {
+        return static_cast<DWORD>(static_cast<CBatchSaveView*>(parameter)->RunBatchSave());
+    } catch (...) {
+        return static_cast<DWORD>(kGeneralFailure);
+    }
+}
+
+int CBatchSaveView::Broadcast(int code, void* argument)
+{
+    if (!itemList_)
+        return BATCH_SAVE_BAD_ARGUMENT;
+    const int count = itemList_->ItemCount();
+    for (int i = 0; i < count; ++i) {
+        PFN_FORMVIEWDLL_CallFunction call = itemList_->ItemCallFunction(i);
+        if (!call)
+            continue;
+        int r = call(code, argument);
+        if (r != 1 && r != PF_NOT_SUPPORTED)
+            return r;
+    }
+    return 1;
+}
+
+void CBatchSaveView::ReportProgress(uint32_t percent)
+{
+    Runner().ReportProgress(percent);
+}
+
+int CBatchSaveView::RunBatchSave()
+{
+    return RunBatchSaveSteps();
+}
+
+int CBatchSaveView::RunBatchSaveSteps()
+{
+    ReportProgress(10);
+    int result = Broadcast(FN_WRITE_START_POSITION, IntArgument(1));
+    if (result != 1)
+        return result;
+    ReportProgress(15);
+    ReportProgress(20);
+
+    if (customizeValue_) {
+        bool entered = false;
+        for (int i = 0; i < kModeInTries && !entered; ++i) {
+            if (customizeValue_->ModeIn() == 1) {
+                entered = true;
+                ReportProgress(30);
+                ReportProgress(40);
+                result = Broadcast(FN_WRITE_SETTINGS, IntArgument(1));
+                if (result == 1)
+                    ReportProgress(50);
+            }
+        }
+        if (!entered)
+            result = BATCH_SAVE_MODE_IN_FAILED;
+        customizeValue_->ModeOut();
+    } else {
+        // Without the customize-value engine the device cannot be put into its user-setting
+        // mode: no setting command is written.
+        result = ENGINE_ERR_UNAVAILABLE;
+    }
+
+    CloseAndWait();
+    WaitForDevice();  // the device's return does not change the save's result
+
+    void* argument = IntArgument(result);
+    int r = Broadcast(FN_BEFORE_STORE_PLUGIN_DATA, argument);
+    if (r != 1)
+        result = r;
+    r = Broadcast(FN_STORE_PLUGIN_DATA, argument);
+    if (r != 1)
+        result = r;
+    ReportProgress(100);
+    return result;
+}
+
+void CBatchSaveView::CloseAndWait()
+{
+    if (comm_)
+        comm_->Close();
+    const int type = host_ ? host_->interfaceType : 0;
+    const uint32_t wait = IsPortInterface(type) ? 20000 : 10000;
+    const uint32_t steps = wait / kStepMs;
+    for (uint32_t i = 0; i < steps; ++i) {
+        ReportProgress(static_cast<uint32_t>(50 + i * (10.0 / steps)));
+        PageClock().SleepMs(kStepMs);
+    }
+}
+
+int CBatchSaveView::WaitForDevice()
+{
+    const int type = host_ ? host_->interfaceType : 0;
+    const uint64_t limit = DeviceWaitLimitMs(type);
+    const double stepShare = 15.0 / static_cast<double>(limit / kStepMs);
+    const uint64_t start = PageClock().NowMs();
+    for (uint32_t i = 0;; ++i) {
+        if (host_ && comm_ && comm_->Module()) {
+            PortRecord port = host_->port;
+            if (comm_->Functions().VQC_CommunicationTest(&port) == VQC_OK) {
+                int r = ReconnectForSave();
+                return r == 1 ? WaitReady() : r;
+            }
+        }
+        ReportProgress(static_cast<uint32_t>(60 + i * stepShare));
+        PageClock().SleepMs(kStepMs);
+        if (PageClock().NowMs() - start > limit)
+            return BATCH_SAVE_DEVICE_GONE;
+    }
+}
+
+int CBatchSaveView::ReconnectForSave()
+{
+    if (!comm_)
+        return BATCH_SAVE_BAD_ARGUMENT;
+    comm_->Close();
+    const VQCFunctionTable& fn = comm_->Functions();
+    PortRecord port = host_ ? host_->port : PortRecord{};
+    if (!host_ || !comm_->Module() || fn.VQC_SetPort(&port) != VQC_OK || fn.VQC_GetPort(&port) != VQC_OK)
+        return PF_E_OPEN;
+    for (int i = 0; i < kOpenTries; ++i) {
+        if (comm_->Open(1) == VQC_OK)
+            return fn.VQC_Initialize() == VQC_OK ? 1 : PF_E_OPEN;
+        PageClock().SleepMs(kStepMs);
+    }
+    return PF_E_COMM;
+}
