@@ -117,6 +117,7 @@ TEST_F(JobRunnerTest, DialogShowsAtOnceAndStaysAboutASecond)
     std::wstring caption;
     job.body = [&](Job& j) {
         dialog = j.runner->progressWindow;
+        WaitFor([&] { return ::IsWindowVisible(dialog) != FALSE; });  // the frame runs the dialog
         frameDisabled = !::IsWindowEnabled(frame.Handle());
         caption = testkit::Text(dialog);
         return DWORD(1);
