@@ -119,7 +119,6 @@ LRESULT CImagebenchDlg::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
         if (item->hwndItem == previews_[i].Control()) {
           FillRect(item->hDC, &item->rcItem, GetSysColorBrush(COLOR_BTNFACE));
           previews_[i].Paint(item->hDC);
-          SetWindowLongPtrW(Handle(), DWLP_MSGRESULT, TRUE);
           return TRUE;
         }
       }

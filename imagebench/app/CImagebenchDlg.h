@@ -21,7 +21,6 @@ class CImagebenchDlg : public winkit::Dialog, private IScanEvents, private IStat
   bool OnCommand(UINT id, UINT code, HWND control) override;
   bool OnPaint() override;
   void OnDestroy() override;
-  void OnOK() override {}  // Enter does not end the dialog
   LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
 
  private:
