@@ -25,8 +25,15 @@ CBaseFormView::CBaseFormView(UINT templateId) : CCommonFormView(templateId) {}
 
 CBaseFormView::~CBaseFormView()
 {
-    auto* registry = static_cast<IEngineManager*>(RequestInterface(REQ_ENGINE_MANAGER));
-    if (registry && customizeValue_) {
+    if (!customizeValue_)
+        return;
+    // The frame noted at the first update: the page may have left its controller by now.
+    void* out = nullptr;
+    HWND frame = mainFrame_ ? mainFrame_ : MainFrameWindow();
+    if (frame)
+        ::SendMessageW(frame, WM_UTIL_REQUEST_INTERFACE, REQ_ENGINE_MANAGER, reinterpret_cast<LPARAM>(&out));
+    auto* registry = static_cast<IEngineManager*>(out);
+    if (registry) {
         registry->Release(ENGINE_CUSTOMIZE_VALUE);
         customizeValue_ = nullptr;
     }

@@ -158,9 +158,7 @@ int CCommonFormView::GetResetWaitTimeouts(uint32_t out[3])
 int CCommonFormView::NotifyPageShown()
 {
     HWND frame = MainFrameWindow();
-    if (frame)
-        ::SendMessageW(frame, WM_UTIL_ENABLE_SAVE, 1, 0);
-    return 1;
+    return frame ? static_cast<int>(::SendMessageW(frame, WM_UTIL_ENABLE_SAVE, 1, 0)) : 0;
 }
 
 int CCommonFormView::SetPluginData(uint32_t id, const void* data, uint32_t size)

@@ -54,7 +54,8 @@ public:
     // {retry wait in ms: 15000 on a network port whose interface name holds "QJ-M" or "Wi-Fi",
     // else 1000; 30 tries; 1000 ms between them}. 0 for a null out, else 1.
     virtual int GetRetryTimeouts(uint32_t out[3]);
-    // Tells the main frame that the batch-save button applies to this page.
+    // Tells the main frame that the batch-save button applies to this page; the frame's
+    // answer (0 without a frame).
     virtual int NotifyPageShown();
     virtual int SetPluginData(uint32_t id, const void* data, uint32_t size);
     virtual int SetOwnPluginData(const void* data, uint32_t size);
