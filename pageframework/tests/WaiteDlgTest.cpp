@@ -2,6 +2,7 @@
 #include "pageframework/resource.h"
 #include "testkit/Gui.h"
 #include "testkit/OtherWindows.h"
+#include "testkit/Screenshot.h"
 
 #include <gtest/gtest.h>
 
@@ -38,6 +39,9 @@ TEST(WaiteDlgTest, StaysUpWhileTheProgramRunsAndTheUserCannotEndIt)
         found = box != nullptr;
         if (box) {
             message = testkit::ItemText(box, IDC_WAIT_MESSAGE);
+            ::Sleep(300);  // lets it paint
+            ::CreateDirectoryW(L"screens", nullptr);
+            testkit::TakeScreenshot(L"screens\\wait_dialog.png");  // for a person to look at
             ::PostMessageW(box, WM_KEYDOWN, VK_ESCAPE, 0);
             ::PostMessageW(box, WM_KEYDOWN, VK_RETURN, 0);
             ::SendMessageW(box, WM_SYSCOMMAND, SC_CLOSE, 0);

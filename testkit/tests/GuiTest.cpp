@@ -1,5 +1,6 @@
 #include "testkit/Gui.h"
 #include "testkit/OtherWindows.h"
+#include "testkit/RecordingMessageBox.h"
 #include "testkit/Screenshot.h"
 #include "testkit/TempFolder.h"
 #include "winkit/ListView.h"
@@ -100,6 +101,28 @@ TEST(GuiTest, DrivesAnotherProgramsWindow)
     DWORD code = 0;
     ASSERT_TRUE(program.Wait(20000, &code));
     EXPECT_EQ(7u, code);
+}
+
+} // namespace
+
+namespace {
+
+TEST(GuiTest, RecordingMessageBoxAnswersInTurn)
+{
+    testkit::RecordingMessageBox box;
+    box.answers = {IDYES, IDNO};
+    IMessageBox& shown = box;
+    HWND owner = reinterpret_cast<HWND>(0x1234);
+    EXPECT_EQ(IDYES, shown.Show(owner, 0x40000, L"First?", nullptr));
+    EXPECT_EQ(IDNO, shown.Show(nullptr, 0x40000, L"Second?", L"Title"));
+    EXPECT_EQ(IDOK, shown.Show(nullptr, 0x10000, L"Done.", nullptr));
+    ASSERT_EQ(3u, box.calls.size());
+    EXPECT_EQ(owner, box.calls[0].owner);
+    EXPECT_EQ(0x40000, box.calls[0].type);
+    EXPECT_EQ(L"First?", box.calls[0].text);
+    EXPECT_FALSE(box.calls[0].hasCaption);
+    EXPECT_TRUE(box.calls[1].hasCaption);
+    EXPECT_EQ(L"Title", box.calls[1].caption);
 }
 
 } // namespace
