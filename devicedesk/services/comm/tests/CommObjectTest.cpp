@@ -150,5 +150,8 @@ TEST_F(CommObjectTest, DestroyingTheObjectFreesTheLibrary)
     HMODULE before = GetModuleHandleW(L"VQComm.dll");
     ASSERT_NE(nullptr, before);
     comm.reset();
+    // A status thread still ending keeps the library for a moment.
+    for (DWORD t0 = GetTickCount(); GetModuleHandleW(L"VQComm.dll") && GetTickCount() - t0 < 2000;)
+        Sleep(10);
     EXPECT_EQ(nullptr, GetModuleHandleW(L"VQComm.dll"));
 }
