@@ -68,12 +68,16 @@ std::string Text(const char* s, size_t max)
 
 void Log(const char* name, const std::string& args, uint32_t result, const std::string& extra = std::string())
 {
-    if (!WireLog::Enabled())
-        return;
-    std::string line = std::string(name) + "(" + args + ") -> " + X(result);
-    if (!extra.empty())
-        line += " " + extra;
-    WireLog::Write(line);
+    try {
+        if (!WireLog::Enabled())
+            return;
+        std::string line = std::string(name) + "(" + args + ") -> " + X(result);
+        if (!extra.empty())
+            line += " " + extra;
+        WireLog::Write(line);
+    } catch (...) {
+        // the log is lost, the call is not
+    }
 }
 
 Library& Lib() { return Library::Instance(); }

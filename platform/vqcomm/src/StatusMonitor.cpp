@@ -109,7 +109,11 @@ DWORD WINAPI StatusMonitor::ThreadMain(void* p)
 {
     ThreadArg arg = *static_cast<ThreadArg*>(p);
     delete static_cast<ThreadArg*>(p);
-    arg.monitor->Run(arg.generation);
+    try {
+        arg.monitor->Run(arg.generation);
+    } catch (...) {
+        // nothing leaves the thread; the reports end
+    }
     if (arg.module)
         FreeLibraryAndExitThread(arg.module, 0);
     return 0;
