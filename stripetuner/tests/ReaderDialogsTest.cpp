@@ -16,7 +16,6 @@ struct Seen {
     RECT textRect = {};
     bool hadOk = false;
     bool clickOk = false;
-    int ticks = 0;
 } g_seen;
 
 HWND FindOwnDialog() {
@@ -38,7 +37,7 @@ HWND FindOwnDialog() {
 
 void CALLBACK Inspect(HWND, UINT, UINT_PTR id, DWORD) {
     HWND dlg = FindOwnDialog();
-    if (!dlg || ++g_seen.ticks < 2) return;
+    if (!dlg || !::GetDlgItem(dlg, IDOK)) return;
     ::KillTimer(nullptr, id);
     HWND text = ::GetDlgItem(dlg, 1238);
     wchar_t buf[4096] = L"";
@@ -61,16 +60,16 @@ void Watch(bool clickOk) {
 TEST(ReaderDialogs, TimedMessageClosesItselfAndShowsItsText) {
     Watch(false);
     DWORD start = ::GetTickCount();
-    ShowTimedMessage("Could not open the device! Please make sure the device is connected.", 600);
+    ShowTimedMessage("Could not open the device! Please make sure the device is connected.", 1500);
     DWORD elapsed = ::GetTickCount() - start;
-    EXPECT_GE(elapsed, 500u);
-    EXPECT_LT(elapsed, 5000u);
+    EXPECT_GE(elapsed, 1400u);
+    EXPECT_LT(elapsed, 10000u);
     EXPECT_EQ(L"Could not open the device! Please make sure the device is connected.", g_seen.text);
     EXPECT_TRUE(g_seen.hadOk);
     RECT longTop = g_seen.textRect;
 
     Watch(false);
-    ShowTimedMessage("ERROR Interface Type!", 400);
+    ShowTimedMessage("ERROR Interface Type!", 1500);
     EXPECT_EQ(L"ERROR Interface Type!", g_seen.text);
     EXPECT_EQ(longTop.top + 10, g_seen.textRect.top) << "a short text sits 10 pixels lower";
 }
