@@ -300,3 +300,22 @@ TEST_F(HidTest, WriteResultsAndTheRememberedLine) {
     EXPECT_EQ(2400, LinkSettings().baudRate) << "a standard reader leaves the line alone";
     SetLinkSettings(0, 0, 0, 0);
 }
+
+TEST_F(PortsTest, WithoutDevicesTheSystemCallsFindNothing) {
+    // No HID readers and no hook driver in this prefix: the real calls fail cleanly.
+    ReaderList list;
+    EnumerateReaders(5, list);
+    EnumerateReaders(3, list);
+    EXPECT_TRUE(list.empty());
+    HidPort hid(5);
+    EXPECT_FALSE(hid.Open(0));
+    Ps2Port ps2;
+    EXPECT_FALSE(ps2.Open(0));
+    ASSERT_EQ(1u, g_messages.size());
+    EXPECT_EQ("warning:Initialize Stripetuner failed:Open device unsuccessfuly.", g_messages[0]);
+    const uint8_t cmd[] = {0x02, 0x52, 0x22, 0x03, 0x71};
+    uint8_t reply[16];
+    size_t length = sizeof reply;
+    EXPECT_FALSE(ps2.Transact(cmd, sizeof cmd, reply, length));
+    EXPECT_EQ(0u, length);
+}

@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 using namespace stripetuner;
 
@@ -80,4 +82,23 @@ TEST_F(SerialWineTest, ReaderIsFoundReadAndWrittenOverTheSerialPort) {
     ASSERT_TRUE(port->GetFirmwareVersion(text));
     EXPECT_EQ(0u, text.find("ZENTRA MSR V3.40"));
     EXPECT_FALSE(port->IsOpen()) << "closed again after reading the version";
+}
+
+TEST_F(SerialWineTest, EnumerationClassifiesPortsBySymbolicName) {
+    auto names = [](int type) {
+        ReaderList list;
+        EnumerateReaders(type, list);
+        std::vector<std::wstring> n;
+        for (ReaderListEntry* e : list) {
+            EXPECT_EQ(type, e->interfaceType);
+            n.push_back(e->name);
+        }
+        FreeReaderList(list);
+        return n;
+    };
+    std::vector<std::wstring> rs232 = names(1);
+    EXPECT_NE(rs232.end(), std::find(rs232.begin(), rs232.end(), L"COM5"));
+    EXPECT_EQ(rs232.end(), std::find(rs232.begin(), rs232.end(), L"COM7"));
+    EXPECT_EQ(rs232.end(), std::find(rs232.begin(), rs232.end(), L"COM8")) << "another device's USB serial port";
+    EXPECT_EQ(std::vector<std::wstring>{L"COM7"}, names(4));
 }

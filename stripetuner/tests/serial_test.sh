@@ -40,5 +40,9 @@ wineserver -k >/dev/null 2>&1 || true
 wineserver -w >/dev/null 2>&1 || true
 wineserver -p >/dev/null 2>&1
 wine "$build/bin/ZentraPortSetup.exe" COM5
+# A USB serial reader of the maker's, and a USB serial port of another device (no pty needed:
+# they are only listed).
+wine "$build/bin/ZentraPortSetup.exe" COM7 '\??\USB#VID_2F4A&PID_0301#5&1#{86e0d1e0-8089-11d0-9ce4-08003e301f73}'
+wine "$build/bin/ZentraPortSetup.exe" COM8 '\??\USB#VID_0403&PID_6001#A1#{86e0d1e0-8089-11d0-9ce4-08003e301f73}'
 export WINEPATH="$build/bin"
 wine "$exe" "$@"

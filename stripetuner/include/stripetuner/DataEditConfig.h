@@ -1,6 +1,7 @@
 #pragma once
 // The data-editing part of the reader's settings: added fields, the two custom card sets and
 // the sent-sequence formulas of the four card formats.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
