@@ -11,7 +11,8 @@ export WINEPREFIX=$prefix WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscore
 "$src/scripts/make-prefix.sh" "$prefix"
 
 work=$(mktemp -d)
-socat pty,raw,echo=0,link="$work/com5" pty,raw,echo=0,link="$work/com6" &
+# Bounded, so that a killed run does not leave it behind.
+timeout 600 socat pty,raw,echo=0,link="$work/com5" pty,raw,echo=0,link="$work/com6" &
 socat_pid=$!
 cleanup() {
   kill "$socat_pid" 2>/dev/null || true
@@ -38,7 +39,6 @@ wine regedit /S "$work/ports.reg" >/dev/null 2>&1
 # The wineserver reads the port names when it starts.
 wineserver -k >/dev/null 2>&1 || true
 wineserver -w >/dev/null 2>&1 || true
-wineserver -p >/dev/null 2>&1
 wine "$build/bin/ZentraPortSetup.exe" COM5
 # A USB serial reader of the maker's, and a USB serial port of another device (no pty needed:
 # they are only listed).
