@@ -17,7 +17,7 @@ std::vector<uint8_t> Request(char letter, uint32_t command, const std::vector<ui
     std::vector<uint8_t> r = {'K', 'O', 'R', 'V', 'A', uint8_t(letter), uint8_t(command >> 24), uint8_t(command >> 16),
                               uint8_t(command >> 8), uint8_t(command), 0, 0, uint8_t(data.size() >> 8),
                               uint8_t(data.size())};
-    r.insert(r.end(), data.begin(), data.end());
+    for (uint8_t b : data) r.push_back(b);
     return r;
 }
 

@@ -146,3 +146,22 @@ TEST_F(Broadcast, ChangesByMacReachOnlyThatDevice)
     EXPECT_EQ("192.168.192.168", d1.State("ip"));
     EXPECT_EQ("", d2.State("factory-resets"));
 }
+
+TEST_F(Broadcast, ChecksByMacSendNothing)
+{
+    NetifProcess d1({"addr=0.0.0.0", "mac=0026AB000001"}, NetifProcess::kDeviceNetwork);
+    ASSERT_TRUE(d1.Ready());
+    NcfTcpIpSettings badMask{};
+    badMask.address = Addr("192.168.0.5");
+    badMask.mask = Addr("0.255.255.0");
+    NcfTcpIpSettings good{};
+    good.address = Addr("192.168.0.5");
+    good.mask = Addr("255.255.255.0");
+    const std::string p17(17, 'p'), p256(256, 'p');
+    EXPECT_EQ(NCF_ERR_PARAM, NCFSetSettingsByMAC(kMac1, kAnyDevice, &badMask, nullptr, ""));
+    EXPECT_EQ(NCF_ERR_PARAM, NCFSetSettingsByMAC(nullptr, kAnyDevice, nullptr, nullptr, ""));
+    EXPECT_EQ(NCF_ERR_PASSWORD, NCFSetSettingsByMAC(kMac1, kAnyDevice, &good, nullptr, p17.c_str()));
+    EXPECT_EQ(NCF_ERR_PASSWORD, NCFInitByMAC(kMac1, kAnyDevice, p256.c_str()));
+    EXPECT_EQ(NCF_ERR_PARAM, NCFGetSettingsByMAC(nullptr, kAnyDevice, &good, nullptr, nullptr));
+    EXPECT_TRUE(d1.Received().empty());
+}

@@ -442,13 +442,22 @@ TEST_F(Loopback, ShortAndRefusedReplies)
         ASSERT_TRUE(dev.Ready()) << c.what;
         EXPECT_EQ(c.expected, c.call()) << c.what;
     }
-    // Outputs of refused queries stay zero.
+    // Outputs of refused queries stay zero, and nothing of the longer reply before stays in the
+    // receive buffer behind a short one.
+    {
+        NetifProcess full({kDevice, "location=STALE"});
+        ASSERT_TRUE(full.Ready());
+        ASSERT_EQ(NCF_OK, NCFGetLocation(kLocal, text));
+    }
     {
         NetifProcess dev({kDevice, "short=3:100"});
         ASSERT_TRUE(dev.Ready());
         std::memset(text, 'x', sizeof text);
         EXPECT_EQ(NCF_ERR_REPLY, NCFGetLocation(kLocal, text));
         EXPECT_STREQ("", text);
+        const uint8_t* buffer = ncf::Client().receive;
+        EXPECT_EQ(0, buffer[14]);
+        for (size_t i = 100; i < sizeof ncf::Client().receive; ++i) ASSERT_EQ(0, buffer[i]) << i;
     }
     {
         NetifProcess dev({kDevice, "short=0x10:34"});

@@ -1,4 +1,6 @@
 // Settings of the API and the argument checks that end a call before any socket is made.
+// Only calls to 127.0.0.1 here: checks of the calls by MAC address, which would broadcast, are
+// tested inside the test namespaces (BroadcastTest.cpp).
 #include "services/NcfApi.h"
 #include "netcfg/NcfClient.h"
 
@@ -82,9 +84,6 @@ TEST_F(NcfOffline, SettingsChecks)
     EXPECT_EQ(NCF_ERR_PARAM, NCFSetSettingsByIP(kLoopback, &loop, nullptr, ""));
     EXPECT_EQ(NCF_ERR_PARAM, NCFSetSettingsByIP(kLoopback, &bcast, nullptr, ""));
     EXPECT_EQ(NCF_ERR_PARAM, NCFSetSettingsByIP(kLoopback, &badMask, nullptr, ""));
-    const uint8_t mac[6] = {0, 0x26, 0xAB, 1, 2, 3};
-    EXPECT_EQ(NCF_ERR_PARAM, NCFSetSettingsByMAC(mac, 0xFFFFFFFF, &badMask, nullptr, ""));
-    EXPECT_EQ(NCF_ERR_PARAM, NCFSetSettingsByMAC(nullptr, 0xFFFFFFFF, nullptr, nullptr, ""));
 
     struct WirelessCase {
         const char* what;
@@ -111,13 +110,19 @@ TEST_F(NcfOffline, PasswordsLongerThanSixteenAreRefusedFirst)
     const char* pw = p17.c_str();
     NcfDnsSettings dns{};
     const NcfTcpIpSettings tcp = Tcp(0x3200A8C0, 0x00FFFFFF);
-    const uint8_t mac[6] = {0, 0x26, 0xAB, 1, 2, 3};
     EXPECT_EQ(NCF_ERR_PASSWORD, NCFSetSettingsByIP(kLoopback, &tcp, nullptr, pw));
-    EXPECT_EQ(NCF_ERR_PASSWORD, NCFSetSettingsByMAC(mac, 0xFFFFFFFF, &tcp, nullptr, pw));
     EXPECT_EQ(NCF_ERR_PASSWORD, NCFChangePasswd(kLoopback, pw, ""));
     EXPECT_EQ(NCF_ERR_PASSWORD, NCFChangePasswd(kLoopback, "", pw));
     EXPECT_EQ(NCF_ERR_PASSWORD, NCFSetLocation(kLoopback, "x", pw));
     EXPECT_EQ(NCF_ERR_PASSWORD, NCFSetAdmin(kLoopback, "x", pw));
     EXPECT_EQ(NCF_ERR_PASSWORD, NCFSetAdminLocation(kLoopback, "x", "y", pw));
     EXPECT_EQ(NCF_ERR_PASSWORD, NCFSetDNS(kLoopback, &dns, pw));
+}
+
+TEST_F(NcfOffline, PasswordsThatDoNotFitTheRequestAreRefusedEvenWhereLengthIsNotChecked)
+{
+    // The factory reset takes passwords of any length up to the request's field.
+    const std::string tooLong(256, 'p');
+    EXPECT_EQ(NCF_ERR_PASSWORD, NCFInitByIP(kLoopback, tooLong.c_str()));
+    EXPECT_EQ(NCF_ERR_PARAM, NCFInitByIP(kLoopback, nullptr));
 }
