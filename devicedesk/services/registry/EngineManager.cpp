@@ -9,6 +9,7 @@
 #include "RealTimeCmdManager.h"
 #include "CustomizeValueManager.h"
 #include "CutPaperCtrlManager.h"
+#include "MemorySwitchManager.h"
 #include "ReceiptEnhanceManager.h"
 
 namespace {
@@ -53,6 +54,7 @@ bool CEngineManager::CreateManager(int engineId, CManagerBase** base, IManagerBa
     case ENGINE_DEVICE_INFO:          Make<CDeviceInfoManager>(base, primary); return true;
     case ENGINE_DEVICE_MANAGEMENT:    Make<CDMManager>(base, primary); return true;
     case ENGINE_CUSTOMIZE_VALUE:      Make<CCustomizeValueManager>(base, primary); return true;
+    case ENGINE_MEMORY_SWITCH:        Make<CMemorySwitchManager>(base, primary); return true;
     case ENGINE_CUT_PAPER_CTRL:       Make<CCutPaperCtrlManager>(base, primary); return true;
     case ENGINE_REAL_TIME_CMD:        Make<CRealTimeCmdManager>(base, primary); return true;
     case ENGINE_PRINTER_STATUS:       Make<CPrinterStatusManager>(base, primary); return true;

@@ -1,6 +1,7 @@
 #pragma once
 // Managers of the setting engines. Each operation forwards to the engine and returns its
 // result unchanged, or -5002 when there is no engine.
+#include "dipcore/MemorySwitchRecord.h"
 #include "engine/CustomizeValueEntry.h"
 #include "polishcore/LogoExtendedPair.h"
 #include "polishcore/LogoRecord.h"
@@ -21,6 +22,15 @@ public:
     virtual int IsSupport(uint8_t number) = 0;
     virtual int IsSupportSP(uint8_t number) = 0;
     virtual int GetCommand(uint8_t type, uint8_t number, int16_t value, uint8_t* out, uint32_t* inoutSize) = 0;
+};
+
+class IMemorySwitchManager : public IManagerBase {
+public:
+    virtual int ModeIn() = 0;
+    virtual int ModeOut() = 0;
+    virtual int Set(const MemorySwitchRecord* records, uint32_t count) = 0;
+    virtual int Get(uint8_t number, uint8_t bits[8]) = 0;
+    virtual int GetCommand(uint8_t type, const uint8_t* data, uint32_t count, uint8_t* out, uint32_t* inoutSize) = 0;
 };
 
 class ICutPaperCtrlManager : public IManagerBase {

@@ -86,3 +86,41 @@ TEST_F(RealEngineTest, ReceiptEnhanceManagerBuildsCommandsWithoutTheDevice)
     EXPECT_EQ(0x1C, bytes[0]);  // FS ( E
     m_registry.Release(ENGINE_RECEIPT_ENHANCE);
 }
+
+TEST_F(FakeEngineTest, MemorySwitchManagerCallsTheExportOfEachSlot)
+{
+    IManagerBase* p = nullptr;
+    ASSERT_EQ(0, m_registry.GetManager(ENGINE_MEMORY_SWITCH, &p));
+    IMemorySwitchManager* m = ManagerCast<IMemorySwitchManager>(p);
+    TakeLog();
+    MemorySwitchRecord records[1] = {};
+    uint8_t bits[8];
+    uint32_t size = 0;
+    EXPECT_EQ(301, m->ModeIn());
+    EXPECT_EQ(302, m->ModeOut());
+    EXPECT_EQ(303, m->Set(records, 1));
+    EXPECT_EQ(304, m->Get(4, bits));
+    EXPECT_EQ(305, m->GetCommand(3, bits, 8, nullptr, &size));
+    EXPECT_THAT(TakeLog(), ElementsAre("Dipcore ModeIn", "Dipcore ModeOut", "Dipcore Set records 1",
+                                       "Dipcore Get 4", "Dipcore GetCommand 3 8"));
+    m_registry.Release(ENGINE_MEMORY_SWITCH);
+    m_registry.SetEngineFolder(FakeFolder(L"incomplete"));  // no GetCommand
+    EXPECT_EQ(0x7FFFFFFF, m_registry.GetManager(ENGINE_MEMORY_SWITCH, &p));
+}
+
+TEST_F(RealEngineTest, CustomizeValueManagerBuildsCommandsWithoutTheDevice)
+{
+    IManagerBase* p = nullptr;
+    ASSERT_EQ(0, m_registry.GetManager(ENGINE_CUSTOMIZE_VALUE, &p));
+    ICustomizeValueManager* m = ManagerCast<ICustomizeValueManager>(p);
+    uint32_t size = 0;
+    EXPECT_EQ(-5001, m->GetCommand(5, 118, 30, nullptr, &size));
+    ASSERT_EQ(9u, size);
+    uint8_t bytes[9];
+    EXPECT_EQ(1, m->GetCommand(5, 118, 30, bytes, &size));
+    EXPECT_EQ((std::vector<uint8_t>{0x1D, 0x28, 0x45, 0x04, 0x00, 0x05, 0x76, 0x1E, 0x00}),
+              std::vector<uint8_t>(bytes, bytes + 9));
+    uint16_t value = 0;
+    EXPECT_EQ(-9998, m->Get(118, &value));  // no communication object
+    m_registry.Release(ENGINE_CUSTOMIZE_VALUE);
+}
