@@ -13,7 +13,8 @@ endfunction()
 
 # vq_add_test(<name> SOURCES ... [LIBS ...] [GUI] [SERIAL] [TIMEOUT s] [DEPENDS targets...])
 # A GoogleTest program in tests/, run through Wine by CTest. GUI tests need the Xvfb display
-# that scripts/test.sh starts. SERIAL tests do not run beside other SERIAL tests.
+# that scripts/test.sh starts and run one at a time. SERIAL tests do not run beside other
+# SERIAL tests.
 function(vq_add_test name)
   cmake_parse_arguments(T "GUI;SERIAL" "TIMEOUT" "SOURCES;LIBS;DEPENDS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
@@ -25,8 +26,16 @@ function(vq_add_test name)
     set(T_TIMEOUT 180)
   endif()
   set(props TIMEOUT ${T_TIMEOUT} LABELS "${name}")
+  # Window tests share one display (focus, mouse, foreground window): one at a time.
+  set(locks)
+  if(T_GUI)
+    list(APPEND locks vq_display)
+  endif()
   if(T_SERIAL)
-    list(APPEND props RESOURCE_LOCK vq_serial)
+    list(APPEND locks vq_serial)
+  endif()
+  if(locks)
+    list(APPEND props RESOURCE_LOCK "${locks}")
   endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
