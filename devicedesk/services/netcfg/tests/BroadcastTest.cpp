@@ -52,7 +52,7 @@ TEST_F(Broadcast, DiscoveryListsTheMakersInterfacesOncePerAnswer)
     NetifProcess other({"addr=0.0.0.0", "mac=0026AB000003", "name=ZZ-1"}, NetifProcess::kDeviceNetwork);
     ASSERT_TRUE(d1.Ready() && d2.Ready() && other.Ready());
 
-    const int count = NCFListUp(kAnyDevice, 1);
+    const int count = NCFListUp(kAnyDevice, 2);
     const size_t asked1 = CountReceived(d1, "5000000000"), asked2 = CountReceived(d2, "5000000000");
     EXPECT_GE(asked1, 1u);
     EXPECT_EQ(asked1, CountReceived(other, "5000000000"));

@@ -349,8 +349,8 @@ TEST_F(Loopback, SilenceIsATimeOutAfterEverySend)
 
 TEST_F(Loopback, BusyRepliesEachRestartTheWait)
 {
-    // Three busy replies 0.4 s apart: longer than one time-out in all, within one each.
-    NetifProcess dev({kDevice, "busy=3", "busydelay=400"});
+    // Three busy replies 0.8 s apart: longer than one time-out (2 s) in all, within one each.
+    NetifProcess dev({kDevice, "busy=3", "busydelay=800"});
     ASSERT_TRUE(dev.Ready());
     NcfNicInfo nic;
     ASSERT_EQ(NCF_OK, NCFGetNICInfo(kLocal, &nic));

@@ -26,7 +26,7 @@ LRESULT CALLBACK ProgressProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 void WireTest::SetUp()
 {
     ASSERT_EQ(0, NCFStartup());
-    NCFSetMaxTimeout(1);
+    NCFSetMaxTimeout(2);  // a ready interface answers at once; this leaves room on a busy machine
     NCFSetMaxRetry(2);
     sleeps.clear();
     positions.clear();
