@@ -1,0 +1,30 @@
+#include "AppRegistry.h"
+
+#include <windows.h>
+
+namespace stripetuner {
+
+std::wstring AppRegistryKey() { return L"Software\\Zentra\\Stripetuner\\Settings"; }
+
+int GetProfileInt(const wchar_t* value, int defaultValue) {
+    HKEY key;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, AppRegistryKey().c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return defaultValue;
+    DWORD data = 0, type = 0, size = sizeof data;
+    LONG rc = RegQueryValueExW(key, value, nullptr, &type, reinterpret_cast<BYTE*>(&data), &size);
+    RegCloseKey(key);
+    if (rc != ERROR_SUCCESS || type != REG_DWORD || size != sizeof data) return defaultValue;
+    return static_cast<int>(data);
+}
+
+void WriteProfileInt(const wchar_t* value, int data) {
+    HKEY key;
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, AppRegistryKey().c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key,
+                        nullptr) != ERROR_SUCCESS)
+        return;
+    DWORD d = static_cast<DWORD>(data);
+    RegSetValueExW(key, value, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&d), sizeof d);
+    RegCloseKey(key);
+}
+
+}  // namespace stripetuner

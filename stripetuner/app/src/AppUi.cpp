@@ -1,0 +1,109 @@
+#include "AppUi.h"
+
+#include "NoticeDlg.h"
+#include "stripetuner/ReaderDialogs.h"
+#include "stripetuner/SettingsFile.h"
+
+#include <shellapi.h>
+
+namespace stripetuner {
+
+namespace {
+
+AppUiHandlers g_handlers;
+
+typedef HWND(WINAPI* HtmlHelpFn)(HWND, LPCWSTR, UINT, DWORD_PTR);
+const UINT kHelpContext = 0x000F;  // HH_HELP_CONTEXT
+
+}  // namespace
+
+void SetAppUiHandlers(const AppUiHandlers* handlers) { g_handlers = handlers ? *handlers : AppUiHandlers(); }
+
+std::string ProgramTitle() { return Narrow(kMessageTitle); }
+
+std::wstring Wide(const std::string& text) {
+    std::wstring out;
+    out.reserve(text.size());
+    for (unsigned char c : text) out += static_cast<wchar_t>(c);
+    return out;
+}
+
+std::string Narrow(const std::wstring& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (wchar_t c : text) out += static_cast<char>(c < 256 ? c : '?');
+    return out;
+}
+
+std::wstring ProgramFolder() {
+    wchar_t path[MAX_PATH] = L"";
+    DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring folder(path, n);
+    size_t slash = folder.find_last_of(L"\\/");
+    return slash == std::wstring::npos ? std::wstring() : folder.substr(0, slash + 1);
+}
+
+int AppMessageBox(HWND owner, const std::string& text, const std::string& caption, UINT flags) {
+    if (g_handlers.messageBox) return g_handlers.messageBox(owner, text, caption, flags);
+    return MessageBoxW(owner, Wide(text).c_str(), Wide(caption).c_str(), flags);
+}
+
+void AppWait(unsigned milliseconds) {
+    if (g_handlers.wait) g_handlers.wait(milliseconds);
+    else Sleep(milliseconds);
+}
+
+void PumpMessages(unsigned milliseconds) {
+    if (g_handlers.pump) {
+        g_handlers.pump(milliseconds);
+        return;
+    }
+    DWORD start = GetTickCount();
+    while (GetTickCount() - start < milliseconds) {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) {
+                PostQuitMessage(static_cast<int>(msg.wParam));
+                return;
+            }
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        Sleep(10);
+    }
+}
+
+bool AppChooseFile(std::wstring& path, bool open) {
+    if (g_handlers.chooseFile) return g_handlers.chooseFile(path, open);
+    return ChooseSettingsFile(path, open, GetActiveWindow());
+}
+
+void AppShowReport(const std::string& text, HWND owner) {
+    if (g_handlers.showReport) g_handlers.showReport(text, owner);
+    else CSettingsReportDlg::Show(text, owner);
+}
+
+void AppOpenHelp(HWND owner, unsigned context) {
+    if (g_handlers.openHelp) {
+        g_handlers.openHelp(owner, context);
+        return;
+    }
+    static HMODULE module = LoadLibraryW(L"hhctrl.ocx");
+    if (!module) return;
+    HtmlHelpFn help = reinterpret_cast<HtmlHelpFn>(GetProcAddress(module, "HtmlHelpW"));
+    if (!help) return;
+    std::wstring file = ProgramFolder() + L"Stripetuner.chm";
+    help(owner, file.c_str(), kHelpContext, context);
+}
+
+void AppOpenShell(const std::wstring& path) {
+    if (g_handlers.openShell) g_handlers.openShell(path);
+    else ShellExecuteW(nullptr, L"Open", path.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+void AppModalNotice(HWND owner, const std::string& text) {
+    if (g_handlers.modalNotice) g_handlers.modalNotice(owner, text);
+    else CNoticeDlg::RunModal(owner, text);
+}
+
+}  // namespace stripetuner

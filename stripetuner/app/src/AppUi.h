@@ -1,0 +1,52 @@
+#pragma once
+// The program's waits, message boxes, file choice, report, help and shell calls in one place,
+// so that tests can answer them without real time or modal windows.
+#include <windows.h>
+
+#include <string>
+
+namespace stripetuner {
+
+struct AppUiHandlers {
+    // A message box; returns the button (IDOK, IDYES, IDNO...).
+    int (*messageBox)(HWND owner, const std::string& text, const std::string& caption, UINT flags) = nullptr;
+    // A blocking wait.
+    void (*wait)(unsigned milliseconds) = nullptr;
+    // A wait that keeps dispatching the thread's window messages.
+    void (*pump)(unsigned milliseconds) = nullptr;
+    // The settings-file dialog; true and the path when confirmed.
+    bool (*chooseFile)(std::wstring& path, bool open) = nullptr;
+    // The modal settings report.
+    void (*showReport)(const std::string& text, HWND owner) = nullptr;
+    // The help file at a context id.
+    void (*openHelp)(HWND owner, unsigned context) = nullptr;
+    // A document opened with the shell's "Open" verb.
+    void (*openShell)(const std::wstring& path) = nullptr;
+    // The modal "Please wait..." notice.
+    void (*modalNotice)(HWND owner, const std::string& text) = nullptr;
+};
+
+// Replaces the handlers (null members keep the real ones); nullptr restores all.
+void SetAppUiHandlers(const AppUiHandlers* handlers);
+
+int AppMessageBox(HWND owner, const std::string& text, const std::string& caption, UINT flags);
+void AppWait(unsigned milliseconds);
+// Dispatches waiting window messages until the time has passed.
+void PumpMessages(unsigned milliseconds);
+bool AppChooseFile(std::wstring& path, bool open);
+void AppShowReport(const std::string& text, HWND owner);
+void AppOpenHelp(HWND owner, unsigned context);
+void AppOpenShell(const std::wstring& path);
+void AppModalNotice(HWND owner, const std::string& text);
+
+// The program's title for message boxes without a caption of their own.
+std::string ProgramTitle();
+
+// ASCII/ANSI text to UTF-16 and back (the reader's texts are single bytes).
+std::wstring Wide(const std::string& text);
+std::string Narrow(const std::wstring& text);
+
+// The folder of the program, with a trailing backslash.
+std::wstring ProgramFolder();
+
+}  // namespace stripetuner

@@ -1,0 +1,41 @@
+#pragma once
+// A byte-string edit with its combo box of non-printable characters, bound to one setting of
+// the model: every change of the edit is copied into the setting, and a character chosen in the
+// combo is inserted at the edit's caret.
+#include "CharEdit.h"
+#include "ReaderContext.h"
+
+#include <memory>
+
+namespace stripetuner {
+
+class CharComboBinding {
+public:
+    CharComboBinding(int editId, int comboId, uint8_t setting, int limit, bool single)
+        : editId(editId), comboId(comboId), setting(setting), limit(limit), single(single) {}
+
+    // Subclasses the edit, sets its limit and fills the combo with the character names.
+    void Attach(HWND page, ReaderConfig* config);
+    // Shows the setting.
+    void Show();
+    // A combo selection; true when it was this binding's combo.
+    bool OnComboSelect(int id);
+
+    int editId;
+    int comboId;
+    uint8_t setting;
+    int limit;
+    bool single;  // a one-character setting (not a string)
+    CCharEdit edit;
+
+private:
+    void Store();
+    HWND m_page = nullptr;
+    ReaderConfig* m_config = nullptr;
+    bool m_showing = false;
+};
+
+// Fills a combo box with the names of the character table, the code as item data.
+void FillCharNameCombo(HWND combo);
+
+}  // namespace stripetuner

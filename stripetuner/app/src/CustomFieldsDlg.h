@@ -1,0 +1,38 @@
+#pragma once
+// "Customized Fields": the field rules of a customized card set (before, between, after or
+// among strings).
+#include "BackgroundDlg.h"
+#include "ReaderContext.h"
+
+#include <vector>
+
+namespace stripetuner {
+
+const size_t kMaxCustomRules = 12;
+
+class CCustomFieldsDlg : public CBackgroundDlg {
+public:
+    enum { IDC_NEW_FIELD_NO = 1167, IDC_TRACK_NO = 1168, IDC_AFTER = 1169, IDC_AMONG = 1170, IDC_BEFORE = 1171,
+           IDC_BETWEEN = 1172, IDC_RULE_LIST = 1190, IDC_ADD = 1193, IDC_DELETE = 1194 };
+    CCustomFieldsDlg(ReaderContext* ctx, const Bytes* editing, int set);
+    const std::vector<Bytes>& Rules() const { return m_rules; }
+
+protected:
+    BOOL OnInitDialog() override;
+    bool OnCommand(UINT id, UINT code, HWND control) override;
+    void OnOK() override;
+
+private:
+    void ChooseKind(int radio);
+    void FillList();
+    void ShowNextLetter();
+    void OnAdd();
+    void OnDelete();
+    ReaderContext* m_ctx;
+    const Bytes* m_editing;
+    int m_set;
+    int m_kind = IDC_BEFORE;
+    std::vector<Bytes> m_rules;
+};
+
+}  // namespace stripetuner

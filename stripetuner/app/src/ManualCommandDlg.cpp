@@ -1,0 +1,136 @@
+#include "ManualCommandDlg.h"
+
+#include "AdvancedSettingsDlg.h"
+#include "AppUi.h"
+#include "BasicSettingsDlg.h"
+#include "CommandText.h"
+#include "stripetuner/ReaderFlows.h"
+#include "stripetuner/ReaderPacket.h"
+#include "stripetuner/ReaderUi.h"
+
+#include <richedit.h>
+
+#include <cstdio>
+#include <vector>
+
+namespace stripetuner {
+
+void EnsureRichEdit() {
+    static HMODULE module = LoadLibraryW(L"riched20.dll");
+    (void)module;
+}
+
+CManualCommandDlg::CManualCommandDlg(ReaderContext* ctx) : CSettingsPage(IDD_MANUAL_COMMAND, ctx, "ManualCmd", 0) {
+    EnsureRichEdit();
+}
+
+BOOL CManualCommandDlg::OnInitDialog() {
+    SendMessageW(Item(IDC_LOG), EM_SETBKGNDCOLOR, 0, 0xF1F1F1);
+    SetChecked(IDC_PACKAGE, true);
+    EnableItem(IDC_SEND_COMMAND, Port() != nullptr);
+    return TRUE;
+}
+
+std::string CManualCommandDlg::LogText() const { return Narrow(ItemText(IDC_LOG)); }
+
+void CManualCommandDlg::AppendLog(const std::string& text) {
+    HWND log = Item(IDC_LOG);
+    int end = GetWindowTextLengthW(log);
+    SendMessageW(log, EM_SETSEL, end, end);
+    std::wstring w = Wide(text);
+    SendMessageW(log, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(w.c_str()));
+}
+
+void CManualCommandDlg::OnClear() {
+    SetItemText(IDC_LOG, L"");
+    m_count = 0;
+}
+
+void CManualCommandDlg::OnSendCommand() {
+    HCURSOR oldCursor = SetCursor(LoadCursor(nullptr, IDC_WAIT));
+    std::string command;
+    for (char c : Narrow(ItemText(IDC_COMMAND)))
+        if (c != ' ' && c != '\t') command += c;
+    if (command.empty()) {
+        ShowTimedMessage("Please Input the command string!");
+        SetCursor(oldCursor);
+        return;
+    }
+    ReaderPort* port = Port();
+    bool package = IsChecked(IDC_PACKAGE);
+    char head[64];
+    snprintf(head, sizeof head, "%d) Send Command:  ", m_count + 1);
+    std::string entry = m_count ? "\r\n" : "";
+    entry += head;
+    if (package) entry += "\\x2";
+    entry += command;
+    uint8_t bytes[512];
+    size_t count = sizeof bytes;
+    do {
+        if (!ParseCommandText(command, bytes, count)) {
+            ShowTimedMessage("The command text is too long or invalid!");
+            break;
+        }
+        std::vector<uint8_t> packet;
+        if (package) {
+            packet.push_back(kStx);
+            packet.insert(packet.end(), bytes, bytes + count);
+            packet.push_back(kEtx);
+            packet.push_back(ComputeLrc(packet.data(), packet.size()));
+            char tail[32];
+            snprintf(tail, sizeof tail, "\\x3\\x%x ......\r\n", packet.back());
+            entry += tail;
+        } else {
+            packet.assign(bytes, bytes + count);
+            entry += " ......\r\n";
+        }
+        AppendLog(entry);
+        if (!port || !port->Open(m_ctx->deviceIndex)) {
+            ShowTimedMessage("Could not open this Cardglyd device! or It is not Cardglyd device");
+            break;
+        }
+        ++m_count;
+        EnableItem(IDC_SEND_COMMAND, false);
+        std::vector<uint8_t> reply(1024);
+        size_t replyLength = reply.size();
+        bool ok = port->Transact(packet.data(), packet.size(), reply.data(), replyLength);
+        if (replyLength > 0) {
+            char text[48];
+            snprintf(text, sizeof text, "Return From MSR (%dBytes):  ", static_cast<int>(replyLength));
+            std::string line = text;
+            for (size_t i = 0; i < replyLength; ++i) {
+                snprintf(text, sizeof text, "0x%02x ", reply[i]);
+                line += text;
+            }
+            AppendLog(line);
+        }
+        if (!ok) {
+            ShowTimedMessage(replyLength > 0 && reply[0] == kRefused ? "Warning: Unkown Command!"
+                                                                     : "Send Command---failed!",
+                             1000);
+        } else if (packet.size() > 1 && packet[1] == kLetterSet) {
+            PumpMessages(700);
+            ReadAllSettings(m_ctx->config, port);
+            if (m_ctx->advanced) m_ctx->advanced->RefreshPages();
+            if (m_ctx->basic) m_ctx->basic->RefreshPages();
+        }
+        AppendLog("\r\n");
+    } while (false);
+    HWND log = Item(IDC_LOG);
+    int lines = static_cast<int>(SendMessageW(log, EM_GETLINECOUNT, 0, 0));
+    int first = static_cast<int>(SendMessageW(log, EM_GETFIRSTVISIBLELINE, 0, 0));
+    SendMessageW(log, EM_LINESCROLL, 0, lines - first - 8);
+    if (port) port->Close();
+    EnableItem(IDC_SEND_COMMAND, port != nullptr);
+    SetCursor(oldCursor);
+}
+
+bool CManualCommandDlg::OnCommand(UINT id, UINT code, HWND control) {
+    if (code == BN_CLICKED) {
+        if (id == IDC_SEND_COMMAND) { OnSendCommand(); return true; }
+        if (id == IDC_CLEAR) { OnClear(); return true; }
+    }
+    return CSettingsPage::OnCommand(id, code, control);
+}
+
+}  // namespace stripetuner

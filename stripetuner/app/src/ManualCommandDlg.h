@@ -1,0 +1,34 @@
+#pragma once
+// "Manual Command": sends a command typed as escaped hexadecimal bytes, optionally wrapped in a
+// packet, and logs the bytes sent and the reply.
+#include "SettingsPage.h"
+
+#include <string>
+
+namespace stripetuner {
+
+const UINT IDD_MANUAL_COMMAND = 156;
+
+class CManualCommandDlg : public CSettingsPage {
+public:
+    enum { IDC_LOG = 1224, IDC_CLEAR = 1225, IDC_SEND_COMMAND = 1226, IDC_COMMAND = 1227, IDC_PACKAGE = 1284 };
+    explicit CManualCommandDlg(ReaderContext* ctx);
+
+    int SendCount() const { return m_count; }
+    std::string LogText() const;
+
+protected:
+    BOOL OnInitDialog() override;
+    bool OnCommand(UINT id, UINT code, HWND control) override;
+
+private:
+    void OnSendCommand();
+    void OnClear();
+    void AppendLog(const std::string& text);
+    int m_count = 0;
+};
+
+// Loads the rich edit control's library once.
+void EnsureRichEdit();
+
+}  // namespace stripetuner

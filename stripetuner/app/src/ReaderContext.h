@@ -1,0 +1,38 @@
+#pragma once
+// What the main menu dialog shares with its settings dialogs and pages: the reader connection
+// with its index, the settings model and the open settings dialogs.
+#include "stripetuner/InterfaceType.h"
+#include "stripetuner/ReaderConfig.h"
+#include "stripetuner/ReaderPort.h"
+
+#include <windows.h>
+
+#include <string>
+
+namespace stripetuner {
+
+class CBasicSettingsDlg;
+class CAdvancedSettingsDlg;
+
+// Messages to the main menu dialog.
+const UINT WM_INTERFACE_DONE = WM_USER + 1001;
+const UINT WM_BASIC_CLOSED = WM_USER + 1002;     // 0x7EA
+const UINT WM_ADVANCED_CLOSED = WM_USER + 1003;  // 0x7EB
+const UINT WM_NOTICE_DONE = WM_USER + 1004;
+const UINT WM_RECONNECT = WM_USER + 1005;        // 0x7ED
+const UINT WM_SHOW_INTERFACE = WM_USER + 1006;   // 0x7EE
+// To the Quick Clone page: a device came or went.
+const UINT WM_DEVICE_CHANGED = WM_APP + 1;
+
+struct ReaderContext {
+    ReaderPort* port = nullptr;  // owned by the main menu dialog
+    int interfaceType = 0;
+    int deviceIndex = -1;
+    ReaderConfig config;
+    std::string firmwareText;
+    HWND mainWindow = nullptr;
+    CBasicSettingsDlg* basic = nullptr;
+    CAdvancedSettingsDlg* advanced = nullptr;
+};
+
+}  // namespace stripetuner

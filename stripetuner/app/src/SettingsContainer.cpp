@@ -1,0 +1,271 @@
+#include "SettingsContainer.h"
+
+#include "AdvancedSettingsDlg.h"
+#include "AppUi.h"
+#include "BasicSettingsDlg.h"
+#include "SettingsPage.h"
+#include "stripetuner/FirmwareInfo.h"
+#include "stripetuner/ReaderFlows.h"
+#include "stripetuner/ReaderPacket.h"
+#include "stripetuner/ReaderUi.h"
+#include "stripetuner/SerialLinkSettings.h"
+#include "stripetuner/SettingsFile.h"
+
+#include <cstring>
+
+namespace stripetuner {
+
+namespace {
+
+const char kOpenFailed[] = "Could not open the device! Please make sure the device is connected.";
+
+class WaitCursor {
+public:
+    WaitCursor() : m_old(SetCursor(LoadCursor(nullptr, IDC_WAIT))) {}
+    ~WaitCursor() { SetCursor(m_old); }
+
+private:
+    HCURSOR m_old;
+};
+
+}  // namespace
+
+CSettingsContainer::CSettingsContainer(UINT templateId, ReaderContext* ctx, int tabId, int defaultAllId,
+                                       UINT closeMessage)
+    : CBackgroundDlg(templateId), m_ctx(ctx), m_tabId(tabId), m_defaultAllId(defaultAllId),
+      m_closeMessage(closeMessage) {}
+
+CSettingsContainer::~CSettingsContainer() {
+    for (CSettingsPage* p : m_pages) delete p;
+}
+
+CSettingsPage* CSettingsContainer::PageByTag(const char* tag) const {
+    for (CSettingsPage* p : m_pages)
+        if (p->Tag() == tag) return p;
+    return nullptr;
+}
+
+void CSettingsContainer::AddPage(const wchar_t* tabText, CSettingsPage* page) {
+    m_tab.InsertItem(static_cast<int>(m_pages.size()), tabText);
+    m_pages.push_back(page);
+    page->Create(this);
+}
+
+BOOL CSettingsContainer::OnInitDialog() {
+    m_tab.Subclass(Item(m_tabId));
+    m_tab.Send(TCM_SETMINTABWIDTH, 0, 105);
+    CreatePages();
+    RECT tab;
+    GetWindowRect(m_tab.Handle(), &tab);
+    MapWindowPoints(nullptr, Handle(), reinterpret_cast<POINT*>(&tab), 2);
+    RECT first = {0, 0, 0, 0};
+    m_tab.Send(TCM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&first));
+    m_pageOrigin = {tab.left + 5, tab.top + (first.bottom - first.top) + 10};
+    if (!m_pages.empty()) {
+        m_current = 0;
+        m_tab.Send(TCM_SETCURSEL, 0);
+        AppWait(100);
+        SelectPage(0);
+    }
+    return TRUE;
+}
+
+void CSettingsContainer::SelectPage(int index) {
+    if (index < 0 || index >= static_cast<int>(m_pages.size())) return;
+    if (m_current >= 0 && m_current < static_cast<int>(m_pages.size()) && m_current != index)
+        m_pages[m_current]->Show(SW_HIDE);
+    m_current = index;
+    SetWindowPos(m_pages[index]->Handle(), HWND_TOP, m_pageOrigin.x, m_pageOrigin.y, 0, 0,
+                 SWP_NOSIZE | SWP_SHOWWINDOW);
+    OnPageChanged();
+}
+
+bool CSettingsContainer::OnNotify(NMHDR* header, LRESULT* result) {
+    if (static_cast<int>(header->idFrom) == m_tabId && header->code == TCN_SELCHANGE) {
+        SelectPage(m_tab.GetCurSel());
+        *result = 0;
+        return true;
+    }
+    return CBackgroundDlg::OnNotify(header, result);
+}
+
+void CSettingsContainer::RefreshOther() {
+    if (IsAdvanced()) {
+        if (m_ctx->basic) m_ctx->basic->RefreshPages();
+    } else {
+        if (m_ctx->advanced) m_ctx->advanced->RefreshPages();
+    }
+}
+
+void CSettingsContainer::CloseContainer() {
+    Show(SW_HIDE);
+    PostMessageW(m_ctx->mainWindow, m_closeMessage, 0, 0);
+}
+
+void CSettingsContainer::OnOK() { CloseContainer(); }
+
+bool CSettingsContainer::OnCommand(UINT id, UINT code, HWND control) {
+    if (code == BN_CLICKED) {
+        if (id == IDC_SEND) { OnSendToMsr(); return true; }
+        if (id == IDC_SAVE) { OnSaveToFile(); return true; }
+        if (id == IDC_LOAD) { OnLoadFromFile(); return true; }
+        if (static_cast<int>(id) == m_defaultAllId) { OnDefaultAll(); return true; }
+    }
+    return CBackgroundDlg::OnCommand(id, code, control);
+}
+
+void CSettingsContainer::OnSendToMsr() {
+    WaitCursor wait;
+    ReaderPort* port = m_ctx->port;
+    ReaderConfig& c = m_ctx->config;
+    if (port && port->GetInterfaceType() == kIfUsbHidKb && port->family == kFamilyStandard) {
+        port->Open(m_ctx->deviceIndex);
+        AppWait(500);
+        std::string text;
+        port->GetFirmwareVersion(text);
+        port->Close();
+        if (!IsAdvanced()) AppWait(500);
+        if (ParseFirmwareVersion(text) < 1.89) c.Set(kHidFormat, '0');
+    }
+    int result = kWriteFailed;
+    bool flagRaised = false;
+    bool reported = false;
+    if (port && port->Open(m_ctx->deviceIndex)) {
+        flagRaised = IsHidFormatChanged(c);
+        c.family = port->family;
+        c.firmware = port->firmwareNumber;
+        if (port->family == kFamilyStandard) {
+            result = WriteDataEditSettings(c, port);
+            if (port->GetInterfaceType() == kIfPs2Keyboard) AppWait(1000);
+            if (result == kWriteFailed) {
+                ShowTimedMessage(kOpenFailed);
+                reported = true;
+            } else if (result != kWriteTooLong) {
+                result = WriteSettings(c, port);
+            }
+        } else {
+            result = WriteSettings(c, port);
+        }
+    }
+    if (!reported) {
+        if (result == kWriteFailed) {
+            ShowTimedMessage(kOpenFailed);
+        } else if (result == kWriteTooLong) {
+            ShowTimedMessage("The command is too long, maybe there are too many fields in the formulas, please check it!");
+        } else {
+            std::string text = "The configuration settings have been written to Cardglyd device successfully!\n";
+            if (flagRaised) text += "The interface is switched, please wait some second to re-open it.";
+            ShowTimedMessage(text);
+        }
+        if (result == kWriteOk && c.Get(kSecurityLevel) == '2' && c.Get(kEncryption) > '0' &&
+            ReadAllSettings(c, port)) {
+            RefreshPages();
+            RefreshOther();
+        }
+    }
+    if (port) port->Close();
+    unsigned waitTime = port && port->family == kFamilySecure ? 8000 : 5000;
+    if (flagRaised) {
+        CloseContainer();
+        AppWait(waitTime);
+        PostMessageW(m_ctx->mainWindow, WM_RECONNECT, 0, 0);
+    } else if (port && port->GetInterfaceType() == kIfUsbHidKb && c.Get(kPollingInterval) != c.lastPollingInterval) {
+        if (port->family == kFamilySecure) {
+            CloseContainer();
+            AppWait(waitTime);
+            PostMessageW(m_ctx->mainWindow, WM_RECONNECT, 0, 0);
+        } else {
+            c.lastPollingInterval = c.Get(kPollingInterval);
+            AppModalNotice(m_ctx->mainWindow, "Please wait...");
+        }
+    }
+    if (result == kWriteFailed) {
+        CloseContainer();
+        PostMessageW(m_ctx->mainWindow, WM_SHOW_INTERFACE, 0, 0);
+    }
+}
+
+void CSettingsContainer::OnSaveToFile() {
+    std::wstring path;
+    if (!AppChooseFile(path, false)) return;
+    ReaderConfig& c = m_ctx->config;
+    if (m_ctx->port) {
+        c.family = m_ctx->port->family;
+        c.firmware = m_ctx->port->firmwareNumber;
+    }
+    bool ok = c.family == kFamilyStandard ? SaveFullSettingsFile(c, path) : SaveBasicSettingsFile(c, path);
+    ShowTimedMessage(ok ? "Save configuration file successfully." : "Failed to save configuration file.");
+}
+
+void CSettingsContainer::OnLoadFromFile() {
+    std::wstring path;
+    if (!AppChooseFile(path, true)) return;
+    ReaderConfig& c = m_ctx->config;
+    if (!LoadSettingsFile(c, path)) {
+        ShowTimedMessage("Failed to load configuration from file.");
+        return;
+    }
+    ReaderPort* port = m_ctx->port;
+    if (port) {
+        port->Open(m_ctx->deviceIndex);
+        if (IsAdvanced() && port->GetInterfaceType() != InterfaceTypeForHidFormat(c.Get(kHidFormat)))
+            c.hidFormatChanged = 1;
+        port->Close();
+    }
+    RefreshPages();
+    if (IsAdvanced()) RefreshOther();
+    ShowTimedMessage("Load configuration from file successfully.");
+}
+
+void CSettingsContainer::OnDefaultAll() {
+    WaitCursor wait;
+    ReaderPort* port = m_ctx->port;
+    ReaderConfig& c = m_ctx->config;
+    if (!port || !port->Open(m_ctx->deviceIndex)) {
+        ShowTimedMessage("Fail to open deivce!");
+        return;
+    }
+    AppWait(700);
+    bool sent = SendCommand(port, kFuncFactoryDefault, nullptr, 0);
+    if (sent) {
+        AppWait(200);
+        const uint8_t zero = 0x00;
+        sent = SendCommand(port, kTrackSeparator, &zero, 1);
+    }
+    bool read = false;
+    if (sent) {
+        port->Close();
+        SetLinkSettings(9600, 8, 0, 0);
+        if (!IsAdvanced()) ShowTimedMessage("Set default settings to Cardglyd device successfully!");
+        if (port->GetInterfaceType() == kIfUsbHidKb && c.lastPollingInterval != 1) {
+            if (port->family == kFamilySecure) {
+                CloseContainer();
+                AppWait(8000);
+                PostMessageW(m_ctx->mainWindow, WM_RECONNECT, 0, 0);
+            } else {
+                CloseContainer();
+                c.lastPollingInterval = c.Get(kPollingInterval);
+                AppModalNotice(m_ctx->mainWindow, "Please wait...");
+            }
+            return;
+        }
+        AppWait(500);
+        if (port->Open(m_ctx->deviceIndex)) {
+            AppWait(500);
+            read = ReadAllSettings(c, port);
+        } else {
+            ShowTimedMessage("Fail to open deivce to read setting again. Please try it again");
+        }
+    }
+    port->Close();
+    if (read) {
+        RefreshPages();
+        RefreshOther();
+        if (IsAdvanced()) ShowTimedMessage("Set default settings to Cardglyd device successfully!");
+    } else {
+        ShowTimedMessage(IsAdvanced() ? "Set default settings to Cardglyd device failed!"
+                                      : "Fail to read the settings. Please try again.");
+    }
+}
+
+}  // namespace stripetuner

@@ -1,0 +1,21 @@
+// Resource ids of the program's bitmaps and icon (dialog and control ids live with their classes).
+#pragma once
+
+#define IDR_MAINFRAME 128
+#define IDB_CONNECTOR_PS2 178
+#define IDB_CONNECTOR_RS232 179
+#define IDB_CONNECTOR_USB 180
+#define IDB_RADIO_SMALL_DISABLED 181
+#define IDB_RADIO_SMALL_NORMAL 182
+#define IDB_RADIO_SMALL_HOT 183
+#define IDB_RADIO_SMALL_CHECKED 184
+#define IDB_RADIO_SMALL_CHECKED_HOT 185
+#define IDB_RADIO_SMALL_MASK 187
+#define IDB_RADIO_LARGE_MASK 188
+#define IDB_RADIO_LARGE_DISABLED 189
+#define IDB_RADIO_LARGE_NORMAL 190
+#define IDB_RADIO_LARGE_HOT 191
+#define IDB_RADIO_LARGE_CHECKED 192
+#define IDB_RADIO_LARGE_CHECKED_HOT 193
+#define IDB_LOGO 217
+#define IDB_READER 218
