@@ -4,9 +4,15 @@
 
 namespace stripetuner {
 
-std::wstring AppRegistryKey() { return L"Software\\Zentra\\Stripetuner\\Settings"; }
+namespace {
+std::wstring g_key;
+}  // namespace
 
-int GetProfileInt(const wchar_t* value, int defaultValue) {
+std::wstring AppRegistryKey() { return g_key.empty() ? L"Software\\Zentra\\Stripetuner\\Settings" : g_key; }
+
+void SetAppRegistryKey(const std::wstring& key) { g_key = key; }
+
+int ReadSettingInt(const wchar_t* value, int defaultValue) {
     HKEY key;
     if (RegOpenKeyExW(HKEY_CURRENT_USER, AppRegistryKey().c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
         return defaultValue;
@@ -17,7 +23,7 @@ int GetProfileInt(const wchar_t* value, int defaultValue) {
     return static_cast<int>(data);
 }
 
-void WriteProfileInt(const wchar_t* value, int data) {
+void WriteSettingInt(const wchar_t* value, int data) {
     HKEY key;
     if (RegCreateKeyExW(HKEY_CURRENT_USER, AppRegistryKey().c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key,
                         nullptr) != ERROR_SUCCESS)

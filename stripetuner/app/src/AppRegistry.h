@@ -6,7 +6,9 @@ namespace stripetuner {
 
 // The key below HKEY_CURRENT_USER that holds the "Settings" section.
 std::wstring AppRegistryKey();
-int GetProfileInt(const wchar_t* value, int defaultValue);
-void WriteProfileInt(const wchar_t* value, int data);
+// Moves the settings to another key (tests keep theirs apart); empty restores the program's.
+void SetAppRegistryKey(const std::wstring& key);
+int ReadSettingInt(const wchar_t* value, int defaultValue);
+void WriteSettingInt(const wchar_t* value, int data);
 
 }  // namespace stripetuner

@@ -74,8 +74,8 @@ BOOL CMainMenuDlg::OnInitDialog() {
     Send(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_icon));
     Send(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_icon));
     m_ctx.mainWindow = Handle();
-    m_ctx.interfaceType = GetProfileInt(L"InterfaceType", 0);
-    m_ctx.deviceIndex = GetProfileInt(L"DeviceIndex", -1);
+    m_ctx.interfaceType = ReadSettingInt(L"InterfaceType", 0);
+    m_ctx.deviceIndex = ReadSettingInt(L"DeviceIndex", -1);
     SetText(L"Cardglyd configuration utility");
     SetBackgroundColor(0xFFFFFF);
     CenterOnParent();
@@ -366,8 +366,8 @@ void CMainMenuDlg::OnDestroy() {
         m_select = nullptr;
     }
     DestroyNotice();
-    WriteProfileInt(L"InterfaceType", m_ctx.interfaceType);
-    WriteProfileInt(L"DeviceIndex", m_ctx.deviceIndex);
+    WriteSettingInt(L"InterfaceType", m_ctx.interfaceType);
+    WriteSettingInt(L"DeviceIndex", m_ctx.deviceIndex);
 }
 
 bool CMainMenuDlg::OnPaint() {

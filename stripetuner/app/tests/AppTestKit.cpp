@@ -1,1 +1,146 @@
-#include <gtest/gtest.h>
+#include "AppTestKit.h"
+
+#include "AppRegistry.h"
+#include "stripetuner/HidApi.h"
+#include "stripetuner/InterfaceType.h"
+#include "stripetuner/ReaderList.h"
+#include "stripetuner/ReaderTiming.h"
+#include "stripetuner/SerialLinkSettings.h"
+
+namespace apptest {
+
+namespace {
+
+Shown g_shown;
+
+void TimedMessage(const std::string& text, unsigned) { g_shown.timed.push_back(text); }
+void WarningBox(const std::string& text, const std::string& title) {
+    g_shown.boxes.push_back(text);
+    g_shown.captions.push_back(title);
+}
+bool AskYesNo(const std::string& text) {
+    g_shown.boxes.push_back(text);
+    g_shown.captions.push_back("");
+    int answer = g_shown.answers.empty() ? IDYES : g_shown.answers.front();
+    if (!g_shown.answers.empty()) g_shown.answers.pop_front();
+    return answer == IDYES;
+}
+int MessageBoxRecorder(HWND, const std::string& text, const std::string& caption, UINT flags) {
+    g_shown.boxes.push_back(text);
+    g_shown.captions.push_back(caption);
+    if (g_shown.answers.empty()) return (flags & 0x0F) == MB_YESNO ? IDYES : IDOK;
+    int answer = g_shown.answers.front();
+    g_shown.answers.pop_front();
+    return answer;
+}
+void Wait(unsigned ms) { g_shown.waited += ms; }
+void PumpFor(unsigned ms) {
+    g_shown.waited += ms;
+    Pump();
+}
+bool ChooseFile(std::wstring& path, bool) {
+    path = g_shown.chosenFile;
+    return !path.empty();
+}
+void Report(const std::string& text, HWND) { g_shown.reports.push_back(text); }
+void Help(HWND, unsigned context) { g_shown.helps.push_back(context); }
+void Shell(const std::wstring&) {}
+void ModalNotice(HWND, const std::string& text) { g_shown.notices.push_back(text); }
+void NoSleep(unsigned) {}
+
+// Readers on HID only: the machine's own serial ports and keyboard port stay out of the tests.
+void HidOnly(int type, stripetuner::ReaderList& list) {
+    if (type == stripetuner::kIfUsbHid || type == stripetuner::kIfUsbHidKb) stripetuner::EnumerateReaders(type, list);
+}
+
+}  // namespace
+
+Shown& Record() { return g_shown; }
+
+void AppTest::SetUp() {
+    g_shown = Shown();
+    stripetuner::ReaderUiHandlers ui;
+    ui.timedMessage = TimedMessage;
+    ui.warningBox = WarningBox;
+    ui.askYesNo = AskYesNo;
+    stripetuner::SetReaderUiHandlers(&ui);
+    stripetuner::AppUiHandlers app;
+    app.messageBox = MessageBoxRecorder;
+    app.wait = Wait;
+    app.pump = PumpFor;
+    app.chooseFile = ChooseFile;
+    app.showReport = Report;
+    app.openHelp = Help;
+    app.openShell = Shell;
+    app.modalNotice = ModalNotice;
+    stripetuner::SetAppUiHandlers(&app);
+    stripetuner::ReaderAccessHandlers access;
+    access.enumerate = HidOnly;
+    stripetuner::SetReaderAccess(&access);
+    stripetuner::SetReaderSleep(NoSleep);
+    stripetuner::SetHidApi(&api);
+    stripetuner::SetLinkSettings(0, 0, 0, 0);
+    stripetuner::SetAppRegistryKey(TestKeyRoot() + L"\\Settings");
+    ClearRegistry();
+}
+
+void AppTest::TearDown() {
+    Pump();
+    stripetuner::SetHidApi(nullptr);
+    stripetuner::SetReaderSleep(nullptr);
+    stripetuner::SetReaderAccess(nullptr);
+    stripetuner::SetAppUiHandlers(nullptr);
+    stripetuner::SetReaderUiHandlers(nullptr);
+    for (zentra::ZentraHidDevice* d : devices) delete d;
+    devices.clear();
+    ClearRegistry();
+    stripetuner::SetAppRegistryKey(L"");
+}
+
+zentra::ZentraHidDevice& AppTest::AddHidReader(zentra::ZentraReader& r, bool keyboard) {
+    uint16_t product = keyboard ? 0x0211 : 0x0111;
+    auto* device = new zentra::ZentraHidDevice(r, 0x2F4A, product, false);
+    devices.push_back(device);
+    std::wstring path = L"\\\\?\\hid#vid_2f4a&pid_0" + std::to_wstring(keyboard ? 211 : 111) + L"#" +
+                        std::to_wstring(devices.size());
+    api.Add(device, path);
+    return *device;
+}
+
+void Click(HWND parent, int id) {
+    SendMessageW(parent, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(parent, id)));
+}
+
+void Select(HWND parent, int id, int index, UINT notification) {
+    HWND control = GetDlgItem(parent, id);
+    wchar_t cls[32] = L"";
+    GetClassNameW(control, cls, 32);
+    bool combo = _wcsicmp(cls, L"ComboBox") == 0;
+    SendMessageW(control, combo ? CB_SETCURSEL : LB_SETCURSEL, index, 0);
+    SendMessageW(parent, WM_COMMAND, MAKEWPARAM(id, notification), reinterpret_cast<LPARAM>(control));
+}
+
+bool Checked(HWND parent, int id) { return SendMessageW(GetDlgItem(parent, id), BM_GETCHECK, 0, 0) == BST_CHECKED; }
+
+bool Enabled(HWND parent, int id) { return IsWindowEnabled(GetDlgItem(parent, id)) != FALSE; }
+
+std::wstring Text(HWND parent, int id) {
+    wchar_t buffer[4096] = L"";
+    GetDlgItemTextW(parent, id, buffer, 4096);
+    return buffer;
+}
+
+void Pump() {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) continue;
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+
+std::wstring TestKeyRoot() { return L"Software\\StripetunerTest" + std::to_wstring(GetCurrentProcessId()); }
+
+void ClearRegistry() { RegDeleteTreeW(HKEY_CURRENT_USER, TestKeyRoot().c_str()); }
+
+}  // namespace apptest

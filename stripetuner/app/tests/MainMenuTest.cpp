@@ -1,1 +1,142 @@
-#include <gtest/gtest.h>
+#include "AppRegistry.h"
+#include "AppTestKit.h"
+#include "BasicSettingsDlg.h"
+#include "GeneralPage.h"
+#include "MainMenuDlg.h"
+#include "NoticeDlg.h"
+#include "SelectInterfaceDlg.h"
+#include "stripetuner/SettingsPackets.h"
+
+using namespace stripetuner;
+using apptest::Click;
+using apptest::Record;
+
+namespace {
+
+class MainMenuTest : public apptest::AppTest {
+protected:
+    void TearDown() override {
+        if (main.IsWindow()) main.Destroy();
+        AppTest::TearDown();
+    }
+    HWND Open() {
+        EXPECT_TRUE(main.CreateModeless(nullptr));
+        main.Show();
+        return main.Handle();
+    }
+    CMainMenuDlg main;
+};
+
+}  // namespace
+
+TEST_F(MainMenuTest, FirstCheckFindsTheOnlyUsbReaderAndRemembersIt) {
+    AddHidReader(reader, false);
+    HWND dlg = Open();
+    EXPECT_EQ(L"Cardglyd configuration utility", main.GetText());
+    EXPECT_TRUE(main.NoSubDialog());
+    Click(dlg, CMainMenuDlg::IDC_CHECK_SETTINGS);
+    ASSERT_EQ(1u, Record().reports.size()) << (Record().timed.empty() ? "" : Record().timed.back());
+    const std::string& report = Record().reports[0];
+    EXPECT_EQ(0u, report.find("=============Check Current Cardglyd Settings===============\r\n"
+                              "Software version: Cardglyd Configuration Utility for KORVA Version 2.3.6.0\r\n"
+                              "Beep Volume: HIGH\r\n"));
+    EXPECT_NE(std::string::npos, report.find("\r\nINTERFACE_TYPE: USB-HID\r\nFirmware Version: ZENTRA MSR V3.40"));
+    EXPECT_EQ(nullptr, main.InterfaceDialog());
+    EXPECT_EQ(5, main.Context().interfaceType);
+    EXPECT_EQ(0, main.Context().deviceIndex);
+    EXPECT_EQ(kFamilyStandard, main.Context().port->family);
+    main.Destroy();
+    EXPECT_EQ(5, ReadSettingInt(L"InterfaceType", 0));
+    EXPECT_EQ(0, ReadSettingInt(L"DeviceIndex", -1));
+}
+
+TEST_F(MainMenuTest, TwoUsbReadersAskForTheInterfaceAndTheChosenOneIsUsed) {
+    zentra::ZentraReader second;
+    second.firmwareText = "ZENTRA MSR V2.10";
+    AddHidReader(reader, false);
+    AddHidReader(second, false);
+    HWND dlg = Open();
+    Click(dlg, CMainMenuDlg::IDC_CHECK_SETTINGS);
+    EXPECT_TRUE(Record().reports.empty());
+    CSelectInterfaceDlg* select = main.InterfaceDialog();
+    ASSERT_NE(nullptr, select);
+    EXPECT_TRUE(select->IsVisible());
+    EXPECT_FALSE(main.NoSubDialog());
+    Click(select->Handle(), CSelectInterfaceDlg::IDC_RADIO_USB);
+    HWND combo = select->Item(CSelectInterfaceDlg::IDC_CONNECTIONS);
+    ASSERT_EQ(2, SendMessageW(combo, CB_GETCOUNT, 0, 0));
+    SendMessageW(combo, CB_SETCURSEL, 1, 0);
+    Click(select->Handle(), IDOK);
+    apptest::Pump();
+    EXPECT_EQ(nullptr, main.InterfaceDialog()) << "done: the selection is destroyed";
+    EXPECT_EQ(1, main.Context().deviceIndex);
+    EXPECT_EQ("ZENTRA MSR V2.10", main.Context().firmwareText.substr(0, 16));
+    Click(dlg, CMainMenuDlg::IDC_CHECK_SETTINGS);
+    ASSERT_EQ(1u, Record().reports.size());
+    EXPECT_NE(std::string::npos, Record().reports[0].find("Firmware Version: ZENTRA MSR V2.10"));
+}
+
+TEST_F(MainMenuTest, NoUsbReaderFoundIsReportedOnContinue) {
+    HWND dlg = Open();
+    Click(dlg, CMainMenuDlg::IDC_CHECK_SETTINGS);
+    CSelectInterfaceDlg* select = main.InterfaceDialog();
+    ASSERT_NE(nullptr, select);
+    Click(select->Handle(), CSelectInterfaceDlg::IDC_RADIO_USB);
+    Click(select->Handle(), IDOK);
+    ASSERT_FALSE(Record().timed.empty());
+    EXPECT_EQ("No Reader with USB interface has been found, Please Select Right Interface!", Record().timed.back());
+    Click(dlg, CMainMenuDlg::IDC_CHANGE_BASIC);
+    ASSERT_NE(nullptr, main.Notice());
+    EXPECT_EQ("Please close current window before selecting \"CHANGE BASIC READER SETTINGS\"", main.Notice()->Text());
+    EXPECT_EQ(nullptr, main.Context().basic);
+}
+
+TEST_F(MainMenuTest, BasicSettingsEditedOnAPageReachTheReader) {
+    AddHidReader(reader, false);
+    HWND dlg = Open();
+    Click(dlg, CMainMenuDlg::IDC_CHANGE_BASIC);
+    CBasicSettingsDlg* basic = main.Context().basic;
+    ASSERT_NE(nullptr, basic);
+    EXPECT_TRUE(basic->IsVisible());
+    ASSERT_EQ(5, basic->PageCount());
+    HWND general = basic->Page(0)->Handle();
+    EXPECT_TRUE(IsWindowVisible(general));
+    EXPECT_TRUE(apptest::Checked(general, 1029)) << "the reader's beep volume HIGH";
+    EXPECT_FALSE(apptest::Enabled(general, 1028)) << "LOW is created disabled";
+    EXPECT_FALSE(apptest::Enabled(general, 1030)) << "no inter-character delay on USB-HID";
+    Click(general, 1027);
+    EXPECT_TRUE(apptest::Checked(general, 1027));
+    EXPECT_FALSE(apptest::Checked(general, 1029));
+    EXPECT_EQ('0', main.Context().config.Get(kBeepVolume));
+    EXPECT_EQ('2', reader.Setting(kBeepVolume));
+
+    Click(basic->Handle(), CSettingsContainer::IDC_SEND);
+    EXPECT_EQ('0', reader.Setting(kBeepVolume));
+    uint8_t packet[1024];
+    size_t size = sizeof packet;
+    ASSERT_TRUE(BuildBasicSettingsPacket(main.Context().config, packet, &size));
+    EXPECT_EQ(Bytes(packet, packet + size), reader.lastCommand) << "the basic packet is the last command";
+    ASSERT_FALSE(Record().timed.empty());
+    EXPECT_EQ("The configuration settings have been written to Cardglyd device successfully!\n", Record().timed.back());
+
+    Click(dlg, CMainMenuDlg::IDC_SELECT_INTERFACE);
+    ASSERT_NE(nullptr, main.Notice());
+    EXPECT_EQ("Please close \"Change Basic Reader Setting\" Before Going Back to the Main Menu", main.Notice()->Text());
+    EXPECT_EQ(nullptr, main.InterfaceDialog());
+    EXPECT_TRUE(basic->IsVisible());
+
+    Click(basic->Handle(), IDOK);  // Close
+    apptest::Pump();
+    EXPECT_EQ(nullptr, main.Context().basic);
+}
+
+TEST_F(MainMenuTest, ReconnectMessageReopensTheRememberedReader) {
+    AddHidReader(reader, false);
+    HWND dlg = Open();
+    Click(dlg, CMainMenuDlg::IDC_CHECK_SETTINGS);
+    reader.firmwareText = "ZENTRA SECURE V4.00";
+    EXPECT_TRUE(SendMessageW(dlg, WM_RECONNECT, 0, 0));
+    ASSERT_NE(nullptr, main.Context().port);
+    EXPECT_EQ(kFamilySecure, main.Context().port->family);
+    EXPECT_FALSE(main.Context().port->IsOpen());
+}

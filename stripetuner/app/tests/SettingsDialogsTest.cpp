@@ -1,1 +1,165 @@
-#include <gtest/gtest.h>
+#include "AdvancedSettingsDlg.h"
+#include "AppTestKit.h"
+#include "BasicSettingsDlg.h"
+#include "MainMenuDlg.h"
+#include "Rs232Page.h"
+#include "SettingsPage.h"
+
+#include <cstdio>
+
+using namespace stripetuner;
+using apptest::Click;
+using apptest::Record;
+
+namespace {
+
+class SettingsDialogsTest : public apptest::AppTest {
+protected:
+    void TearDown() override {
+        if (main.IsWindow()) main.Destroy();
+        AppTest::TearDown();
+    }
+    void Open() {
+        ASSERT_TRUE(main.CreateModeless(nullptr));
+        main.Show();
+    }
+    CBasicSettingsDlg* Basic() {
+        Click(main.Handle(), CMainMenuDlg::IDC_CHANGE_BASIC);
+        return main.Context().basic;
+    }
+    CAdvancedSettingsDlg* Advanced() {
+        Click(main.Handle(), CMainMenuDlg::IDC_CHANGE_ADVANCED);
+        return main.Context().advanced;
+    }
+    std::vector<std::wstring> Tabs(CSettingsContainer* dlg, int tabId) {
+        std::vector<std::wstring> tabs;
+        HWND tab = dlg->Item(tabId);
+        int n = static_cast<int>(SendMessageW(tab, TCM_GETITEMCOUNT, 0, 0));
+        for (int i = 0; i < n; ++i) {
+            wchar_t text[64] = L"";
+            TCITEMW item = {};
+            item.mask = TCIF_TEXT;
+            item.pszText = text;
+            item.cchTextMax = 64;
+            SendMessageW(tab, TCM_GETITEMW, i, reinterpret_cast<LPARAM>(&item));
+            tabs.push_back(text);
+        }
+        return tabs;
+    }
+    CMainMenuDlg main;
+};
+
+std::wstring TempFile(const wchar_t* name) {
+    wchar_t dir[MAX_PATH];
+    GetTempPathW(MAX_PATH, dir);
+    return std::wstring(dir) + std::to_wstring(GetCurrentProcessId()) + name;
+}
+
+}  // namespace
+
+TEST_F(SettingsDialogsTest, SavedFileLoadsBackIntoThePages) {
+    AddHidReader(reader, false);
+    Open();
+    CBasicSettingsDlg* basic = Basic();
+    ASSERT_NE(nullptr, basic);
+    HWND general = basic->Page(0)->Handle();
+    Click(general, 1041);  // Quick LOW
+    Record().chosenFile = TempFile(L"stgui_saved.cfs2");
+    DeleteFileW(Record().chosenFile.c_str());
+    Click(basic->Handle(), CSettingsContainer::IDC_SAVE);
+    EXPECT_EQ("Save configuration file successfully.", Record().timed.back());
+    Click(general, 1027);  // OFF
+    EXPECT_EQ('0', main.Context().config.Get(kBeepVolume));
+    Click(basic->Handle(), CSettingsContainer::IDC_LOAD);
+    EXPECT_EQ("Load configuration from file successfully.", Record().timed.back());
+    EXPECT_EQ('4', main.Context().config.Get(kBeepVolume));
+    EXPECT_TRUE(apptest::Checked(general, 1041)) << "the page shows the loaded value";
+    EXPECT_FALSE(apptest::Checked(general, 1027));
+    DeleteFileW(Record().chosenFile.c_str());
+
+    Record().chosenFile = TempFile(L"stgui_bad.cfs2");
+    FILE* f = _wfopen(Record().chosenFile.c_str(), L"wb");
+    fputs("RIRIDUDIRARI2000\x02R", f);
+    fclose(f);
+    Click(basic->Handle(), CSettingsContainer::IDC_LOAD);
+    EXPECT_EQ("Failed to load configuration from file.", Record().timed.back());
+    DeleteFileW(Record().chosenFile.c_str());
+
+    Record().chosenFile.clear();  // cancelled
+    size_t shown = Record().timed.size();
+    Click(basic->Handle(), CSettingsContainer::IDC_SAVE);
+    EXPECT_EQ(shown, Record().timed.size());
+}
+
+TEST_F(SettingsDialogsTest, DefaultAllResetsTheReaderAndReadsItBack) {
+    AddHidReader(reader, false);
+    reader.items[kBeepVolume] = Bytes{'0'};
+    reader.items[kTrackSelect] = Bytes{'3'};
+    Open();
+    CBasicSettingsDlg* basic = Basic();
+    ASSERT_NE(nullptr, basic);
+    EXPECT_TRUE(apptest::Checked(basic->Page(0)->Handle(), 1027));
+    Click(basic->Handle(), CBasicSettingsDlg::IDC_DEFAULT_ALL);
+    EXPECT_EQ('2', reader.Setting(kBeepVolume));
+    EXPECT_EQ('0', reader.Setting(kTrackSelect));
+    EXPECT_EQ(0x00, reader.Setting(kTrackSeparator)) << "the separator command follows the factory default";
+    EXPECT_EQ("Set default settings to Cardglyd device successfully!", Record().timed.back());
+    EXPECT_EQ('2', main.Context().config.Get(kBeepVolume));
+    EXPECT_TRUE(apptest::Checked(basic->Page(0)->Handle(), 1029)) << "the pages show the settings read back";
+}
+
+TEST_F(SettingsDialogsTest, AdvancedTabsFollowTheReaderFamilyAndFirmware) {
+    const struct {
+        const char* firmware;
+        std::vector<std::wstring> tabs;
+    } cases[] = {
+        {"ZENTRA MSR V3.40", {L"Output Format", L"Data Editing", L"Quick Clone", L"Manual Command"}},
+        {"ZENTRA MSR V2.50",
+         {L"Output Format", L"Data Editing", L"Quick Clone", L"Manual Command", L"Set Boot Loader Mode"}},
+        {"ZENTRA VALUE V2.50", {L"Output Format", L"Quick Clone", L"Manual Command"}},
+        {"ZENTRA SECURE V4.10", {L"Output Format", L" Security Setting ", L"Quick Clone", L"Manual Command"}},
+    };
+    AddHidReader(reader, false);
+    for (const auto& c : cases) {
+        reader.firmwareText = c.firmware;
+        Open();
+        CAdvancedSettingsDlg* adv = Advanced();
+        ASSERT_NE(nullptr, adv) << c.firmware;
+        EXPECT_EQ(c.tabs, Tabs(adv, CAdvancedSettingsDlg::IDC_TAB)) << c.firmware;
+        main.Destroy();
+    }
+}
+
+TEST_F(SettingsDialogsTest, AdvancedButtonsAreEnabledOnTheFirstTwoTabsOnly) {
+    reader.firmwareText = "ZENTRA VALUE V2.50";
+    AddHidReader(reader, false);
+    Open();
+    CAdvancedSettingsDlg* adv = Advanced();
+    ASSERT_NE(nullptr, adv);
+    HWND tab = adv->Item(CAdvancedSettingsDlg::IDC_TAB);
+    const int buttons[] = {1012, 1013, 1015, 1239};
+    for (int sel : {1, 2, 0}) {
+        SendMessageW(tab, TCM_SETCURSEL, sel, 0);
+        EXPECT_EQ(sel, adv->CurrentPage());
+        EXPECT_TRUE(IsWindowVisible(adv->Page(sel)->Handle()));
+        for (int id : buttons) EXPECT_EQ(sel < 2, apptest::Enabled(adv->Handle(), id)) << sel << " " << id;
+    }
+    EXPECT_NE(nullptr, adv->QuickClonePage());
+}
+
+TEST_F(SettingsDialogsTest, InvalidXOnIsReplacedAfterTheRangeMessage) {
+    AddHidReader(reader, false);
+    Open();
+    CBasicSettingsDlg* basic = Basic();
+    ASSERT_NE(nullptr, basic);
+    HWND rs232 = basic->Page(2)->Handle();
+    EXPECT_EQ(L"17", apptest::Text(rs232, CRs232Page::IDC_XON));
+    EXPECT_FALSE(apptest::Enabled(rs232, 1072)) << "RS232 controls are off for a HID reader";
+    SetDlgItemTextW(rs232, CRs232Page::IDC_XOFF, L"200");
+    EXPECT_EQ(200, main.Context().config.Get(kXOffChar));
+    SetDlgItemTextW(rs232, CRs232Page::IDC_XON, L"300");
+    ASSERT_FALSE(Record().boxes.empty());
+    EXPECT_EQ("Please enter an integer between 0 and 255.", Record().boxes.back());
+    EXPECT_EQ(L"17", apptest::Text(rs232, CRs232Page::IDC_XON));
+    EXPECT_EQ(17, main.Context().config.Get(kXOnChar));
+}

@@ -1,0 +1,64 @@
+#pragma once
+// What the program's window tests share: a simulated HID reader behind the HID calls, recorders
+// for every message the program shows, no real waits, and helpers that drive dialogs by
+// window messages.
+#include "AppUi.h"
+#include "ReaderAccess.h"
+#include "SimHidApi.h"
+#include "stripetuner/ReaderUi.h"
+#include "zentra/ZentraHidDevice.h"
+#include "zentra/ZentraReader.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace apptest {
+
+struct Shown {
+    std::vector<std::string> timed;     // ShowTimedMessage texts
+    std::vector<std::string> boxes;     // message box texts
+    std::vector<std::string> captions;  // their captions
+    std::vector<std::string> reports;   // settings reports
+    std::vector<std::string> notices;   // modal notices
+    std::vector<unsigned> helps;        // help contexts
+    std::deque<int> answers;            // answers to the next message boxes (IDYES when empty)
+    std::wstring chosenFile;            // the file the file dialog "chooses"; empty: cancelled
+    unsigned waited = 0;                // virtual milliseconds waited
+};
+
+Shown& Record();
+
+// The test's reader world: readers on HID only (other interface types have no connections).
+class AppTest : public testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Adds a simulated HID reader (plain HID 0x0111 or keyboard-emulating 0x0211).
+    zentra::ZentraHidDevice& AddHidReader(zentra::ZentraReader& reader, bool keyboard);
+
+    zentra::ZentraReader reader;
+    zentra::SimHidApi api;
+    std::vector<zentra::ZentraHidDevice*> devices;
+};
+
+// Sends the click of a button to its parent, as the button would.
+void Click(HWND parent, int id);
+// Sends a selection change of a combo box or list box to its parent.
+void Select(HWND parent, int id, int index, UINT notification);
+bool Checked(HWND parent, int id);
+bool Enabled(HWND parent, int id);
+std::wstring Text(HWND parent, int id);
+// Dispatches every waiting message of this thread.
+void Pump();
+
+// The registry key the tests keep the program's settings under (one per process).
+std::wstring TestKeyRoot();
+// Removes the program's registry key.
+void ClearRegistry();
+
+}  // namespace apptest
