@@ -30,7 +30,8 @@ fi
 # On the test side from here on. The device side lives as long as its holder process.
 state=$build/netcfg-netns
 mkdir -p "$state"
-unshare -n sleep 100000 &
+# Bounded, like the wineservers below, in case the run is killed before its clean-up.
+unshare -n sleep 1800 &
 holder=$!
 for _ in $(seq 50); do
   [ "$(readlink /proc/$holder/ns/net)" != "$(readlink /proc/self/ns/net)" ] && break
@@ -81,10 +82,10 @@ stop() {
 }
 trap stop EXIT
 
-WINEPREFIX=$devprefix indev wineserver -p
+WINEPREFIX=$devprefix indev wineserver -p900
 WINEPREFIX=$devprefix indev wine cmd /c exit 0 >/dev/null 2>&1 || true
 export WINEPREFIX=$testprefix
-wineserver -p
+wineserver -p900
 wine cmd /c exit 0 >/dev/null 2>&1 || true
 
 launcher=$state/start-device.sh
