@@ -1,1 +1,172 @@
-#include <gtest/gtest.h>
+#include "AdvancedSettingsDlg.h"
+#include "AppTestKit.h"
+#include "CustomFieldsDlg.h"
+#include "DataEditingDlg.h"
+#include "FormulaLimit.h"
+#include "MainMenuDlg.h"
+#include "NewFieldDlg.h"
+
+using namespace stripetuner;
+using apptest::Click;
+using apptest::Record;
+
+TEST(FormulaLimitTest, SendCommandLimitComesBeforeTheFormulaLimit) {
+    DataEditConfig config;
+    std::string message;
+    EXPECT_TRUE(MayAppendCode(config, 0, Bytes(), message));
+    config.formulas[1] = Bytes(70, 0x21);
+    config.formulas[2] = Bytes(70, 0x22);
+    EXPECT_FALSE(MayAppendCode(config, 0, Bytes(), message)) << "the stored formulas hold 140 codes";
+    EXPECT_EQ("Only 140 items can be added for Send Command.", message);
+    config.formulas[2].clear();
+    EXPECT_TRUE(MayAppendCode(config, 0, Bytes(69, 0x21), message));
+    EXPECT_FALSE(MayAppendCode(config, 0, Bytes(70, 0x21), message));
+    EXPECT_EQ("Only 140 items can be added for Send Command.", message);
+    config.formulas[1].clear();
+    EXPECT_FALSE(MayAppendCode(config, 3, Bytes(140, 0x21), message));
+    EXPECT_EQ("Only 140 items can be added for Send Command.", message);
+}
+
+TEST(FormulaLimitTest, UsedAddedFieldsAndRulesCannotBeDeleted) {
+    DataEditConfig config;
+    config.formulas[0] = {0x21, 0x01};  // 1b and added field 0b
+    EXPECT_FALSE(MayDeleteAddedField(config, nullptr, 0));
+    EXPECT_FALSE(MayDeleteAddedField(config, nullptr, 1));
+    EXPECT_TRUE(MayDeleteAddedField(config, nullptr, 2));
+    Bytes editing = {0x05};
+    EXPECT_FALSE(MayDeleteAddedField(config, &editing, 4));
+    EXPECT_TRUE(MayDeleteAddedField(config, &editing, 6));
+    Bytes stored = {0x22};  // custom field 2c
+    EXPECT_FALSE(MayDeleteCustomRule(nullptr, stored, 2));
+    EXPECT_TRUE(MayDeleteCustomRule(nullptr, stored, 3));
+    EXPECT_TRUE(MayDeleteCustomRule(&editing, Bytes(), 0)) << "added fields do not hold custom rules";
+    EXPECT_EQ("(0c)\\stxAB", AddedFieldLine({0x02, 'A', 'B'}, 2));
+}
+
+namespace {
+
+class DataEditingTest : public apptest::AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        AddHidReader(reader, false);
+    }
+    void TearDown() override {
+        if (main.IsWindow()) main.Destroy();
+        AppTest::TearDown();
+    }
+    HWND OpenPage() {
+        EXPECT_TRUE(main.CreateModeless(nullptr));
+        main.Show();
+        Click(main.Handle(), CMainMenuDlg::IDC_CHANGE_ADVANCED);
+        CSettingsPage* p = main.Context().advanced ? main.Context().advanced->PageByTag("DataEdit") : nullptr;
+        return p ? p->Handle() : nullptr;
+    }
+    CMainMenuDlg main;
+};
+
+}  // namespace
+
+TEST_F(DataEditingTest, EnableAndFormatDecideWhatCanBeEdited) {
+    reader.firmwareText = "ZENTRA MSR V3.20";
+    HWND page = OpenPage();
+    ASSERT_NE(nullptr, page);
+    EXPECT_EQ(L"CDL", apptest::Text(page, CDataEditingDlg::IDC_SECOND_FORMAT));
+    EXPECT_TRUE(apptest::Checked(page, CDataEditingDlg::IDC_DISABLE));
+    EXPECT_FALSE(apptest::Enabled(page, CDataEditingDlg::IDC_ADD_FORMULA));
+    EXPECT_FALSE(apptest::Enabled(page, CDataEditingDlg::IDC_TRACK1));
+    EXPECT_TRUE(apptest::Enabled(page, CDataEditingDlg::IDC_DATA_HELP));
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(page, IDOK)));
+
+    Click(page, CDataEditingDlg::IDC_ENABLE);
+    EXPECT_EQ('1', main.Context().config.Get(kDataEditing));
+    EXPECT_TRUE(apptest::Enabled(page, CDataEditingDlg::IDC_ADD_FORMULA));
+    EXPECT_TRUE(apptest::Enabled(page, CDataEditingDlg::IDC_TRACK1));
+    EXPECT_FALSE(apptest::Enabled(page, CDataEditingDlg::IDC_TRACK3)) << "credit card: tracks 1 and 2";
+    Click(page, CDataEditingDlg::IDC_UNMATCHED);
+    EXPECT_EQ('3', main.Context().config.Get(kDataEditing));
+    Click(page, CDataEditingDlg::IDC_SECOND_FORMAT);
+    EXPECT_TRUE(apptest::Enabled(page, CDataEditingDlg::IDC_TRACK3)) << "DMV: all three tracks";
+    Click(page, CDataEditingDlg::IDC_CUSTOM);
+    EXPECT_FALSE(apptest::Enabled(page, CDataEditingDlg::IDC_TRACK1));
+    Click(page, CDataEditingDlg::IDC_DISABLE);
+    EXPECT_EQ('0', main.Context().config.Get(kDataEditing));
+    EXPECT_FALSE(apptest::Enabled(page, CDataEditingDlg::IDC_FORMULA_LIST));
+}
+
+TEST_F(DataEditingTest, FormulaListNamesTheFormatsAndClearAllEmptiesTheRules) {
+    reader.firmwareText = "ZENTRA MSR V3.40";
+    HWND page = OpenPage();
+    ASSERT_NE(nullptr, page);
+    EXPECT_EQ(L"Custom2", apptest::Text(page, CDataEditingDlg::IDC_SECOND_FORMAT));
+    ReaderConfig& c = main.Context().config;
+    c.formulas[0] = {0x21, 0x2A};  // 1b, 1k
+    c.formulas[1] = {0x42};        // 2c
+    for (int i = 0; i < 5; ++i) {
+        c.customSets[0].rules.push_back({kRecBefore, static_cast<uint8_t>(0x20 + i), 1, 1, 'x'});
+        c.customSets[1].rules.push_back({kRecBefore, static_cast<uint8_t>(0x20 + i), 1, 1, 'y'});
+    }
+    main.Context().advanced->RefreshPages();
+    HWND list = GetDlgItem(page, CDataEditingDlg::IDC_FORMULA_LIST);
+    ASSERT_EQ(2, SendMessageW(list, LB_GETCOUNT, 0, 0));
+    wchar_t line[128];
+    SendMessageW(list, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(line));
+    EXPECT_STREQ(L"Credit Card: 1b10", line);
+    SendMessageW(list, LB_GETTEXT, 1, reinterpret_cast<LPARAM>(line));
+    EXPECT_STREQ(L"Custom2: 2c", line);
+    EXPECT_EQ(1, SendMessageW(list, LB_GETITEMDATA, 1, 0));
+
+    Click(page, CDataEditingDlg::IDC_ENABLE);
+    SendMessageW(list, LB_SETCURSEL, 0, 0);
+    Click(page, CDataEditingDlg::IDC_DELETE_FORMULA);
+    EXPECT_TRUE(c.formulas[0].empty());
+    EXPECT_EQ(1, SendMessageW(list, LB_GETCOUNT, 0, 0));
+    Click(page, CDataEditingDlg::IDC_CLEAR_ALL);
+    EXPECT_TRUE(c.formulas[1].empty());
+    EXPECT_TRUE(c.customSets[0].rules.empty());
+    EXPECT_TRUE(c.customSets[1].rules.empty());
+    EXPECT_EQ(0, SendMessageW(list, LB_GETCOUNT, 0, 0));
+}
+
+TEST_F(DataEditingTest, DeletingACustomRuleRenumbersTheRest) {
+    ReaderContext ctx;
+    for (uint8_t i = 0; i < 3; ++i) ctx.config.customSets[0].rules.push_back({kRecBefore, uint8_t(0x20 + i), 1, 1, 'x'});
+    CCustomFieldsDlg dlg(&ctx, nullptr, 1);
+    ASSERT_TRUE(dlg.CreateModeless(nullptr));
+    SendMessageW(dlg.Item(CCustomFieldsDlg::IDC_RULE_LIST), LB_SETCURSEL, 1, 0);
+    Click(dlg.Handle(), CCustomFieldsDlg::IDC_DELETE);
+    ASSERT_EQ(2u, dlg.Rules().size());
+    EXPECT_EQ(0x21, dlg.Rules()[1][1]) << "rule c becomes b";
+    EXPECT_EQ(3u, ctx.config.customSets[0].rules.size()) << "stored only on OK";
+
+    SetDlgItemTextW(dlg.Handle(), 1182, L"2");
+    SetDlgItemTextW(dlg.Handle(), 1183, L"^");
+    SendMessageW(dlg.Item(CCustomFieldsDlg::IDC_TRACK_NO), CB_SETCURSEL, 1, 0);
+    Click(dlg.Handle(), CCustomFieldsDlg::IDC_ADD);
+    ASSERT_EQ(3u, dlg.Rules().size());
+    EXPECT_EQ((Bytes{kRecBefore, 0x42, 2, 1, '^'}), dlg.Rules()[2]);
+    Click(dlg.Handle(), IDOK);
+    EXPECT_EQ(3u, ctx.config.customSets[0].rules.size());
+    EXPECT_EQ(0x21, ctx.config.customSets[0].rules[1][1]);
+    dlg.Destroy();
+}
+
+TEST_F(DataEditingTest, NewFieldDialogKeepsAtMostEightFields) {
+    ReaderContext ctx;
+    for (int i = 0; i < 7; ++i) ctx.config.addedFields.push_back({'A'});
+    CNewFieldDlg dlg(&ctx, nullptr);
+    ASSERT_TRUE(dlg.CreateModeless(nullptr));
+    Click(dlg.Handle(), CNewFieldDlg::IDC_ADD);
+    EXPECT_EQ("Please input invalid field.", Record().boxes.back());
+    dlg.FieldEdit().InsertChar('Z');
+    Click(dlg.Handle(), CNewFieldDlg::IDC_ADD);
+    EXPECT_EQ(8u, dlg.Fields().size());
+    dlg.FieldEdit().InsertChar('Y');
+    Click(dlg.Handle(), CNewFieldDlg::IDC_ADD);
+    EXPECT_EQ("Only 8 added field can be set!", Record().boxes.back());
+    EXPECT_EQ(7u, ctx.config.addedFields.size());
+    Click(dlg.Handle(), CNewFieldDlg::IDC_OK);
+    EXPECT_EQ(8u, ctx.config.addedFields.size());
+    EXPECT_EQ(Bytes{'Z'}, ctx.config.addedFields[7]);
+    dlg.Destroy();
+}

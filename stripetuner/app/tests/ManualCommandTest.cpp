@@ -1,1 +1,128 @@
-#include <gtest/gtest.h>
+#include "AdvancedSettingsDlg.h"
+#include "AppTestKit.h"
+#include "BootLoaderDlg.h"
+#include "MainMenuDlg.h"
+#include "ManualCommandDlg.h"
+#include "OutputFormatPage.h"
+
+using namespace stripetuner;
+using apptest::Click;
+using apptest::Record;
+
+namespace {
+
+class ManualCommandTest : public apptest::AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        AddHidReader(reader, false);
+    }
+    void TearDown() override {
+        if (main.IsWindow()) main.Destroy();
+        AppTest::TearDown();
+    }
+    CAdvancedSettingsDlg* OpenAdvanced() {
+        EXPECT_TRUE(main.CreateModeless(nullptr));
+        main.Show();
+        Click(main.Handle(), CMainMenuDlg::IDC_CHANGE_ADVANCED);
+        return main.Context().advanced;
+    }
+    HWND PageByTag(CAdvancedSettingsDlg* adv, const char* tag) {
+        CSettingsPage* p = adv->PageByTag(tag);
+        return p ? p->Handle() : nullptr;
+    }
+    void Send(HWND page, const wchar_t* command) {
+        SetDlgItemTextW(page, CManualCommandDlg::IDC_COMMAND, command);
+        Click(page, CManualCommandDlg::IDC_SEND_COMMAND);
+    }
+    CMainMenuDlg main;
+};
+
+}  // namespace
+
+TEST_F(ManualCommandTest, PackagedAndRawCommandsReachTheReader) {
+    CAdvancedSettingsDlg* adv = OpenAdvanced();
+    ASSERT_NE(nullptr, adv);
+    HWND page = PageByTag(adv, "ManualCmd");
+    ASSERT_NE(nullptr, page);
+    EXPECT_TRUE(apptest::Checked(page, CManualCommandDlg::IDC_PACKAGE));
+    EXPECT_TRUE(apptest::Enabled(page, CManualCommandDlg::IDC_SEND_COMMAND));
+
+    Send(page, L"\\x52 \\x22");
+    EXPECT_EQ((Bytes{0x02, 0x52, 0x22, 0x03, 0x71}), reader.lastCommand);
+    std::wstring log = apptest::Text(page, CManualCommandDlg::IDC_LOG);
+    EXPECT_EQ(0u, log.find(L"1) Send Command:  \\x2\\x52\\x22\\x3\\x71 ......"));
+    EXPECT_NE(std::wstring::npos, log.find(L"Return From MSR (")) << log;
+    EXPECT_NE(std::wstring::npos, log.find(L"Bytes):  0x06 0x02 ")) << log;
+
+    SendMessageW(GetDlgItem(page, CManualCommandDlg::IDC_PACKAGE), BM_SETCHECK, BST_UNCHECKED, 0);  // packaging off
+    EXPECT_FALSE(apptest::Checked(page, CManualCommandDlg::IDC_PACKAGE));
+    Send(page, L"\\x2\\x52\\x22\\x3\\x71");
+    EXPECT_EQ((Bytes{0x02, 0x52, 0x22, 0x03, 0x71}), reader.lastCommand);
+    log = apptest::Text(page, CManualCommandDlg::IDC_LOG);
+    EXPECT_NE(std::wstring::npos, log.find(L"2) Send Command:  \\x2\\x52\\x22\\x3\\x71 ......")) << log;
+
+    Click(page, CManualCommandDlg::IDC_CLEAR);
+    EXPECT_EQ(L"", apptest::Text(page, CManualCommandDlg::IDC_LOG));
+    SendMessageW(GetDlgItem(page, CManualCommandDlg::IDC_PACKAGE), BM_SETCHECK, BST_CHECKED, 0);
+    Send(page, L"\\x52\\x22");
+    EXPECT_EQ(0u, apptest::Text(page, CManualCommandDlg::IDC_LOG).find(L"1) Send Command:  "));
+}
+
+TEST_F(ManualCommandTest, ASetCommandRefreshesTheSettingsPages) {
+    CAdvancedSettingsDlg* adv = OpenAdvanced();
+    ASSERT_NE(nullptr, adv);
+    HWND page = PageByTag(adv, "ManualCmd");
+    HWND output = PageByTag(adv, "OutputFmt");
+    EXPECT_TRUE(apptest::Checked(output, 1121));
+    Send(page, L"\\x53\\x23\\x01\\x38");  // USB HID format '8'
+    EXPECT_EQ('8', reader.Setting(kHidFormat));
+    EXPECT_EQ('8', main.Context().config.Get(kHidFormat)) << "the settings were read again";
+    EXPECT_TRUE(apptest::Checked(output, 1123));
+    EXPECT_FALSE(apptest::Checked(output, 1121));
+}
+
+TEST_F(ManualCommandTest, BadInputIsRefusedWithoutSending) {
+    CAdvancedSettingsDlg* adv = OpenAdvanced();
+    HWND page = PageByTag(adv, "ManualCmd");
+    int answered = reader.commandsAnswered;
+    Send(page, L" \t ");
+    EXPECT_EQ("Please Input the command string!", Record().timed.back());
+    Send(page, L"\\x52\\x123");
+    ASSERT_GE(Record().timed.size(), 3u);
+    EXPECT_EQ("Invalid value in the command text!", Record().timed[Record().timed.size() - 2]);
+    EXPECT_EQ("The command text is too long or invalid!", Record().timed.back());
+    EXPECT_EQ(answered, reader.commandsAnswered);
+    reader.refuseUnknown = true;
+    Send(page, L"\\x53\\x77\\x01\\x30");
+    EXPECT_EQ("Warning: Unkown Command!", Record().timed.back());
+}
+
+TEST_F(ManualCommandTest, BootLoaderNeedsTheAccessCodeAndConfirmation) {
+    reader.firmwareText = "ZENTRA MSR V2.50";
+    CAdvancedSettingsDlg* adv = OpenAdvanced();
+    ASSERT_NE(nullptr, adv);
+    HWND page = PageByTag(adv, "Bootmode");
+    ASSERT_NE(nullptr, page);
+    int answered = reader.commandsAnswered;
+    SetDlgItemTextW(page, CBootLoaderDlg::IDC_ACCESS_CODE, L"razovuvu 2904");
+    Click(page, IDOK);
+    EXPECT_EQ("Invalid password!", Record().boxes.back());
+    EXPECT_EQ(answered, reader.commandsAnswered);
+    EXPECT_EQ(L"razovuvu 2904", apptest::Text(page, CBootLoaderDlg::IDC_ACCESS_CODE));
+
+    SetDlgItemTextW(page, CBootLoaderDlg::IDC_ACCESS_CODE, L"Razovuvu 2904");
+    Record().answers.push_back(IDNO);
+    Click(page, IDOK);
+    EXPECT_EQ("Warning", Record().captions.back());
+    EXPECT_EQ(L"", apptest::Text(page, CBootLoaderDlg::IDC_ACCESS_CODE));
+    EXPECT_EQ(answered, reader.commandsAnswered);
+
+    SetDlgItemTextW(page, CBootLoaderDlg::IDC_ACCESS_CODE, L"Razovuvu 2904");
+    Record().answers.push_back(IDYES);
+    Click(page, IDOK);
+    uint8_t lrc = 0x02 ^ 0x53 ^ 0x70 ^ 0x01 ^ 0xFF ^ 0x03;
+    EXPECT_EQ((Bytes{0x02, 0x53, 0x70, 0x01, 0xFF, 0x03, lrc}), reader.lastCommand);
+    EXPECT_TRUE(reader.bootLoaderMode);
+    EXPECT_EQ("Set Boot Loader mode successfully!", Record().timed.back());
+}
