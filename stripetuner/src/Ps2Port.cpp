@@ -77,9 +77,12 @@ bool Ps2Port::Transact(const uint8_t* command, size_t n, uint8_t* reply, size_t&
     bool ok = false;
     std::vector<uint8_t> input = {0x14, 0x00, static_cast<uint8_t>(n & 0xFF), static_cast<uint8_t>(n >> 8)};
     input.insert(input.end(), command, command + n);
+    // The driver reports the bytes taken as the request's byte count; an output buffer of the
+    // command's size lets that count come back whatever the system does with buffered requests.
+    std::vector<uint8_t> taken(n ? n : 1);
     returned = 0;
-    if (io.Control(g_hook, IOCTL_TALLOWGATE_WRITE_COMMAND, input.data(), static_cast<DWORD>(input.size()), nullptr, 0,
-                   &returned) &&
+    if (io.Control(g_hook, IOCTL_TALLOWGATE_WRITE_COMMAND, input.data(), static_cast<DWORD>(input.size()),
+                   taken.data(), static_cast<DWORD>(n), &returned) &&
         returned == n) {
         ReaderSleep(1000);
         std::vector<uint8_t> buf(kReadSize);

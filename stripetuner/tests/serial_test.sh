@@ -6,7 +6,7 @@
 set -euo pipefail
 src=$1 build=$2 exe=$3
 shift 3
-prefix=$build/stripetuner-serial-prefix
+prefix=$build/stripetuner-device-prefix
 export WINEPREFIX=$prefix WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 "$src/scripts/make-prefix.sh" "$prefix"
 

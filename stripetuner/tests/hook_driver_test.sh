@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Runs a test program in a Wine prefix of its own with the keyboard hook driver stand-in
+# tallowgate.sys installed and started as a kernel driver service (a simulated reader sits on
+# its keyboard port). The shared prefix of the other tests is not touched.
+# Usage: hook_driver_test.sh <source dir> <build dir> <test program> [arguments...]
+set -euo pipefail
+src=$1 build=$2 exe=$3
+shift 3
+prefix=$build/stripetuner-device-prefix
+export WINEPREFIX=$prefix WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+"$src/scripts/make-prefix.sh" "$prefix"
+cleanup() {
+  wineserver -k >/dev/null 2>&1 || true
+  wineserver -w >/dev/null 2>&1 || true
+}
+trap cleanup EXIT
+
+cleanup
+cp "$build/bin/tallowgate.sys" "$prefix/drive_c/windows/system32/drivers/tallowgate.sys"
+reg=$(mktemp --suffix=.reg)
+cat >"$reg" <<'REG'
+REGEDIT4
+
+[HKEY_LOCAL_MACHINE\System\CurrentControlSet\Services\tallowgate]
+"Type"=dword:00000001
+"Start"=dword:00000003
+"ErrorControl"=dword:00000001
+"ImagePath"="C:\\windows\\system32\\drivers\\tallowgate.sys"
+REG
+wine regedit /S "$reg" >/dev/null 2>&1
+rm -f "$reg"
+# The service manager reads its services when it starts.
+cleanup
+wine net start tallowgate >/dev/null
+export WINEPATH="$build/bin"
+wine "$exe" "$@"
