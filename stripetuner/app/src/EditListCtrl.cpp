@@ -5,29 +5,6 @@
 
 namespace stripetuner {
 
-// The list's header: clicks are ignored and the cursor is always the arrow, so columns can be
-// neither resized nor clicked.
-class HeaderHook : public winkit::Window {
-protected:
-    LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override {
-        switch (msg) {
-        case WM_LBUTTONDOWN:
-        case WM_LBUTTONDBLCLK:
-        case WM_LBUTTONUP:
-        case WM_RBUTTONDOWN:
-            return 0;
-        case WM_SETCURSOR:
-            SetCursor(LoadCursor(nullptr, IDC_ARROW));
-            return TRUE;
-        }
-        return Window::WindowProc(msg, wp, lp);
-    }
-};
-
-namespace {
-HeaderHook* HeaderOf(winkit::Window& w) { return static_cast<HeaderHook*>(&w); }
-}  // namespace
-
 CEditListCtrl::~CEditListCtrl() {}
 
 int CEditListCtrl::InsertRow(int item, const std::vector<CellDesc>& cells) {
@@ -48,7 +25,7 @@ int CEditListCtrl::InsertRow(int item, const std::vector<CellDesc>& cells) {
     m_rows.push_back(r);
     if (!m_header.IsWindow()) {
         HWND header = reinterpret_cast<HWND>(Send(LVM_GETHEADER));
-        if (header) HeaderOf(m_header)->Subclass(header);
+        if (header) m_header.Subclass(header);
     }
     return row;
 }

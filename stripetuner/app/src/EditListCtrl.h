@@ -2,6 +2,7 @@
 // A report list whose cells are edited in place: plain, read-only, editable text or a
 // drop-down choice per cell. The parent receives LVN_BEGINLABELEDIT and LVN_ENDLABELEDIT with
 // the row, the column and the text.
+#include "FixedHeader.h"
 #include "winkit/ListView.h"
 
 #include <string>
@@ -57,8 +58,7 @@ private:
     };
     std::vector<Row> m_rows;
     winkit::Window* m_editor = nullptr;
-    winkit::Window m_header;
-    friend class HeaderHook;
+    CFixedHeader m_header;
 };
 
 }  // namespace stripetuner

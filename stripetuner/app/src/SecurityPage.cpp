@@ -17,6 +17,8 @@ CSecurityPage::CSecurityPage(ReaderContext* ctx) : CSettingsPage(IDD_SECURITY_PA
 }
 
 BOOL CSecurityPage::OnInitDialog() {
+    m_level.Subclass(Item(IDC_SECURITY_LEVEL));
+    m_serial.Subclass(Item(IDC_SERIAL_NUMBER));
     for (int i = 0; i <= 6; ++i)
         SendMessageW(Item(IDC_PREPAN), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(std::to_wstring(i).c_str()));
     for (int i = 0; i <= 4; ++i)

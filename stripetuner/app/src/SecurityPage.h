@@ -1,6 +1,7 @@
 #pragma once
 // " Security Setting " (SECURE readers): PrePAN, PostPAN, mask character, encryption, and the
 // read-only security level and serial number.
+#include "ColorStatic.h"
 #include "SettingsPage.h"
 
 namespace stripetuner {
@@ -32,6 +33,8 @@ private:
     void OnMaskChanged();
     void SetMaskText(const std::wstring& text);
     bool m_showing = false;
+    CColorStatic m_level;
+    CColorStatic m_serial;
 };
 
 // The serial-number text of the 0x4E field: the count byte k, then k characters; empty when

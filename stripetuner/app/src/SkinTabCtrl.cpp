@@ -16,16 +16,24 @@ bool CSkinTabCtrl::Subclass(HWND hwnd) {
     m_highlight1.Reset(CreatePen(PS_SOLID, 1, 0x2C8BE6));
     m_highlight2.Reset(CreatePen(PS_SOLID, 1, 0x3CC8FF));
     if (m_font) SetFont(m_font.Get(), false);
-    HWND spin = FindWindowExW(hwnd, nullptr, UPDOWN_CLASSW, nullptr);
-    if (spin) {
-        RECT r;
-        GetWindowRect(spin, &r);
-        MapWindowPoints(nullptr, hwnd, reinterpret_cast<POINT*>(&r), 2);
-        InflateRect(&r, -3, -2);
-        OffsetRect(&r, 3, 5);
-        MoveWindow(spin, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
-    }
+    AttachArrows();
     return true;
+}
+
+// The strip's scroll arrows appear once the tabs no longer fit; they are moved a little and
+// drawn flat.
+void CSkinTabCtrl::AttachArrows() {
+    if (m_spinAttached) return;
+    HWND spin = FindWindowExW(Handle(), nullptr, UPDOWN_CLASSW, nullptr);
+    if (!spin) return;
+    RECT r;
+    GetWindowRect(spin, &r);
+    MapWindowPoints(nullptr, Handle(), reinterpret_cast<POINT*>(&r), 2);
+    InflateRect(&r, -3, -2);
+    OffsetRect(&r, 3, 5);
+    MoveWindow(spin, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
+    m_spin.Subclass(spin);
+    m_spinAttached = true;
 }
 
 int CSkinTabCtrl::TabAt(POINT pt) const {
@@ -39,6 +47,12 @@ bool CSkinTabCtrl::OnReflectedNotify(NMHDR* header, LRESULT* result) {
     } else if (header->code == TCN_SELCHANGE) {
         SetWindowLongW(Handle(), GWL_STYLE, GetWindowLongW(Handle(), GWL_STYLE) | WS_VISIBLE);
         m_current = GetCurSel();
+        AttachArrows();
+        if (m_spinAttached) {
+            // The arrows follow the leftmost visible tab, which the strip keeps as their position.
+            m_spin.Refresh();
+            InvalidateRect(m_spin.Handle(), nullptr, FALSE);
+        }
         InvalidateRect(Handle(), nullptr, FALSE);
     }
     return false;

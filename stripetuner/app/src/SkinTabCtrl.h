@@ -1,6 +1,7 @@
 #pragma once
 // The painted tab strip of the settings dialogs. Selecting a tab by program also tells the
 // parent (TCN_SELCHANGE), as a click would.
+#include "FlatSpinCtrl.h"
 #include "winkit/Gdi.h"
 #include "winkit/TabCtrl.h"
 
@@ -10,6 +11,7 @@ class CSkinTabCtrl : public winkit::TabCtrl {
 public:
     bool Subclass(HWND hwnd);
     int HotTab() const { return m_hot; }
+    CFlatSpinCtrl& Arrows() { return m_spin; }
 
 protected:
     LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
@@ -31,6 +33,9 @@ private:
     winkit::Pen m_shadow;
     winkit::Pen m_highlight1;
     winkit::Pen m_highlight2;
+    CFlatSpinCtrl m_spin;
+    bool m_spinAttached = false;
+    void AttachArrows();
 };
 
 }  // namespace stripetuner

@@ -1,0 +1,134 @@
+#include "AppTestKit.h"
+#include "BasicSettingsDlg.h"
+#include "EditListCtrl.h"
+#include "FlatSpinCtrl.h"
+#include "MainMenuDlg.h"
+#include "PrePostamblePage.h"
+
+using namespace stripetuner;
+using apptest::Click;
+using apptest::Record;
+
+namespace {
+
+class SentinelGridTest : public apptest::AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        AddHidReader(reader, false);
+        ASSERT_TRUE(main.CreateModeless(nullptr));
+        main.Show();
+        Click(main.Handle(), CMainMenuDlg::IDC_CHANGE_BASIC);
+        ASSERT_NE(nullptr, main.Context().basic);
+        SendMessageW(main.Context().basic->Item(CBasicSettingsDlg::IDC_TAB), TCM_SETCURSEL, 1, 0);
+        page = static_cast<CPrePostamblePage*>(main.Context().basic->Page(1));
+        ASSERT_TRUE(page->IsVisible());
+    }
+    void TearDown() override {
+        if (main.IsWindow()) main.Destroy();
+        AppTest::TearDown();
+    }
+    // Types a text into the open editor and ends the edit by a key.
+    void EditTo(const wchar_t* text, WPARAM endKey) {
+        HWND editor = page->Grid().OpenEditor();
+        ASSERT_NE(nullptr, editor);
+        SetWindowTextW(editor, text);
+        SendMessageW(editor, WM_KEYDOWN, endKey, 0);
+        apptest::Pump();
+    }
+    CMainMenuDlg main;
+    CPrePostamblePage* page = nullptr;
+};
+
+}  // namespace
+
+TEST_F(SentinelGridTest, GridShowsTheSentinelsAndEditsThemInPlace) {
+    CEditListCtrl& grid = page->Grid();
+    ASSERT_EQ(4, grid.GetItemCount());
+    EXPECT_EQ(L"Bits\\Track", grid.GetColumnText(0));
+    EXPECT_EQ(L"6 Bits Start Sentinel", grid.GetItemText(1, 0));
+    EXPECT_EQ(L"INVALID", grid.GetItemText(1, 2));
+    EXPECT_EQ(L"%", grid.GetItemText(0, 1));
+    EXPECT_EQ(L"?", grid.GetItemText(3, 3));
+
+    EXPECT_FALSE(grid.EditCell(1, 2)) << "the INVALID cell is plain text";
+    EXPECT_FALSE(grid.EditCell(0, 0));
+    ASSERT_TRUE(grid.EditCell(0, 2));
+    EditTo(L"#", VK_ESCAPE);  // Escape ends the edit like Enter and keeps the text
+    EXPECT_FALSE(grid.HasOpenEditor());
+    EXPECT_EQ('#', main.Context().config.Get(kT2Start7));
+    EXPECT_EQ(L"#", grid.GetItemText(0, 2));
+
+    ASSERT_TRUE(grid.EditCell(3, 1));
+    EditTo(L"", VK_RETURN);
+    EXPECT_TRUE(grid.HasOpenEditor()) << "an empty cell cannot be left";
+    EditTo(L"ab", VK_RETURN);
+    EXPECT_FALSE(grid.HasOpenEditor());
+    EXPECT_EQ("You should input one valid character!", Record().timed.back());
+    EXPECT_EQ('?', main.Context().config.Get(kT1End));
+    EXPECT_EQ(L"?", grid.GetItemText(3, 1));
+}
+
+TEST_F(SentinelGridTest, HeaderClicksAreIgnored) {
+    HWND header = reinterpret_cast<HWND>(page->Grid().Send(LVM_GETHEADER));
+    ASSERT_NE(nullptr, header);
+    int width = page->Grid().GetColumnWidth(1);
+    RECT item;
+    SendMessageW(header, HDM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&item));
+    SendMessageW(header, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(item.right - 1, 5));
+    SendMessageW(header, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(item.right + 30, 5));
+    SendMessageW(header, WM_LBUTTONUP, 0, MAKELPARAM(item.right + 30, 5));
+    EXPECT_EQ(width, page->Grid().GetColumnWidth(1));
+}
+
+TEST_F(SentinelGridTest, StringEditsStoreTheirBytes) {
+    HWND edit = page->Item(1041);  // preamble
+    SendMessageW(edit, WM_CHAR, 'P', 0);
+    SendMessageW(edit, WM_CHAR, 0x0D, 0);
+    EXPECT_EQ((Bytes{'P', 0x0D}), main.Context().config.GetString(kPreamble));
+    EXPECT_EQ(L"P\\cr", apptest::Text(page->Handle(), 1041));
+    apptest::Select(page->Handle(), 1043, 2, CBN_SELCHANGE);  // "\stx"
+    EXPECT_EQ((Bytes{'P', 0x0D, 0x02}), main.Context().config.GetString(kPreamble));
+    Click(page->Handle(), CSettingsPage::IDC_DEFAULT_PAGE);
+    EXPECT_TRUE(main.Context().config.GetString(kPreamble).empty());
+    EXPECT_EQ(L"", apptest::Text(page->Handle(), 1041));
+}
+
+TEST(FlatSpinTest, PositionStaysInTheRangeAndTypingInTheBuddyMovesIt) {
+    HWND parent = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 200, 100, nullptr, nullptr, nullptr, nullptr);
+    HWND edit = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE, 0, 0, 60, 20, parent,
+                                reinterpret_cast<HMENU>(10), nullptr, nullptr);
+    HWND spin = CreateWindowExW(0, UPDOWN_CLASSW, L"", WS_CHILD | WS_VISIBLE | UDS_ALIGNRIGHT, 0, 0, 16, 20, parent,
+                                reinterpret_cast<HMENU>(11), nullptr, nullptr);
+    CFlatSpinCtrl flat;
+    ASSERT_TRUE(flat.Subclass(spin));
+    flat.Send(UDM_SETRANGE32, 10, 0);  // reversed
+    EXPECT_EQ(CFlatSpinCtrl::kLimitLower, flat.LimitState());
+    flat.Send(UDM_SETBUDDY, reinterpret_cast<WPARAM>(edit));
+    EXPECT_EQ(&flat, CFlatSpinCtrl::ForBuddy(edit));
+
+    // The parent passes the up-down notification to the control first.
+    struct Parent : winkit::Window {
+    } hook;
+    hook.Subclass(parent);
+    NMUPDOWN n = {};
+    n.hdr.hwndFrom = spin;
+    n.hdr.idFrom = 11;
+    n.hdr.code = UDN_DELTAPOS;
+    n.iPos = 0;
+    n.iDelta = -1;  // reversed: moves up
+    SendMessageW(parent, WM_NOTIFY, 11, reinterpret_cast<LPARAM>(&n));
+    EXPECT_EQ(1, flat.Position());
+    EXPECT_EQ(CFlatSpinCtrl::kLimitNone, flat.LimitState());
+    n.iPos = 10;
+    n.iDelta = -5;
+    SendMessageW(parent, WM_NOTIFY, 11, reinterpret_cast<LPARAM>(&n));
+    EXPECT_EQ(10, flat.Position());
+    EXPECT_EQ(CFlatSpinCtrl::kLimitUpper, flat.LimitState());
+
+    SetWindowTextW(edit, L"3");  // the edit's update notification goes through the hook
+    EXPECT_EQ(3, flat.Position());
+    DestroyWindow(spin);
+    EXPECT_EQ(nullptr, CFlatSpinCtrl::ForBuddy(edit));
+    DestroyWindow(parent);
+}
