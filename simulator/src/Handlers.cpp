@@ -19,6 +19,7 @@ std::vector<std::unique_ptr<ICommandHandler>> MakeHandlers()
     h.emplace_back(new MemorySwitchHandler());
     h.emplace_back(new UserSetupHandler());
     h.emplace_back(new ModelSpecificHandler());
+    h.emplace_back(new MaintenanceCounterHandler());
     return h;
 }
 

@@ -16,6 +16,12 @@ public:
     size_t Take(const uint8_t* bytes, size_t size, SimDevice& device) override;
 };
 
+// GS g 0 / GS g 2: maintenance counters (reset, read).
+class MaintenanceCounterHandler : public ICommandHandler {
+public:
+    size_t Take(const uint8_t* bytes, size_t size, SimDevice& device) override;
+};
+
 // DLE EOT n: real-time status bytes.
 class RealTimeStatusHandler : public ICommandHandler {
 public:

@@ -1,0 +1,63 @@
+#pragma once
+// The host's hidden printer-setting page. Its read job takes the connected printer's identity
+// from the printer-information library into the printer setting data block (0x10001) and
+// then has every loaded plug-in read its printer settings; after a fully successful read the
+// plug-in data store is marked for saving. The status pane runs the job at start and whenever
+// the device comes back.
+#include "pageframework/CommonFormView.h"
+#include "pageframework/LangResMgr.h"
+#include "printersetting/CTallykeepBinding.h"
+#include "printersetting/IMenuItemReaders.h"
+#include "printersetting/PrinterSettingData.h"
+
+#include <string>
+
+class IConnectionManager;
+class IManagerBase;
+
+// Frame message: refresh the status pane.
+const UINT WM_UTIL_STATUS_REFRESH = 0x4C8;
+
+class CPrinterSettingView : public CCommonFormView {
+public:
+    CPrinterSettingView();
+    ~CPrinterSettingView() override;
+
+    // Takes the connection manager after the base's first update.
+    void OnInitialUpdate() override;
+    // {100, 20, 1000}; 1 (0 for a null out).
+    int GetRetryTimeouts(uint32_t out[3]) override;
+
+    // Runs the read job over the menu's items; the job's result (1 after a full read), or the
+    // job runner's refusal.
+    int RunReadJob(const IMenuItemReaders* items);
+    // Fills block 0x10001 from the printer-information library: 1; -24 without the library;
+    // the library's result when it refused. A non-empty name is stored instead of the library's.
+    int ReadPrinterInformation(const std::wstring& printerName);
+
+    // The job's body (worker thread).
+    int ReadJob();
+
+    const CLangResMgr& ViewTexts() const { return texts_; }
+    CTallykeepBinding& Tallykeep() { return tallykeep_; }
+    int TallykeepBindResult() const { return bindResult_; }
+
+protected:
+    BOOL OnInitDialog() override;
+
+private:
+    static DWORD WINAPI JobProc(void* parameter);
+    void TakeEngines();
+    void ReleaseEngines();
+    void Progress(uint32_t percent) { Runner().ReportProgress(percent); }
+    int ShowJobMessage(int number);
+
+    const IMenuItemReaders* items_ = nullptr;
+    PrinterSettingData work_;
+    CTallykeepBinding tallykeep_;
+    int bindResult_ = -24;
+    IManagerBase* customizeValue_ = nullptr;
+    IManagerBase* realTimeCommand_ = nullptr;
+    IConnectionManager* connection_ = nullptr;
+    CLangResMgr texts_;
+};

@@ -1,0 +1,224 @@
+#include "printersetting/CPrinterSettingView.h"
+
+#include "CPluginDataMgr.h"
+#include "TextConvert.h"
+#include "pageframework/FormViewCtrl.h"
+#include "pageframework/IMessageBox.h"
+#include "printersetting/printersetting_res.h"
+#include "services/HostDataBlock.h"
+#include "services/IConnectionManager.h"
+#include "services/IEngineManager.h"
+#include "services/IModelInfo.h"
+#include "services/IRequestApp.h"
+
+#include <cstring>
+#include <cwchar>
+
+namespace {
+
+const wchar_t kSection[] = L"PRINTER_SETTING_VIEW";
+const uint32_t kEnglish = 1033;
+const int kEngineCustomizeValue = 3;
+const int kEngineRealTimeCommand = 7;
+const int kMessageOtherPrinter = 0;
+const int kMessageNoPrinterName = 1;
+const int kMessageReadFailed = 2;
+
+// OEM text into a field of PRINTER_SETTING_TEXT_UNITS units, always NUL-terminated.
+void OemToField(const char* text, wchar_t* field)
+{
+    std::memset(field, 0, PRINTER_SETTING_TEXT_UNITS * sizeof(wchar_t));
+    if (!text || !*text)
+        return;
+    int n = ::MultiByteToWideChar(CP_OEMCP, 0, text, -1, nullptr, 0);
+    if (n <= 0)
+        return;
+    std::wstring wide(static_cast<size_t>(n), L'\0');
+    ::MultiByteToWideChar(CP_OEMCP, 0, text, -1, &wide[0], n);
+    wide.resize(std::wcslen(wide.c_str()));
+    wide.copy(field, PRINTER_SETTING_TEXT_UNITS - 1);
+}
+
+}  // namespace
+
+CPrinterSettingView::CPrinterSettingView() : CCommonFormView(IDD_PRINTER_SETTING_VIEW)
+{
+    std::memset(&work_, 0, sizeof work_);
+}
+
+CPrinterSettingView::~CPrinterSettingView()
+{
+    tallykeep_.Unbind();
+    ReleaseEngines();
+}
+
+BOOL CPrinterSettingView::OnInitDialog()
+{
+    BOOL r = CCommonFormView::OnInitDialog();
+    HostDataBlock* host = HostData();
+    if (host && texts_.OpenLanguageFile(host->languageFolder, static_cast<uint32_t>(host->langId), kEnglish) >= 0)
+        texts_.LoadLanguageSections(kSection);
+    bindResult_ = Controller() && host ? tallykeep_.Bind(host->comm) : -24;
+    return r;
+}
+
+void CPrinterSettingView::OnInitialUpdate()
+{
+    CCommonFormView::OnInitialUpdate();
+    connection_ = static_cast<IConnectionManager*>(RequestInterface(REQ_CONNECTION_MANAGER));
+}
+
+int CPrinterSettingView::GetRetryTimeouts(uint32_t out[3])
+{
+    if (!out)
+        return 0;
+    out[0] = 100;
+    out[1] = 20;
+    out[2] = 1000;
+    return 1;
+}
+
+void CPrinterSettingView::TakeEngines()
+{
+    auto* engines = static_cast<IEngineManager*>(RequestInterface(REQ_ENGINE_MANAGER));
+    if (!engines)
+        return;
+    if (!customizeValue_)
+        engines->GetManager(kEngineCustomizeValue, &customizeValue_);
+    if (!realTimeCommand_)
+        engines->GetManager(kEngineRealTimeCommand, &realTimeCommand_);
+}
+
+void CPrinterSettingView::ReleaseEngines()
+{
+    if (!customizeValue_ && !realTimeCommand_)
+        return;
+    auto* engines = static_cast<IEngineManager*>(RequestInterface(REQ_ENGINE_MANAGER));
+    if (engines) {
+        if (customizeValue_)
+            engines->Release(kEngineCustomizeValue);
+        if (realTimeCommand_)
+            engines->Release(kEngineRealTimeCommand);
+    }
+    customizeValue_ = nullptr;
+    realTimeCommand_ = nullptr;
+}
+
+int CPrinterSettingView::RunReadJob(const IMenuItemReaders* items)
+{
+    items_ = items;
+    TakeEngines();
+    Runner().SetJobProc(&CPrinterSettingView::JobProc);
+    return Runner().RunJob(MainFrameWindow(), nullptr, this, Handle());
+}
+
+DWORD WINAPI CPrinterSettingView::JobProc(void* parameter)
+{
+    try {
+        return static_cast<DWORD>(static_cast<CPrinterSettingView*>(parameter)->ReadJob());
+    } catch (...) {
+        return static_cast<DWORD>(-9999);
+    }
+}
+
+int CPrinterSettingView::ShowJobMessage(int number)
+{
+    std::wstring text = texts_.GetLangString(LANG_MSG, number);
+    if (MessageBox())
+        MessageBox()->Show(Runner().progressWindow, MSGBOX_WARNING, text.c_str(), nullptr);
+    Progress(100);
+    return number;
+}
+
+int CPrinterSettingView::ReadJob()
+{
+    Progress(1);
+    Progress(5);
+
+    wchar_t model[257] = {};
+    if (ModelInfo())
+        ModelInfo()->GetItemTextW(ITEM_MODEL_NAME, model, 256, nullptr, 0);
+
+    std::wstring name;
+    if (!connection_ || !connection_->GetPrinterName(name, false)) {
+        ShowJobMessage(kMessageNoPrinterName);
+        return 1;
+    }
+    if (name != L"VQ-K710-HX" && name != L"VQ-K710-LN" && name != model) {
+        char typeName[257] = {};
+        if (ModelInfo())
+            ModelInfo()->GetValue("DeviceInfo/TypeName", typeName, 256, nullptr, 0);
+        if (Utf8ToWide(typeName) != name) {
+            ShowJobMessage(kMessageOtherPrinter);
+            return 1;
+        }
+        name = model;
+    }
+
+    int loaded = 0;
+    int count = items_ ? items_->ItemCount() : 0;
+    for (int i = 0; i < count; ++i)
+        if (items_->ItemReadPrinterSettings(i))
+            ++loaded;
+    const int n = loaded + 2;
+    Progress(100 / n);
+    Progress(200 / n);
+
+    int r = ReadPrinterInformation(name);
+    bool failed = r != 1;
+    int k = 0;
+    for (int i = 0; i < count; ++i) {
+        PFN_FORMVIEWDLL_ReadPrinterSettings read = items_->ItemReadPrinterSettings(i);
+        if (!read)
+            continue;
+        r = read();
+        Progress(static_cast<uint32_t>((300 + 100 * k) / n));
+        ++k;
+        if (r != 1)
+            failed = true;
+        if (r == -64)
+            break;
+    }
+
+    if (!failed) {
+        HostDataBlock* host = HostData();
+        if (auto* store = dynamic_cast<CPluginDataMgr*>(host ? host->pluginDataMgr : nullptr))
+            store->SetSaveFlag(1);
+        Progress(100);
+        return r;
+    }
+    ShowJobMessage(kMessageReadFailed);
+    return r;
+}
+
+int CPrinterSettingView::ReadPrinterInformation(const std::wstring& printerName)
+{
+    TakeEngines();
+    GetOwnPluginData(&work_, sizeof work_);
+    if (!tallykeep_.HasGetPrinterInformation())
+        return -24;
+
+    PrinterInformationRequest request;
+    std::memset(&request, 0, sizeof request);
+    request.mask = printerName.empty() ? TK_MASK_ALL : TK_MASK_WITHOUT_NAME;
+    int r = tallykeep_.GetPrinterInformation(&request);
+    if (r != 1)
+        return r;
+
+    if (!printerName.empty()) {
+        std::memset(work_.printerName, 0, sizeof work_.printerName);
+        printerName.copy(work_.printerName, PRINTER_SETTING_TEXT_UNITS - 1);
+    } else {
+        OemToField(request.printerName, work_.printerName);
+    }
+    OemToField(request.serialNumber, work_.serialNumber);
+    OemToField(request.thirdText, work_.thirdText);
+    OemToField(request.firmwareVersion, work_.firmwareVersion);
+    OemToField(request.font, work_.font);
+    work_.informationRead = 1;
+
+    SetOwnPluginData(&work_, sizeof work_);
+    if (MainFrameWindow())
+        ::PostMessageW(MainFrameWindow(), WM_UTIL_STATUS_REFRESH, 0, 0);
+    return 1;
+}
