@@ -1,0 +1,472 @@
+#include "DeviceSettingsView.h"
+
+#include "CVQCEx.h"
+#include "DeviceSettingsCommands.h"
+#include "DeviceSettingsReader.h"
+#include "MICRSettingsDlg.h"
+#include "PrintableAreaSettingsDlg.h"
+#include "SettingTexts.h"
+#include "resource.h"
+#include "services/HostDataBlock.h"
+#include "services/IModelInfo.h"
+#include "services/IRequestApp.h"
+#include "services/ISettingManagers.h"
+
+#include <cstring>
+#include <cwchar>
+
+namespace tunepanel {
+
+namespace {
+
+const uint32_t kEnglish = 1033;
+const int kPowerSavingUnitsPerMinute = 600;
+const int kPowerSavingMinMinutes = 1;
+const int kPowerSavingMaxMinutes = 60;
+// The print start position combo's item data is 10 - position.
+const int kStartPositionBase = 10;
+const int kStartPositionMax = 5;
+const uint32_t kNoTimeLimit = 0xFFFFFFFF;
+
+const int kArgumentError = -5000;
+const int kBufferTooSmall = -5001;
+const int kWriteFailed = -6001;
+const int kNotSupported = -9995;
+const int kNoComm = -9998;
+
+// Selects the item with this data; the first item when none has it.
+void SelectByData(const CExComboBox& combo, LPARAM data)
+{
+    int index = combo.FindItemData(data);
+    combo.SetCurSel(index == CB_ERR ? 0 : index);
+}
+
+// The item data of the selection (the first item when none is selected); false for an empty
+// combo box.
+bool SelectedData(const CExComboBox& combo, int* data)
+{
+    if (combo.GetCount() <= 0)
+        return false;
+    int index = combo.GetCurSel();
+    *data = static_cast<int>(combo.GetItemData(index == CB_ERR ? 0 : index));
+    return true;
+}
+
+} // namespace
+
+CDeviceSettingsView::CDeviceSettingsView() : CCommonFormView(IDD_DEVICE_SETTINGS) {}
+
+CDeviceSettingsView::~CDeviceSettingsView()
+{
+    ReleaseManagers();
+}
+
+bool CDeviceSettingsView::TakeManagers()
+{
+    if (holdsCustomize_ && holdsSwitches_)
+        return true;
+    IEngineManager* engines = static_cast<IEngineManager*>(RequestInterface(REQ_ENGINE_MANAGER));
+    if (!engines)
+        return false;
+    if (!holdsCustomize_) {
+        IManagerBase* base = nullptr;
+        if (engines->GetManager(ENGINE_CUSTOMIZE_VALUE, &base) == 0 && base) {
+            customize_ = ManagerCast<ICustomizeValueManager>(base);
+            holdsCustomize_ = true;
+        }
+    }
+    if (!holdsSwitches_) {
+        IManagerBase* base = nullptr;
+        if (engines->GetManager(ENGINE_MEMORY_SWITCH, &base) == 0 && base) {
+            switches_ = ManagerCast<IMemorySwitchManager>(base);
+            holdsSwitches_ = true;
+        }
+    }
+    return holdsCustomize_ && holdsSwitches_;
+}
+
+void CDeviceSettingsView::ReleaseManagers()
+{
+    if (!holdsCustomize_ && !holdsSwitches_)
+        return;
+    HostDataBlock* host = HostData();
+    IEngineManager* engines = static_cast<IEngineManager*>(RequestInterface(REQ_ENGINE_MANAGER));
+    if (!engines && host)
+        engines = host->engineManager;
+    if (engines) {
+        if (holdsCustomize_)
+            engines->Release(ENGINE_CUSTOMIZE_VALUE);
+        if (holdsSwitches_)
+            engines->Release(ENGINE_MEMORY_SWITCH);
+    }
+    holdsCustomize_ = holdsSwitches_ = false;
+    customize_ = nullptr;
+    switches_ = nullptr;
+}
+
+void CDeviceSettingsView::OnDestroy()
+{
+    ReleaseManagers();
+    CCommonFormView::OnDestroy();
+}
+
+void CDeviceSettingsView::OnInitialUpdate()
+{
+    if (IsInitialized())
+        return;
+    CCommonFormView::OnInitialUpdate();
+    TakeManagers();
+
+    cleaningTime_.SubclassDlgItem(Handle(), IDC_CLEANING_TIME);
+    linePower_.SubclassDlgItem(Handle(), IDC_LINE_POWER);
+    remoteWakeup_.SubclassDlgItem(Handle(), IDC_REMOTE_WAKEUP);
+    autoLineFeed_.SubclassDlgItem(Handle(), IDC_AUTO_LINE_FEED);
+    startPosition_.SubclassDlgItem(Handle(), IDC_START_POSITION);
+    powerSaving_.SubclassDlgItem(Handle(), IDC_POWER_SAVING);
+    powerSavingSpin_.Attach(Item(IDC_POWER_SAVING_SPIN));
+
+    cleaningTime_.SetTime(0, 0);
+    linePower_.ResetContent();
+    remoteWakeup_.ResetContent();
+    autoLineFeed_.ResetContent();
+    startPosition_.ResetContent();
+    powerSavingSpin_.SetRange(kPowerSavingMinMinutes, kPowerSavingMaxMinutes);
+    powerSaving_.SetNumericRange(kPowerSavingMinMinutes, kPowerSavingMaxMinutes);
+
+    PageTexts().ApplyCaptions(Handle());
+    PageTexts().FillComboBoxes(Handle());
+    if (HostDataBlock* host = HostData()) {
+        if (micrTexts_.OpenLanguageFile(host->languageFolder, static_cast<uint32_t>(host->langId), kEnglish) >= 0)
+            micrTexts_.LoadLanguageSections(L"DGL_NO_MICR_SETTINGS");
+    }
+    HideMicrGroupForModel();
+    NotifyPageShown();
+}
+
+void CDeviceSettingsView::HideMicrGroupForModel()
+{
+    IModelInfo* model = ModelInfo();
+    if (!model)
+        return;
+    wchar_t name[260] = {};
+    if (!model->GetItemTextW(ITEM_MODEL_NAME, name, 260, nullptr, 0))
+        return;
+    if (std::wcscmp(name, L"VQ-K300-HX") != 0 && std::wcscmp(name, L"VQ-K700-HX") != 0)
+        return;
+    for (int id = IDC_MICR_GROUP; id <= IDC_MICR_BUTTON; ++id)
+        ::ShowWindow(Item(id), SW_HIDE);
+}
+
+void CDeviceSettingsView::LoadBlocks()
+{
+    GetPluginData(kSettingsBlockId, blocks_.Settings().data(), kSettingsBlockSize);
+    GetPluginData(kSwitchBlockId, blocks_.Switches().data(), kSwitchBlockSize);
+}
+
+int CDeviceSettingsView::ReadPrinterSettings()
+{
+    if (!TakeManagers())
+        return ENGINE_ERR_UNAVAILABLE;
+    LoadBlocks();
+    int r = ReadDeviceSettings(customize_, switches_, blocks_);
+    if (r == 1)
+        StoreData(true);
+    return r;
+}
+
+int CDeviceSettingsView::IsModified()
+{
+    CollectValues();
+    return blocks_.IsModified() ? 1 : 0;
+}
+
+int CDeviceSettingsView::SaveSettings()
+{
+    CollectValues();
+    StoreData(true);
+    if (HWND frame = MainFrameWindow())
+        ::SendMessageW(frame, WM_UTIL_SET_MODIFIED_MSG, 0, 0);
+    return 1;
+}
+
+int CDeviceSettingsView::NotifyPageShown()
+{
+    int r = CCommonFormView::NotifyPageShown();
+    LoadBlocks();
+    StoreData(false);
+    ShowValues();
+    return r;
+}
+
+void CDeviceSettingsView::ShowValues()
+{
+    if (!IsWindow())
+        return;
+    cleaningTime_.SetTime(blocks_.Setting(OFS_CLEAN_HOUR), blocks_.Setting(OFS_CLEAN_MINUTE));
+    SelectByData(linePower_, blocks_.Switch(OFS_LINE_POWER_INFO));
+    SelectByData(remoteWakeup_, blocks_.Switch(OFS_REMOTE_WAKEUP));
+    SelectByData(autoLineFeed_, blocks_.Switch(OFS_AUTO_LINE_FEED));
+    const int position = blocks_.Setting(OFS_START_POSITION);
+    if (position < 0 || position > kStartPositionMax) {
+        SelectByData(startPosition_, kStartPositionBase);
+        startPosition_.Enable(false);
+    } else {
+        SelectByData(startPosition_, kStartPositionBase - position);
+        startPosition_.Enable(true);
+    }
+    powerSavingSpin_.SetPos(blocks_.Setting(OFS_POWER_SAVING) / kPowerSavingUnitsPerMinute);
+    powerSaving_.SetText(std::to_wstring(powerSavingSpin_.GetPos()));
+    ShowMarginTexts();
+    ShowMicrTexts();
+}
+
+void CDeviceSettingsView::ShowMarginTexts()
+{
+    SetItemText(IDC_VALIDATION_TOP, DotsAsMillimetres(blocks_.Setting(CustomizeOffset(120))));
+    SetItemText(IDC_VALIDATION_LEFT, DotsAsMillimetres(blocks_.Setting(CustomizeOffset(122))));
+    SetItemText(IDC_SLIP_TOP, DotsAsMillimetres(blocks_.Setting(CustomizeOffset(124))));
+    SetItemText(IDC_SLIP_LEFT, DotsAsMillimetres(blocks_.Setting(CustomizeOffset(126))));
+}
+
+void CDeviceSettingsView::ShowMicrTexts()
+{
+    const int sp1 = blocks_.Setting(OFS_SP1);
+    SetItemText(IDC_NO_MICR_TEXT, micrTexts_.GetComboItemText(IDC_MICR_DLG_NO_MICR, sp1 + 1));
+    SetItemText(IDC_MICR_POSITION_TEXT, MicrPositionText(sp1, blocks_.Setting(OFS_SP2)));
+}
+
+void CDeviceSettingsView::CollectValues()
+{
+    if (!IsWindow())
+        return;
+    int hour = 0, minute = 0;
+    cleaningTime_.GetTime(&hour, &minute);
+    blocks_.SetSetting(OFS_CLEAN_HOUR, hour);
+    blocks_.SetSetting(OFS_CLEAN_MINUTE, minute);
+    blocks_.SetSetting(OFS_POWER_SAVING, powerSavingSpin_.GetPos() * kPowerSavingUnitsPerMinute);
+    int data = 0;
+    if (SelectedData(linePower_, &data))
+        blocks_.SetSwitch(OFS_LINE_POWER_INFO, data);
+    if (SelectedData(remoteWakeup_, &data))
+        blocks_.SetSwitch(OFS_REMOTE_WAKEUP, data);
+    if (SelectedData(autoLineFeed_, &data))
+        blocks_.SetSwitch(OFS_AUTO_LINE_FEED, data);
+    const int position = blocks_.Setting(OFS_START_POSITION);
+    if (position >= 0 && position <= kStartPositionMax && SelectedData(startPosition_, &data))
+        blocks_.SetSetting(OFS_START_POSITION, kStartPositionBase - data);
+}
+
+int CDeviceSettingsView::StoreData(bool write)
+{
+    blocks_.CommitReference();
+    if (write) {
+        SetPluginData(kSettingsBlockId, blocks_.Settings().data(), kSettingsBlockSize);
+        SetPluginData(kSwitchBlockId, blocks_.Switches().data(), kSwitchBlockSize);
+    }
+    return 1;
+}
+
+int CDeviceSettingsView::WriteStartPosition()
+{
+    const int position = blocks_.Setting(OFS_START_POSITION);
+    if (position == -1)
+        return kNotSupported;
+    CVQCEx* comm = HostData() ? HostData()->comm : nullptr;
+    if (!comm)
+        return kNoComm;
+    const std::vector<uint8_t> bytes = StartPositionBytes(position);
+    uint32_t written = 0;
+    if (comm->Write(bytes.data(), static_cast<uint32_t>(bytes.size()), &written, kNoTimeLimit) != 0)
+        return kWriteFailed;
+    return 1;
+}
+
+int CDeviceSettingsView::WriteSettings()
+{
+    TakeManagers();
+    int r = BuildSettingCommands(customize_, switches_, blocks_, built_);
+    if (r != 1)
+        return r;
+    CVQCEx* comm = HostData() ? HostData()->comm : nullptr;
+    if (!comm)
+        return kNoComm;
+    uint32_t written = 0;
+    if (comm->Write(built_.data(), static_cast<uint32_t>(built_.size()), &written, kNoTimeLimit) != 0)
+        return kWriteFailed;
+    return 1;
+}
+
+int CDeviceSettingsView::ApplyIfModified()
+{
+    return IsModified() == 1 ? SaveSettings() : 1;
+}
+
+int CDeviceSettingsView::BuildStartPosition(int* length)
+{
+    if (!length)
+        return kArgumentError;
+    TakeManagers();
+    int r = BuildStartPositionCommand(customize_, blocks_.Setting(OFS_START_POSITION), built_);
+    *length = static_cast<int>(built_.size());
+    return r;
+}
+
+int CDeviceSettingsView::BuildSettings(int* length)
+{
+    if (!length)
+        return kArgumentError;
+    TakeManagers();
+    int r = BuildSettingCommands(customize_, switches_, blocks_, built_);
+    *length = static_cast<int>(built_.size());
+    return r;
+}
+
+int CDeviceSettingsView::CopyCommands(CommandCopyRequest* request)
+{
+    if (!request || built_.empty() || !request->buffer)
+        return kArgumentError;
+    if (request->size < static_cast<int32_t>(built_.size()))
+        return kBufferTooSmall;
+    std::memcpy(request->buffer, built_.data(), built_.size());
+    built_.clear();
+    return 1;
+}
+
+int CDeviceSettingsView::GetReportLineCount(int* count)
+{
+    if (!count)
+        return kArgumentError;
+    *count = kReportEntries;
+    return 1;
+}
+
+std::wstring CDeviceSettingsView::CaptionOf(int id) const
+{
+    std::wstring text;
+    if (PageTexts().GetLangString(LANG_CAP, id, text) != 0)
+        text = ItemText(id);
+    return text;
+}
+
+std::wstring CDeviceSettingsView::ComboText(const CExComboBox& combo) const
+{
+    int index = combo.GetCurSel();
+    return index == CB_ERR ? std::wstring() : combo.GetItemText(index);
+}
+
+int CDeviceSettingsView::GetReportLines(SettingsReportRequest* request)
+{
+    if (!request || !request->lines || request->count < 4)
+        return kArgumentError;
+    NotifyPageShown();
+    std::memset(request->lines, 0, kReportBufferBytes);
+
+    int hour = 0, minute = 0;
+    cleaningTime_.GetTime(&hour, &minute);
+    wchar_t time[16];
+    std::swprintf(time, 16, L"%02d:%02d", hour, minute);
+    const std::wstring entries[kReportEntries][2] = {
+        {CaptionOf(IDC_CLEANING_LABEL), time},
+        {CaptionOf(IDC_LINE_POWER_LABEL), ComboText(linePower_)},
+        {CaptionOf(IDC_REMOTE_WAKEUP_LABEL), ComboText(remoteWakeup_)},
+        {CaptionOf(IDC_AUTO_LINE_FEED_LABEL), ComboText(autoLineFeed_)},
+        {CaptionOf(IDC_START_POSITION_LABEL), ComboText(startPosition_)},
+        {CaptionOf(IDC_POWER_SAVING_LABEL), powerSaving_.GetText() + L" " + CaptionOf(IDC_POWER_SAVING_UNIT)},
+    };
+    for (int e = 0; e < kReportEntries; ++e) {
+        for (int line = 0; line < 2; ++line) {
+            wchar_t* out = request->lines + (e * 2 + line) * kReportLineChars;
+            const std::wstring& text = entries[e][line];
+            const size_t n = text.size() < size_t(kReportLineChars - 1) ? text.size() : size_t(kReportLineChars - 1);
+            std::wmemcpy(out, text.data(), n);
+        }
+    }
+    return 1;
+}
+
+void CDeviceSettingsView::OnPowerSavingChanged()
+{
+    const int position = powerSavingSpin_.GetPos();
+    const std::wstring text = powerSaving_.GetText();
+    if (std::wcstol(text.c_str(), nullptr, 10) != position || text.empty())
+        powerSaving_.SetText(std::to_wstring(position));
+}
+
+void CDeviceSettingsView::OpenPrintableArea(int groupId, int topNumber, int leftNumber, int thirdNumber,
+                                            int fourthNumber)
+{
+    HostDataBlock* host = HostData();
+    int data = kStartPositionBase;
+    SelectedData(startPosition_, &data);
+    CPrintableAreaSettingsDlg dialog(ItemText(IDC_PRINTABLE_AREA_GROUP), ItemText(groupId),
+                                     blocks_.Setting(CustomizeOffset(topNumber)),
+                                     blocks_.Setting(CustomizeOffset(leftNumber)),
+                                     blocks_.Setting(CustomizeOffset(thirdNumber)),
+                                     blocks_.Setting(CustomizeOffset(fourthNumber)), static_cast<double>(data),
+                                     host ? host->languageFolder : L"",
+                                     host ? static_cast<uint32_t>(host->langId) : kEnglish);
+    BeginResource();
+    INT_PTR result = dialog.DoModal(Handle());
+    EndResource();
+    if (result != IDOK)
+        return;
+    blocks_.SetSetting(CustomizeOffset(topNumber), dialog.Top());
+    blocks_.SetSetting(CustomizeOffset(leftNumber), dialog.Left());
+    blocks_.SetSetting(CustomizeOffset(thirdNumber), dialog.Third());
+    blocks_.SetSetting(CustomizeOffset(fourthNumber), dialog.Fourth());
+    ShowMarginTexts();
+}
+
+void CDeviceSettingsView::OnValidationArea()
+{
+    OpenPrintableArea(IDC_VALIDATION_GROUP, 120, 122, 121, 123);
+}
+
+void CDeviceSettingsView::OnSlipArea()
+{
+    OpenPrintableArea(IDC_SLIP_GROUP, 124, 126, 125, 127);
+}
+
+void CDeviceSettingsView::OnMicrSettings()
+{
+    HostDataBlock* host = HostData();
+    const int sp2 = blocks_.Setting(OFS_SP2);
+    CMICRSettingsDlg dialog(ItemText(IDC_MICR_GROUP), MessageBox(), blocks_.Setting(OFS_SP1), sp2 == 0 ? 1 : sp2,
+                            host ? host->languageFolder : L"",
+                            host ? static_cast<uint32_t>(host->langId) : kEnglish);
+    BeginResource();
+    INT_PTR result = dialog.DoModal(Handle());
+    EndResource();
+    if (result != IDOK)
+        return;
+    blocks_.SetSetting(OFS_SP1, dialog.NoMicr());
+    blocks_.SetSetting(OFS_SP2, dialog.Position());
+    ShowMicrTexts();
+}
+
+bool CDeviceSettingsView::OnCommand(UINT id, UINT code, HWND control)
+{
+    switch (id) {
+    case IDC_VALIDATION_BUTTON:
+        if (code == BN_CLICKED)
+            OnValidationArea();
+        return true;
+    case IDC_SLIP_BUTTON:
+        if (code == BN_CLICKED)
+            OnSlipArea();
+        return true;
+    case IDC_MICR_BUTTON:
+        if (code == BN_CLICKED)
+            OnMicrSettings();
+        return true;
+    case IDC_POWER_SAVING:
+        if (code == EN_CHANGE && powerSavingSpin_.IsWindow()) {
+            OnPowerSavingChanged();
+            return true;
+        }
+        break;
+    }
+    return CCommonFormView::OnCommand(id, code, control);
+}
+
+} // namespace tunepanel

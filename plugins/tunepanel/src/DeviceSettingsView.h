@@ -1,0 +1,131 @@
+#pragma once
+// The device-settings page: the regular head-cleaning time, three memory-switch options, the
+// power-saving transition time, the print start position, the validation and slip printable
+// areas and endorsement printing without MICR. It reads the values from the device, keeps them
+// in two plug-in data blocks (current and reference images), and takes part in the batch save
+// by building the device commands with the customize-value and memory-switch engines and
+// writing them in one transfer.
+#include "DeviceSettingsBlocks.h"
+#include "ExEdit.h"
+#include "TimeEdit.h"
+#include "pageframework/CommonFormView.h"
+#include "pageframework/ExComboBox.h"
+#include "pageframework/LangResMgr.h"
+#include "winkit/UpDown.h"
+
+#include <cstdint>
+#include <vector>
+
+class ICustomizeValueManager;
+class IMemorySwitchManager;
+
+namespace tunepanel {
+
+// To the main frame: the batch save has changes (lParam: flags to add).
+const UINT WM_UTIL_SET_MODIFIED_MSG = 0xBD1;
+
+// Argument of the copy-commands functions (21, 24).
+struct CommandCopyRequest {
+    uint8_t* buffer;
+    int32_t size;
+};
+static_assert(sizeof(CommandCopyRequest) == 8, "CommandCopyRequest is 8 bytes");
+
+// Argument of the report function (3): 512 bytes the page leaves alone, then the buffer of
+// wide characters (at least 6144 bytes: six entries of two lines of 256 characters) and a count
+// that must be at least 4.
+struct SettingsReportRequest {
+    uint8_t reserved[512];
+    wchar_t* lines;
+    int32_t count;
+};
+static_assert(sizeof(SettingsReportRequest) == 520, "SettingsReportRequest is 520 bytes");
+static_assert(offsetof(SettingsReportRequest, lines) == 512, "lines at 512");
+static_assert(offsetof(SettingsReportRequest, count) == 516, "count at 516");
+
+const int kReportEntries = 6;
+const int kReportLineChars = 256;
+const uint32_t kReportBufferBytes = 6144;
+
+class CDeviceSettingsView : public CCommonFormView {
+public:
+    CDeviceSettingsView();
+    ~CDeviceSettingsView() override;
+
+    void OnInitialUpdate() override;
+
+    // Page hooks.
+    int ReadPrinterSettings() override;
+    int IsModified() override;
+    int SaveSettings() override;
+    int NotifyPageShown() override;
+
+    // Own operations, in this order.
+    // Writes the print-start-position command: 1, -9995 unknown position, -6001 write failed.
+    virtual int WriteStartPosition();
+    // Builds the setting commands and writes them in one transfer: 1, the build's result,
+    // -6001 write failed.
+    virtual int WriteSettings();
+    // SaveSettings when the page is modified, else 1.
+    virtual int ApplyIfModified();
+    // Builds the print-start-position command; its length to *length. -5000 null argument.
+    virtual int BuildStartPosition(int* length);
+    // Builds the setting commands; their length to *length. -5000 null argument.
+    virtual int BuildSettings(int* length);
+    // Copies the bytes built last and forgets them: 1; -5000 null argument, nothing built or
+    // null buffer; -5001 a buffer smaller than the bytes (which are kept).
+    virtual int CopyCommands(CommandCopyRequest* request);
+    // *count := 6; -5000 null argument.
+    virtual int GetReportLineCount(int* count);
+    // The settings report: six entries of a label and a value line.
+    virtual int GetReportLines(SettingsReportRequest* request);
+    // Current images become the reference; with `write` both blocks go to the data store. 1.
+    virtual int StoreData(bool write);
+    // The control values into the current images.
+    virtual void CollectValues();
+    virtual void OnValidationArea();
+    virtual void OnSlipArea();
+    virtual void OnMicrSettings();
+    virtual void OnPowerSavingChanged();
+
+    DeviceSettingsBlocks& Blocks() { return blocks_; }
+    const std::vector<uint8_t>& BuiltCommands() const { return built_; }
+    ICustomizeValueManager* CustomizeManager() const { return customize_; }
+    IMemorySwitchManager* SwitchManager() const { return switches_; }
+    const CLangResMgr& MicrTexts() const { return micrTexts_; }
+
+protected:
+    bool OnCommand(UINT id, UINT code, HWND control) override;
+    void OnDestroy() override;
+
+private:
+    // Takes the two engine managers unless held; true when both are held.
+    bool TakeManagers();
+    void ReleaseManagers();
+    void LoadBlocks();
+    void ShowValues();
+    void ShowMarginTexts();
+    void ShowMicrTexts();
+    void HideMicrGroupForModel();
+    void OpenPrintableArea(int groupId, int topNumber, int leftNumber, int thirdNumber, int fourthNumber);
+    std::wstring CaptionOf(int id) const;
+    std::wstring ComboText(const CExComboBox& combo) const;
+
+    DeviceSettingsBlocks blocks_;
+    std::vector<uint8_t> built_;
+    ICustomizeValueManager* customize_ = nullptr;
+    IMemorySwitchManager* switches_ = nullptr;
+    bool holdsCustomize_ = false;
+    bool holdsSwitches_ = false;
+    CLangResMgr micrTexts_;
+
+    CTimeEdit cleaningTime_;
+    CExComboBox linePower_;
+    CExComboBox remoteWakeup_;
+    CExComboBox autoLineFeed_;
+    CExComboBox startPosition_;
+    CExEdit powerSaving_;
+    winkit::UpDown powerSavingSpin_;
+};
+
+} // namespace tunepanel

@@ -1,0 +1,16 @@
+#pragma once
+// Drawing helpers of the dialogs' previews: arrows, dimension lines and texts in a device
+// context, with the system's default GUI font.
+#include <windows.h>
+
+#include <string>
+
+namespace tunepanel {
+
+// A line from (x1, y1) to (x2, y2) with an arrowhead at each end that `heads` asks for
+// (1 the end, 2 the start, 3 both).
+void DrawArrowLine(HDC dc, int x1, int y1, int x2, int y2, int heads, COLORREF colour);
+// A text centred on a rectangle, transparent background.
+void DrawCentredText(HDC dc, const RECT& rect, const std::wstring& text, COLORREF colour);
+
+} // namespace tunepanel
