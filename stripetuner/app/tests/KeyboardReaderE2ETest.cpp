@@ -1,0 +1,88 @@
+// Stripetuner.exe with a reader on the keyboard port (the hook driver stand-in with its simulated
+// reader runs in the test's prefix): selected, checked, edited and written back, all by window
+// messages from outside.
+#include "StripetunerDriver.h"
+
+#include <gtest/gtest.h>
+
+using namespace stdriver;
+
+namespace {
+
+// Presses CHECK CURRENT READER SETTINGS and answers the report's text.
+std::wstring CheckReport(Program& program, HWND main) {
+    PostClick(main, 1230);
+    HWND report = program.Wait(L"Current Cardglyd Settings");
+    if (!report) return L"(no report)";
+    std::wstring text = TextOf(GetDlgItem(report, 1238));
+    PostClick(report, IDOK);
+    for (int i = 0; i < 100 && IsWindow(report); ++i) Sleep(50);
+    return text;
+}
+
+// Answers the timed message's text and closes it.
+std::wstring TakeMessage(Program& program, HWND main) {
+    HWND message = program.Wait(L"Cardglyd configuration utility", main);
+    if (!message) return L"(no message)";
+    std::wstring text = TextOf(GetDlgItem(message, 1238));
+    PostClick(message, IDOK);
+    for (int i = 0; i < 100 && IsWindow(message); ++i) Sleep(50);
+    return text;
+}
+
+}  // namespace
+
+TEST(KeyboardReaderE2ETest, ReaderOnTheKeyboardPortIsSelectedReadEditedAndWritten) {
+    RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Zentra");
+    Program program;
+    ASSERT_TRUE(program.Start());
+    HWND main = program.Wait(L"Cardglyd configuration utility");
+    ASSERT_NE(nullptr, main);
+
+    PostClick(main, 1229);  // SELECT READER INTERFACE
+    HWND select = WaitChildDialog(main, 1234);
+    ASSERT_NE(nullptr, select);
+    PostClick(select, 1234);  // keyboard port
+    Sleep(300);
+    HWND combo = GetDlgItem(select, 1241);
+    ASSERT_EQ(1, SendMessageW(combo, CB_GETCOUNT, 0, 0));
+    wchar_t name[64] = L"";
+    SendMessageW(combo, CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(name));
+    EXPECT_STREQ(L"PS/2 Keyboard port", name);
+    PostClick(select, IDOK);
+    for (int i = 0; i < 400 && IsWindow(select); ++i) Sleep(50);
+    ASSERT_FALSE(IsWindow(select)) << "the selection closes once the reader answered";
+
+    std::wstring report = CheckReport(program, main);
+    EXPECT_NE(std::wstring::npos, report.find(L"Terminal Type: IBM PC/AT\r")) << report;
+    EXPECT_NE(std::wstring::npos, report.find(L"Beep Volume: HIGH\r")) << report;
+    EXPECT_NE(std::wstring::npos, report.find(L"INTERFACE_TYPE: PS/2 Keyboard")) << report;
+    EXPECT_EQ(std::wstring::npos, report.find(L"Baud Rate:")) << "no RS232 lines for a keyboard-port reader";
+
+    PostClick(main, 1231);  // CHANGE BASIC READER SETTINGS
+    HWND basic = WaitChildDialog(main, 1126);
+    ASSERT_NE(nullptr, basic);
+    HWND general = WaitChildDialog(basic, 1027);
+    ASSERT_NE(nullptr, general);
+    EXPECT_EQ(BST_CHECKED, SendMessageW(GetDlgItem(general, 1029), BM_GETCHECK, 0, 0));
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(general, 1030))) << "inter-character delay on the keyboard port";
+    PostClick(general, 1027);  // beep OFF
+    PostClick(general, 1035);  // 100 ms
+    PostClick(basic, 1012);    // Send to MSR
+    EXPECT_EQ(L"The configuration settings have been written to Cardglyd device successfully!\n",
+              TakeMessage(program, main));
+    PostClick(basic, IDOK);  // Close
+    for (int i = 0; i < 100 && IsWindow(basic); ++i) Sleep(50);
+    EXPECT_FALSE(IsWindow(basic));
+
+    report = CheckReport(program, main);
+    EXPECT_NE(std::wstring::npos, report.find(L"Beep Volume: OFF\r")) << report;
+    EXPECT_NE(std::wstring::npos, report.find(L"Inter Character Delay: 100 ms\r")) << report;
+
+    PostClick(main, 1233);  // EXIT
+    DWORD code = 1;
+    ASSERT_TRUE(program.WaitExit(&code));
+    EXPECT_EQ(0u, code);
+    EXPECT_EQ(2u, ReadSetting(L"InterfaceType", 99));
+    EXPECT_EQ(0u, ReadSetting(L"DeviceIndex", 99));
+}
