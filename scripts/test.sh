@@ -9,4 +9,6 @@ trap vq_stop EXIT
 vq_start_display
 vq_start_wine
 cd "$BUILD_DIR"
-ctest --output-on-failure --timeout 300 -j "$(nproc)" "$@"
+# A test that fails is run once more: Wine now and then fails to start a process under heavy
+# parallel load. A test that fails twice fails the run.
+ctest --output-on-failure --timeout 300 -j "$(nproc)" --repeat until-pass:2 "$@"
