@@ -1,0 +1,84 @@
+#include "WebConfigOperationView.h"
+
+#include "CVQCEx.h"
+#include "browserlink_res.h"
+#include "pageframework/FrameMessages.h"
+#include "services/HostDataBlock.h"
+#include "webclient/WebConfigManager.h"
+
+#include <cwchar>
+
+namespace {
+
+struct Line {
+    int message;
+    const wchar_t* prefix;
+    const wchar_t* end;
+};
+
+const Line kLines[] = {
+    {100, L"\t", L"\n\n"},
+    {101, L"\t\t - ", L"\n\n"}, {102, L"\t\t - ", L"\n\n"}, {103, L"\t\t - ", L"\n\n"},
+    {104, L"\t\t - ", L"\n\n"}, {205, L"\t\t - ", L"\n\n"}, {206, L"\t\t - ", L"\n\n"},
+    {105, L"\t", L"\n\n"}, {106, L"\t", L"\n\n"}, {107, L"\t", L"\n\n"}, {108, L"\t", L"\n\n"},
+    {109, L"\t", L"\n\n"}, {110, L"\t", L"\n\n"}, {111, L"\t", L"\n\n"},
+    {112, L"", L"\n\n"},
+    {113, L"", L"\n"},
+};
+
+std::wstring Field(const wchar_t* text, size_t count)
+{
+    return std::wstring(text, wcsnlen(text, count));
+}
+
+} // namespace
+
+CWebConfigOperationView::CWebConfigOperationView() : CCommonFormView(IDD_WEBCONFIG_VIEW) {}
+
+void CWebConfigOperationView::OnInitialUpdate()
+{
+    if (IsInitialized())
+        return;
+    CCommonFormView::OnInitialUpdate();
+    PageTexts().ApplyCaptions(Handle());
+    SetItemText(IDC_WEBCONFIG_TEXT, BuildExplanation());
+}
+
+std::wstring CWebConfigOperationView::BuildExplanation() const
+{
+    std::wstring text;
+    for (const Line& line : kLines)
+        text += line.prefix + PageTexts().GetLangString(LANG_MSG, line.message) + line.end;
+    return text;
+}
+
+int CWebConfigOperationView::NotifyPageShown()
+{
+    HWND frame = MainFrameWindow();
+    return frame ? static_cast<int>(::SendMessageW(frame, WM_UTIL_ENABLE_SAVE, 0, 0)) : 0;
+}
+
+void CWebConfigOperationView::OpenWebPages()
+{
+    PortRecord port{};
+    HostDataBlock* host = HostData();
+    CVQCEx* comm = host ? host->comm : nullptr;
+    if (comm && comm->Module() && comm->Functions().VQC_GetPort(&port) != VQC_OK)
+        port = PortRecord{};
+
+    CWebConfigManager web;
+    web.SetIPAddress(Field(port.portName, 260));
+    if (Field(port.deviceName, 260).find(L"-QZ") != std::wstring::npos)
+        web.OpenWebConfigPage();
+    else
+        web.OpenTopPage();
+}
+
+bool CWebConfigOperationView::OnCommand(UINT id, UINT code, HWND control)
+{
+    if (id == IDC_WEBCONFIG_OPEN && code == BN_CLICKED) {
+        OpenWebPages();
+        return true;
+    }
+    return CCommonFormView::OnCommand(id, code, control);
+}
