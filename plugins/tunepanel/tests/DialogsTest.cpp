@@ -1,1 +1,227 @@
+// The printable-area and MICR dialogs of the device-settings page, made modeless from this
+// program's copy of the templates, with the shipped English texts.
+#include "MICRSettingsDlg.h"
+#include "PrintableAreaSettingsDlg.h"
+#include "resource.h"
+#include "testkit/Gui.h"
+#include "testkit/RecordingMessageBox.h"
+
 #include <gtest/gtest.h>
+#include <windows.h>
+
+using namespace tunepanel;
+
+namespace {
+
+std::wstring LanguageFolder()
+{
+    wchar_t exe[MAX_PATH];
+    GetModuleFileNameW(nullptr, exe, MAX_PATH);
+    std::wstring dir(exe);
+    dir.resize(dir.find_last_of(L"\\/"));
+    return dir + L"\\..\\bin\\LANG";
+}
+
+void Notify(HWND dialog, int id, UINT code)
+{
+    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+}
+
+int ComboIndexOfData(HWND combo, LPARAM data)
+{
+    int n = static_cast<int>(SendMessageW(combo, CB_GETCOUNT, 0, 0));
+    for (int i = 0; i < n; ++i)
+        if (SendMessageW(combo, CB_GETITEMDATA, i, 0) == data)
+            return i;
+    return -1;
+}
+
+class PrintableAreaDialog : public ::testing::Test {
+protected:
+    void Open(int top, int left)
+    {
+        dialog.reset(new CPrintableAreaSettingsDlg(L"Printable area", L"Validation", top, left, 360, 1523, 9.0,
+                                                   LanguageFolder(), 0x409));
+        ASSERT_TRUE(dialog->CreateModeless(nullptr));
+        hwnd = dialog->Handle();
+    }
+    void TearDown() override
+    {
+        if (dialog)
+            dialog->Destroy();
+    }
+    std::wstring Text(int id) { return testkit::ItemText(hwnd, id); }
+    std::unique_ptr<CPrintableAreaSettingsDlg> dialog;
+    HWND hwnd = nullptr;
+};
+
+class MicrDialog : public ::testing::Test {
+protected:
+    void Open(int noMicr, int position)
+    {
+        dialog.reset(new CMICRSettingsDlg(L"MICR settings", &messageBox, noMicr, position, LanguageFolder(), 0x409));
+        ASSERT_TRUE(dialog->CreateModeless(nullptr));
+        hwnd = dialog->Handle();
+    }
+    void Choose(LPARAM data)
+    {
+        HWND combo = GetDlgItem(hwnd, IDC_MICR_DLG_NO_MICR);
+        testkit::SelectCombo(combo, ComboIndexOfData(combo, data));
+    }
+    void TearDown() override
+    {
+        if (dialog)
+            dialog->Destroy();
+    }
+    std::wstring Text(int id) { return testkit::ItemText(hwnd, id); }
+    testkit::RecordingMessageBox messageBox;
+    std::unique_ptr<CMICRSettingsDlg> dialog;
+    HWND hwnd = nullptr;
+};
+
+} // namespace
+
+TEST_F(PrintableAreaDialog, ShowsTheAreaItsMarginsAndTheStartPosition)
+{
+    Open(90, 180);
+    EXPECT_EQ(L"Printable area", testkit::Text(hwnd));
+    EXPECT_EQ(L"Validation", Text(IDC_AREA_NAME));
+    EXPECT_EQ(L"90", Text(IDC_AREA_TOP));
+    EXPECT_EQ(L"180", Text(IDC_AREA_LEFT));
+    EXPECT_EQ(L"12.70 mm", Text(IDC_AREA_TOP_MM));
+    EXPECT_EQ(L"25.40 mm", Text(IDC_AREA_LEFT_MM));
+    EXPECT_EQ(L"9.0 mm", Text(IDC_AREA_START_POSITION));
+    EXPECT_EQ(L"Top margin", Text(IDC_AREA_TOP_LABEL));
+    EXPECT_EQ(L"dot", Text(IDC_AREA_TOP_UNIT));
+    int low = 0, high = 0;
+    SendMessageW(GetDlgItem(hwnd, IDC_AREA_LEFT_SPIN), UDM_GETRANGE32, reinterpret_cast<WPARAM>(&low),
+                 reinterpret_cast<LPARAM>(&high));
+    EXPECT_EQ(0, low);
+    EXPECT_EQ(1331, high);
+    SendMessageW(GetDlgItem(hwnd, IDC_AREA_TOP_SPIN), UDM_GETRANGE32, reinterpret_cast<WPARAM>(&low),
+                 reinterpret_cast<LPARAM>(&high));
+    EXPECT_EQ(359, high);
+}
+
+TEST_F(PrintableAreaDialog, EditsFollowTheUpDownAndOkTakesItsPositions)
+{
+    Open(0, 5);
+    testkit::SetText(GetDlgItem(hwnd, IDC_AREA_TOP), L"200");
+    EXPECT_EQ(L"28.22 mm", Text(IDC_AREA_TOP_MM));
+    testkit::SetText(GetDlgItem(hwnd, IDC_AREA_LEFT), L"abc");  // not the up-down's number: put back
+    EXPECT_EQ(L"5", Text(IDC_AREA_LEFT));
+    testkit::SetText(GetDlgItem(hwnd, IDC_AREA_LEFT), L"1000");
+    Notify(hwnd, IDOK, BN_CLICKED);
+    EXPECT_TRUE(dialog->IsEnded());
+    EXPECT_EQ(IDOK, dialog->Result());
+    EXPECT_EQ(200, dialog->Top());
+    EXPECT_EQ(1000, dialog->Left());
+    EXPECT_EQ(360, dialog->Third());
+    EXPECT_EQ(1523, dialog->Fourth());
+}
+
+TEST_F(PrintableAreaDialog, FocusMarksTheMarginInThePreview)
+{
+    Open(90, 0);
+    Notify(hwnd, IDC_AREA_TOP, EN_SETFOCUS);
+    EXPECT_EQ(CStaticPrintableArea::HIGHLIGHT_TOP, dialog->Preview().GetHighlight());
+    Notify(hwnd, IDC_AREA_LEFT, EN_SETFOCUS);
+    EXPECT_EQ(CStaticPrintableArea::HIGHLIGHT_LEFT, dialog->Preview().GetHighlight());
+    Notify(hwnd, IDC_AREA_LEFT, EN_KILLFOCUS);
+    EXPECT_EQ(CStaticPrintableArea::HIGHLIGHT_NONE, dialog->Preview().GetHighlight());
+}
+
+TEST_F(PrintableAreaDialog, LeavingAnEmptiedEditWritesTheUpDownPositionBack)
+{
+    Open(0, 0);
+    testkit::SetText(GetDlgItem(hwnd, IDC_AREA_TOP), L"");
+    EXPECT_EQ(L"", Text(IDC_AREA_TOP));
+    Notify(hwnd, IDC_AREA_TOP, EN_KILLFOCUS);
+    EXPECT_EQ(L"0", Text(IDC_AREA_TOP));
+}
+
+TEST_F(PrintableAreaDialog, CancelKeepsTheValues)
+{
+    Open(90, 12);
+    testkit::SetText(GetDlgItem(hwnd, IDC_AREA_TOP), L"100");
+    Notify(hwnd, IDCANCEL, BN_CLICKED);
+    EXPECT_EQ(IDCANCEL, dialog->Result());
+    EXPECT_EQ(90, dialog->Top());
+    EXPECT_EQ(12, dialog->Left());
+}
+
+TEST_F(MicrDialog, OffDisablesThePositionAndShowsItsValue)
+{
+    Open(0, 5);
+    EXPECT_EQ(L"MICR settings", testkit::Text(hwnd));
+    EXPECT_EQ(L"0.5", Text(IDC_MICR_DLG_POSITION));
+    EXPECT_EQ((std::vector<std::wstring>{L"Disabled", L"Enabled"}),
+              testkit::ComboItems(GetDlgItem(hwnd, IDC_MICR_DLG_NO_MICR)));
+    EXPECT_EQ(0, testkit::ComboSelection(GetDlgItem(hwnd, IDC_MICR_DLG_NO_MICR)));
+    for (int id : {IDC_MICR_DLG_POSITION_LABEL, IDC_MICR_DLG_POSITION, IDC_MICR_DLG_UNIT})
+        EXPECT_FALSE(testkit::IsEnabled(GetDlgItem(hwnd, id))) << id;
+    EXPECT_EQ(L"mm", Text(IDC_MICR_DLG_UNIT));
+    Notify(hwnd, IDOK, BN_CLICKED);
+    EXPECT_EQ(0, dialog->NoMicr());
+    EXPECT_EQ(0, dialog->Position());
+    EXPECT_TRUE(messageBox.calls.empty());
+}
+
+TEST_F(MicrDialog, SwitchingOnShowsTheNoticeOnlyOnce)
+{
+    Open(0, 120);
+    Choose(1);
+    for (int id : {IDC_MICR_DLG_POSITION_LABEL, IDC_MICR_DLG_POSITION, IDC_MICR_DLG_UNIT})
+        EXPECT_TRUE(testkit::IsEnabled(GetDlgItem(hwnd, id))) << id;
+    ASSERT_EQ(1u, messageBox.calls.size());
+    EXPECT_EQ(0x70000, messageBox.calls[0].type);
+    EXPECT_EQ(L"Endorsement printing without MICR is enabled.\r\n"
+              L"Set the MICR detection position to match the checks in use.\r\n",
+              messageBox.calls[0].text);
+    Choose(0);
+    EXPECT_FALSE(testkit::IsEnabled(GetDlgItem(hwnd, IDC_MICR_DLG_POSITION)));
+    Choose(1);
+    EXPECT_EQ(1u, messageBox.calls.size());
+    EXPECT_TRUE(dialog->WarningShown());
+}
+
+TEST_F(MicrDialog, AlreadyOnNeverShowsTheNotice)
+{
+    Open(1, 120);
+    EXPECT_EQ(L"12.0", Text(IDC_MICR_DLG_POSITION));
+    EXPECT_TRUE(testkit::IsEnabled(GetDlgItem(hwnd, IDC_MICR_DLG_POSITION)));
+    Choose(0);
+    Choose(1);
+    EXPECT_TRUE(messageBox.calls.empty());
+}
+
+TEST_F(MicrDialog, ThePositionMovesWithTheEditAndTheUpDown)
+{
+    Open(1, 25);
+    HWND spin = GetDlgItem(hwnd, IDC_MICR_DLG_POSITION_SPIN);
+    EXPECT_EQ(25, SendMessageW(spin, UDM_GETPOS32, 0, 0));
+    testkit::SetText(GetDlgItem(hwnd, IDC_MICR_DLG_POSITION), L"12.5");
+    EXPECT_EQ(125, SendMessageW(spin, UDM_GETPOS32, 0, 0));
+    testkit::SetText(GetDlgItem(hwnd, IDC_MICR_DLG_POSITION), L"30");
+    EXPECT_EQ(300, SendMessageW(spin, UDM_GETPOS32, 0, 0));
+
+    NMUPDOWN change{};
+    change.hdr.hwndFrom = spin;
+    change.hdr.idFrom = IDC_MICR_DLG_POSITION_SPIN;
+    change.hdr.code = UDN_DELTAPOS;
+    change.iPos = 300;
+    change.iDelta = 1;
+    SendMessageW(hwnd, WM_NOTIFY, IDC_MICR_DLG_POSITION_SPIN, reinterpret_cast<LPARAM>(&change));
+    EXPECT_EQ(0, change.iDelta);
+    EXPECT_EQ(L"30.1", Text(IDC_MICR_DLG_POSITION));
+    EXPECT_EQ(301, SendMessageW(spin, UDM_GETPOS32, 0, 0));
+
+    Notify(hwnd, IDC_MICR_DLG_POSITION, EN_SETFOCUS);
+    EXPECT_TRUE(dialog->Preview().Highlighted());
+    Notify(hwnd, IDC_MICR_DLG_POSITION, EN_KILLFOCUS);
+    EXPECT_FALSE(dialog->Preview().Highlighted());
+
+    Notify(hwnd, IDOK, BN_CLICKED);
+    EXPECT_EQ(1, dialog->NoMicr());
+    EXPECT_EQ(301, dialog->Position());
+}
