@@ -9,6 +9,7 @@
 #include "services/ISettingManagers.h"
 #include "testkit/CommSandbox.h"
 #include "testkit/Gui.h"
+#include "testkit/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -91,6 +92,7 @@ protected:
         g_frameProc = reinterpret_cast<WNDPROC>(
             SetWindowLongPtrW(host.frame.Handle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CountingFrameProc)));
 
+        Prepare();
         lib.reset(new PluginLibrary(L"Tunepanel.dll"));
         ASSERT_TRUE(lib->Bound());
         ASSERT_EQ(0, lib->Initialize(host.frame.Handle(), host.frame.PageArea(), block));
@@ -112,6 +114,8 @@ protected:
         comm->Close();
     }
 
+    // Changes to the host before the library is loaded.
+    virtual void Prepare() {}
     HWND Page() { return static_cast<HWND>(lib->GetActiveView()); }
     HWND Item(int id) { return GetDlgItem(Page(), id); }
     int Call(int code, void* argument = nullptr) { return lib->CallFunction(code, argument); }
@@ -153,6 +157,23 @@ protected:
 class TunepanelOnK700 : public TunepanelPlugin {
 protected:
     TunepanelOnK700() { modelName = L"VQ-K700-HX"; }
+};
+
+// A language file without the page's texts: its combo boxes stay empty.
+class TunepanelWithoutTexts : public TunepanelPlugin {
+protected:
+    void Prepare() override
+    {
+        lang.WriteFile(L"0409.DAT", "[CMN_STR]\r\n");
+        std::wcscpy(host.Block()->languageFolder, lang.Path().c_str());
+    }
+    testkit::TempFolder lang;
+};
+
+// A host that offers no engine registry.
+class TunepanelWithoutEngines : public TunepanelPlugin {
+protected:
+    void Prepare() override { host.frame.services.erase(REQ_ENGINE_MANAGER); }
 };
 
 } // namespace
@@ -389,4 +410,46 @@ TEST_F(TunepanelOnK700, TheMicrGroupIsHiddenOnTheK700)
     for (int id = 5024; id <= 5029; ++id)
         EXPECT_FALSE(GetWindowLongW(Item(id), GWL_STYLE) & WS_VISIBLE) << id;
     EXPECT_TRUE(GetWindowLongW(Item(5017), GWL_STYLE) & WS_VISIBLE);
+}
+
+TEST_F(TunepanelPlugin, TheEnginesAreHeldUntilThePageIsGone)
+{
+    EXPECT_GE(registry.HolderCount(ENGINE_CUSTOMIZE_VALUE), 1);
+    EXPECT_GE(registry.HolderCount(ENGINE_MEMORY_SWITCH), 1);
+    EXPECT_EQ(0, lib->Finalize());
+    initialised = false;
+    EXPECT_EQ(0, registry.HolderCount(ENGINE_CUSTOMIZE_VALUE));
+    EXPECT_EQ(0, registry.HolderCount(ENGINE_MEMORY_SWITCH));
+}
+
+TEST_F(TunepanelPlugin, WithoutACommunicationObjectNothingIsWritten)
+{
+    host.Block()->comm = nullptr;
+    EXPECT_EQ(-9998, Call(FN_WRITE_START_POSITION));
+    EXPECT_EQ(-9998, Call(FN_WRITE_SETTINGS));
+    host.Block()->comm = comm.get();
+}
+
+TEST_F(TunepanelWithoutEngines, ReadingAndWritingAnswerThatNoEngineIsThere)
+{
+    sandbox.ClearWireLog();
+    EXPECT_EQ(-5002, lib->ReadPrinterSettings());
+    EXPECT_EQ(-5002, Call(FN_WRITE_SETTINGS));
+    int length = 0;
+    EXPECT_EQ(-5002, Call(FN_BUILD_SETTING_COMMANDS, &length));
+    EXPECT_EQ(0, length);
+    EXPECT_TRUE(Writes().empty());
+}
+
+TEST_F(TunepanelWithoutTexts, EmptyComboBoxesKeepTheStoredValues)
+{
+    SetField(Block(kSwitchId), 140, 1);
+    SetField(Block(kSettingsId), 188, 3);
+    ASSERT_EQ(1, Call(FN_REFRESH));
+    EXPECT_EQ(0, SendMessageW(Item(5008), CB_GETCOUNT, 0, 0));
+    EXPECT_EQ(1, Call(FN_APPLY_IF_MODIFIED));
+    EXPECT_EQ(0, g_modifiedMarks);
+    EXPECT_EQ(1, Field(Block(kSwitchId), 140));
+    EXPECT_EQ(0, Field(Block(kSwitchId), 40));
+    EXPECT_EQ(3, Field(Block(kSettingsId), 188));
 }
