@@ -1,0 +1,78 @@
+#include "DetailDlg.h"
+
+#include "statsboard_res.h"
+#include "winkit/TabCtrl.h"
+
+#include <commctrl.h>
+
+namespace {
+const uint32_t kEnglish = 0x409;
+} // namespace
+
+CDetailDlg::CDetailDlg(CCommonFormView* opener, const DetailDlgParams& params)
+    : Dialog(IDD_DETAIL), opener_(opener), params_(params)
+{
+    pages_ = {&receipt_, &check_, &card_};
+    for (CMaintenanceCounterBase* page : pages_)
+        page->SetInfoHandle(params_.infoHandle);
+}
+
+std::wstring CDetailDlg::Text(int number, const wchar_t* fallback) const
+{
+    std::wstring text;
+    if (lang_.GetLangString(LANG_STR, number, text) != 0)
+        text = fallback;
+    return text;
+}
+
+BOOL CDetailDlg::OnInitDialog()
+{
+    if (!opener_) {
+        EndDialog(IDCANCEL);
+        return TRUE;
+    }
+    if (lang_.OpenLanguageFile(params_.languageFolder.c_str(), params_.langId, kEnglish) >= 0)
+        lang_.LoadLanguageSections(L"PRN_IF_DETAIL_DLG");
+
+    winkit::TabCtrl tab(Item(IDC_DETAIL_TAB));
+    if (mode_ == 0) {
+        SetText(Text(1100, L"Details"));
+        for (CMaintenanceCounterBase* page : pages_) {
+            page->OpenLanguage(params_.languageFolder.c_str(), params_.langId);
+            page->SetServices(params_.comm, params_.dpi, params_.deviceInfo, params_.modelInfo, params_.messageBox);
+            page->CreateModeless(tab.Handle());
+        }
+        tab.InsertItem(0, Text(3, L"Maintenance Counter"));
+        tab.InsertItem(1, Text(10, L"Check"));
+        tab.InsertItem(2, Text(11, L"Card"));
+    }
+    RECT area = tab.ClientRect();
+    area = tab.AdjustRect(area);
+    for (CMaintenanceCounterBase* page : pages_)
+        if (page->IsWindow())
+            page->Move(area);
+    ShowSelectedPage();
+    lang_.ApplyCaptions(Handle());
+    return TRUE;
+}
+
+void CDetailDlg::ShowSelectedPage()
+{
+    winkit::TabCtrl tab(Item(IDC_DETAIL_TAB));
+    int selected = tab.GetCurSel();
+    if (selected < 0 || selected >= static_cast<int>(pages_.size()))
+        selected = 0;
+    for (size_t i = 0; i < pages_.size(); ++i)
+        if (pages_[i]->IsWindow())
+            pages_[i]->Show(static_cast<int>(i) == selected ? SW_SHOW : SW_HIDE);
+}
+
+bool CDetailDlg::OnNotify(NMHDR* header, LRESULT* result)
+{
+    if (header && header->idFrom == IDC_DETAIL_TAB && header->code == TCN_SELCHANGE) {
+        ShowSelectedPage();
+        *result = 0;
+        return true;
+    }
+    return Dialog::OnNotify(header, result);
+}

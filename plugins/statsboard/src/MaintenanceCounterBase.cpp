@@ -1,0 +1,124 @@
+#include "MaintenanceCounterBase.h"
+
+#include "CVQCEx.h"
+#include "CounterText.h"
+#include "TallykeepImports.h"
+#include "pageframework/IMessageBox.h"
+
+namespace {
+
+const uint32_t kEnglish = 0x409;
+const int kConfirmMessage = 0;
+const int kResetFailedMessage = 1;
+
+} // namespace
+
+CMaintenanceCounterBase::CMaintenanceCounterBase(UINT templateId, const wchar_t* section, std::vector<Counter> counters)
+    : Dialog(templateId), section_(section), counters_(std::move(counters))
+{
+}
+
+void CMaintenanceCounterBase::SetServices(CVQCEx* comm, uint32_t dpi, IDeviceInfoManager* deviceInfo,
+                                          IModelInfo* modelInfo, IMessageBox* messageBox)
+{
+    comm_ = comm;
+    dpi_ = dpi;
+    deviceInfo_ = deviceInfo;
+    modelInfo_ = modelInfo;
+    messageBox_ = messageBox;
+}
+
+void CMaintenanceCounterBase::OpenLanguage(const wchar_t* folder, uint32_t langId)
+{
+    if (pageLang_.OpenLanguageFile(folder, langId, kEnglish) >= 0)
+        pageLang_.LoadLanguageSections(section_.c_str());
+    if (baseLang_.OpenLanguageFile(folder, langId, kEnglish) >= 0)
+        baseLang_.LoadLanguageSections(L"PRN_IF_MENTE_BASE_DLG");
+}
+
+std::wstring CMaintenanceCounterBase::ValueText(const Counter& counter, uint32_t value) const
+{
+    return counter.kilometres ? FeedKilometresText(value, dpi_) : CounterText(value);
+}
+
+BOOL CMaintenanceCounterBase::OnInitDialog()
+{
+    if (!handle_) {
+        EndDialog(IDCANCEL);
+        return TRUE;
+    }
+    pageLang_.ApplyCaptions(Handle());
+    if (DeviceAnswers())
+        ReadCounters();
+    return TRUE;
+}
+
+bool CMaintenanceCounterBase::DeviceAnswers() const
+{
+    if (!comm_)
+        return false;
+    uint32_t status = static_cast<uint32_t>(-1);
+    if (comm_->GetStatus(&status) != 0)
+        return false;
+    int32_t s = static_cast<int32_t>(status);
+    return s != 1 && s != 16 && s != -1;
+}
+
+void CMaintenanceCounterBase::ReadCounters()
+{
+    for (const Counter& counter : counters_) {
+        uint32_t resettable = 0, cumulative = 0;
+        if (GetMaintenanceCounter(handle_, counter.id, 0, &resettable) != 1)
+            return;
+        SetItemText(counter.resettableText, ValueText(counter, resettable));
+        if (GetMaintenanceCounter(handle_, counter.id, 1, &cumulative) != 1)
+            return;
+        SetItemText(counter.cumulativeText, ValueText(counter, cumulative));
+    }
+}
+
+int CMaintenanceCounterBase::ReadCounterPair(int id, uint32_t* resettable, uint32_t* cumulative)
+{
+    if (!handle_)
+        return MC_E_ARGUMENT;
+    int r = 1;
+    if (resettable) {
+        r = GetMaintenanceCounter(handle_, id, 0, resettable);
+        if (r != 1)
+            return r;
+    }
+    if (cumulative)
+        r = GetMaintenanceCounter(handle_, id, 1, cumulative);
+    return r;
+}
+
+int CMaintenanceCounterBase::ResetCounter(int id)
+{
+    std::wstring question = baseLang_.GetLangString(LANG_MSG, kConfirmMessage);
+    int answer = messageBox_ ? messageBox_->Show(Handle(), MSGBOX_YESNO, question.c_str(), nullptr) : IDNO;
+    if (answer != IDYES)
+        return MC_E_DECLINED;
+    int r = handle_ ? ResetMaintenanceCounter(handle_, id) : MC_E_NO_HANDLE;
+    if (r == MC_OK)
+        return MC_OK;
+    std::wstring warning = baseLang_.GetLangString(LANG_MSG, kResetFailedMessage);
+    if (messageBox_)
+        messageBox_->Show(Handle(), MSGBOX_WARNING, warning.c_str(), nullptr);
+    return r;
+}
+
+bool CMaintenanceCounterBase::OnCommand(UINT id, UINT code, HWND control)
+{
+    if (code == BN_CLICKED) {
+        for (const Counter& counter : counters_) {
+            if (static_cast<int>(id) != counter.resetButton)
+                continue;
+            if (ResetCounter(counter.id) == MC_OK) {
+                SetItemText(counter.resettableText, ValueText(counter, 0));
+                ::UpdateWindow(Handle());
+            }
+            return true;
+        }
+    }
+    return Dialog::OnCommand(id, code, control);
+}

@@ -1,0 +1,145 @@
+// Statsboard.dll as the host drives it, against the simulated device behind VQComm.dll: its
+// data block, the information handle, and the identity the page shows.
+#include "CVQCEx.h"
+#include "exportlayer/FunctionCodes.h"
+#include "pageframework/FormViewCtrl.h"
+#include "plugintest/PluginHost.h"
+#include "plugintest/PluginLibrary.h"
+#include "printersetting/PrinterSettingData.h"
+#include "statsboard_res.h"
+#include "testkit/CommSandbox.h"
+
+#include <gtest/gtest.h>
+#include <cwchar>
+
+using plugintest::PluginHost;
+using plugintest::PluginLibrary;
+
+namespace {
+
+class StatsboardTest : public ::testing::Test {
+protected:
+    StatsboardTest() : lib(L"Statsboard.dll")
+    {
+        EXPECT_EQ(0u, comm.Load());
+        EXPECT_EQ(0u, comm.Open(0));
+        host.Block()->comm = &comm;
+        host.SetPortKind(L"USB");
+    }
+    ~StatsboardTest() override
+    {
+        if (lib.Bound())
+            lib.Finalize();
+        comm.Close();
+    }
+    int Init() { return lib.Initialize(host.frame.Handle(), host.frame.PageArea(), host.Block()); }
+    HWND Page() { return static_cast<HWND>(lib.GetActiveView()); }
+    std::wstring Shown(int id) { return winkit::Window::TextOf(::GetDlgItem(Page(), id)); }
+    // The printer setting data block as the printer-setting page leaves it.
+    void StoreIdentity(const wchar_t* name, const wchar_t* font, const wchar_t* firmware, const wchar_t* serial)
+    {
+        PrinterSettingData block{};
+        block.header.magic = PLUGIN_DATA_MAGIC;
+        block.header.id = PRINTER_SETTING_DATA_ID;
+        block.header.version = PLUGIN_DATA_VERSION;
+        std::wcscpy(block.printerName, name);
+        std::wcscpy(block.font, font);
+        std::wcscpy(block.firmwareVersion, firmware);
+        std::wcscpy(block.serialNumber, serial);
+        host.pluginData.SetData(PRINTER_SETTING_DATA_ID, &block, sizeof(block));
+    }
+
+    vqtest::CommSandbox sandbox;
+    CVQCEx comm;
+    PluginHost host;
+    PluginLibrary lib;
+};
+
+TEST_F(StatsboardTest, KeepsThePrinterSettingData)
+{
+    ASSERT_TRUE(lib.Bound());
+    ASSERT_EQ(0, Init());
+    PluginDataInfo info{};
+    ASSERT_EQ(0, lib.GetPluginInfo(&info));
+    EXPECT_EQ(0x10001u, info.id);
+    EXPECT_EQ(0x00010000u, info.version);
+    EXPECT_EQ(1172u, info.size);
+
+    EXPECT_EQ(-1, lib.SetDefaltDataToPluginDataMgr(0x10002));
+    EXPECT_EQ(1, lib.SetDefaltDataToPluginDataMgr(0x10001));
+    ASSERT_EQ(1u, host.pluginData.blocks.count(0x10001));
+    const auto& block = host.pluginData.blocks[0x10001];
+    ASSERT_EQ(1172u, block.size());
+    const PluginDataHeader* header = reinterpret_cast<const PluginDataHeader*>(block.data());
+    EXPECT_EQ(PLUGIN_DATA_MAGIC, header->magic);
+    EXPECT_EQ(0x10001u, header->id);
+    EXPECT_EQ(1172u, header->size);
+
+    EXPECT_EQ(1, lib.CallFunction(FN_IS_AVAILABLE, nullptr));
+    for (int code : {2, 33, 34, 35, 50, 51})
+        EXPECT_EQ(-9995, lib.CallFunction(code, nullptr)) << code;
+    EXPECT_EQ(0, lib.CheckMenuState());
+}
+
+TEST_F(StatsboardTest, WithoutACommunicationObjectThereIsNoHandle)
+{
+    host.Block()->comm = nullptr;
+    EXPECT_EQ(-4, Init());
+    EXPECT_EQ(-4, lib.InitializeEngine(host.Block()));
+    host.Block()->comm = &comm;
+    EXPECT_EQ(0, lib.InitializeEngine(host.Block()));
+    EXPECT_EQ(0, lib.InitializeEngine(host.Block()));  // the handle is kept
+    EXPECT_EQ(0, Init());
+    EXPECT_EQ(0, lib.Finalize());
+    EXPECT_EQ(0, lib.Finalize());  // released already: accepted
+}
+
+TEST_F(StatsboardTest, ShowsTheIdentityOfTheBlock)
+{
+    ASSERT_EQ(0, Init());
+    struct Case {
+        const wchar_t* name;
+        const wchar_t* font;
+        const wchar_t* firmware;
+        const wchar_t* shownName;
+        const wchar_t* shownFont;
+    } cases[] = {
+        {L"VQ-K710-HX", L" ", L"1.02 POS-A", L"VQ-K710-HX", L"South Asia"},
+        {L"VQ-K710-LN", L"ANK", L"1.02", L"VQ-K710-LN", L"ANK"},
+        {L"", L"", L"1.02 ESC/POS", L"Unknown", L"Alphanumeric"},
+    };
+    for (const Case& c : cases) {
+        StoreIdentity(c.name, c.font, c.firmware, L"X5T0012345");
+        host.frame.enableSave.clear();
+        ASSERT_EQ(1, lib.ChangeMenuState(2));
+        EXPECT_EQ(c.shownName, Shown(IDC_INFO_NAME)) << c.name;
+        EXPECT_EQ(c.shownFont, Shown(IDC_INFO_FONT)) << c.name;
+        EXPECT_EQ(c.firmware, Shown(IDC_INFO_FIRMWARE));
+        EXPECT_EQ(L"X5T0012345", Shown(IDC_INFO_SERIAL));
+        ASSERT_EQ(1u, host.frame.enableSave.size());
+        EXPECT_EQ(0u, host.frame.enableSave[0]);
+        EXPECT_EQ(0, lib.ChangeMenuState(1));
+    }
+    // 49 reloads the page as well.
+    StoreIdentity(L"VQ-K710-QZ", L"ANK", L"2.00", L"S2");
+    EXPECT_EQ(1, lib.CallFunction(FN_REFRESH, nullptr));
+    EXPECT_EQ(L"VQ-K710-QZ", Shown(IDC_INFO_NAME));
+    EXPECT_EQ(L"S2", Shown(IDC_INFO_SERIAL));
+    EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(Page(), IDC_INFO_DIPSWITCH)));
+    EXPECT_TRUE(host.messageBox.calls.empty());
+}
+
+TEST_F(StatsboardTest, CountersOfADeviceThatIsNotReadyGiveTheWarning)
+{
+    ASSERT_EQ(0, Init());
+    host.frame.ready = false;
+    HWND page = Page();
+    ::SendMessageW(page, WM_COMMAND, MAKEWPARAM(IDC_INFO_COUNTERS, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(::GetDlgItem(page, IDC_INFO_COUNTERS)));
+    ASSERT_EQ(1u, host.messageBox.calls.size());
+    EXPECT_EQ(0x20000, host.messageBox.calls[0].type);
+    EXPECT_EQ(L"The printer is not ready.\r\nCheck the printer and the connection, then try again.",
+              host.messageBox.calls[0].text);
+}
+
+} // namespace
