@@ -42,7 +42,12 @@ LRESULT CBackgroundDlg::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
         FillRect(reinterpret_cast<HDC>(wp), &r, m_brush.Get());
         return TRUE;
     }
-    return Dialog::WindowProc(msg, wp, lp);
+    // No exception may leave a window procedure: a handler that fails leaves the message unhandled.
+    try {
+        return Dialog::WindowProc(msg, wp, lp);
+    } catch (...) {
+        return 0;
+    }
 }
 
 void CBackgroundDlg::CheckRadioOf(const int* ids, int count, int position) const {

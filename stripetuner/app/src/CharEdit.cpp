@@ -107,6 +107,14 @@ size_t CCharEdit::ByteAtPoint(LPARAM lp) {
 }
 
 LRESULT CCharEdit::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
+    try {
+        return HandleMessage(msg, wp, lp);
+    } catch (...) {
+        return 0;
+    }
+}
+
+LRESULT CCharEdit::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
     case EM_LIMITTEXT:
         m_limit = wp ? wp : 0x7FFFFFFE;

@@ -32,6 +32,7 @@ protected:
     LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
 
 private:
+    LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp);
     void OnChar(uint8_t c);
     bool InsertAtCaret(uint8_t c);
     bool DeleteSelection();

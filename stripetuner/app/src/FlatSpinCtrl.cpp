@@ -11,7 +11,7 @@ std::map<HWND, CFlatSpinCtrl*> g_buddies;
 HHOOK g_hook = nullptr;
 
 LRESULT CALLBACK BuddyHook(int code, WPARAM wp, LPARAM lp) {
-    if (code == HC_ACTION) {
+    if (code == HC_ACTION) try {
         const CWPSTRUCT* cwp = reinterpret_cast<const CWPSTRUCT*>(lp);
         if (cwp->message == WM_COMMAND && HIWORD(cwp->wParam) == 0x400) {
             HWND edit = reinterpret_cast<HWND>(cwp->lParam);
@@ -31,6 +31,7 @@ LRESULT CALLBACK BuddyHook(int code, WPARAM wp, LPARAM lp) {
                 SendMessageW(GetParent(it->second->Handle()), WM_NOTIFY, n.hdr.idFrom, reinterpret_cast<LPARAM>(&n));
             }
         }
+    } catch (...) {
     }
     return CallNextHookEx(g_hook, code, wp, lp);
 }

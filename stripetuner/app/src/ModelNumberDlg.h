@@ -17,6 +17,9 @@ class CModelNumberDlg : public winkit::Dialog {
 public:
     enum { IDC_MODEL_EDIT = 1242 };
     CModelNumberDlg() : Dialog(IDD_MODEL_NUMBER) {}
+    ~CModelNumberDlg() override {
+        if (m_editFont) DeleteObject(m_editFont);
+    }
 
     int InterfaceType() const { return m_type; }
 

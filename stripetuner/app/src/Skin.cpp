@@ -18,7 +18,7 @@ thread_local ThreadSkin t_skin;
 LRESULT CALLBACK CallWndHook(int code, WPARAM wp, LPARAM lp) {
     if (code == HC_ACTION) {
         const CWPSTRUCT* cwp = reinterpret_cast<const CWPSTRUCT*>(lp);
-        if (cwp->message == WM_CREATE) SkinWindow(cwp->hwnd);
+        if (cwp->message == WM_CREATE) SkinWindow(cwp->hwnd);  // allocates from the heap: no exceptions
     }
     return CallNextHookEx(t_skin.hook, code, wp, lp);
 }
@@ -144,7 +144,9 @@ LRESULT InstallSkin(HWND window, bool on) {
     return result;
 }
 
-LRESULT CALLBACK SkinWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+namespace {
+
+LRESULT SkinMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     SkinNode* node = FindSkinNode(hwnd);
     if (!node) return DefWindowProcW(hwnd, msg, wp, lp);
     WNDPROC previous = node->previous;
@@ -234,6 +236,16 @@ LRESULT CALLBACK SkinWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     }
     if (repaint) Repaint(node);
     return r;
+}
+
+}  // namespace
+
+LRESULT CALLBACK SkinWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    try {
+        return SkinMessage(hwnd, msg, wp, lp);
+    } catch (...) {
+        return DefWindowProcW(hwnd, msg, wp, lp);
+    }
 }
 
 }  // namespace stripetuner

@@ -132,3 +132,73 @@ TEST(FlatSpinTest, PositionStaysInTheRangeAndTypingInTheBuddyMovesIt) {
     EXPECT_EQ(nullptr, CFlatSpinCtrl::ForBuddy(edit));
     DestroyWindow(parent);
 }
+
+namespace {
+
+// A parent window that records the list's end-edit notifications.
+class RecordingParent : public winkit::Window {
+public:
+    int ends = 0;
+    bool lastHadText = false;
+    std::wstring lastText;
+    LPARAM lastChosen = -1;
+
+protected:
+    bool OnNotify(NMHDR* header, LRESULT* result) override {
+        if (header->code != LVN_ENDLABELEDITW) return false;
+        auto* info = reinterpret_cast<NMLVDISPINFOW*>(header);
+        ++ends;
+        lastHadText = info->item.pszText != nullptr;
+        lastText = lastHadText ? info->item.pszText : L"";
+        lastChosen = info->item.lParam;
+        *result = 0;
+        return true;
+    }
+};
+
+}  // namespace
+
+TEST(EditListChoiceTest, DropDownCellStoresTheChosenItem) {
+    RecordingParent parent;
+    ASSERT_TRUE(parent.Create(L"STATIC", L"", WS_POPUP | WS_VISIBLE, 0, RECT{0, 0, 400, 200}, nullptr));
+    HWND hwnd = CreateWindowExW(0, WC_LISTVIEWW, L"", WS_CHILD | WS_VISIBLE | LVS_REPORT, 0, 0, 380, 180,
+                                parent.Handle(), reinterpret_cast<HMENU>(1125), nullptr, nullptr);
+    CEditListCtrl list;
+    ASSERT_TRUE(list.Subclass(hwnd));
+    list.InsertColumn(0, L"Name", 100);
+    list.InsertColumn(1, L"Value", 150);
+    std::vector<CellDesc> cells(2);
+    cells[0].text = L"Parity";
+    cells[1].kind = kCellChoice;
+    cells[1].items = {L"None", L"Even", L"Odd"};
+    cells[1].chosen = 7;  // out of range: the first item
+    ASSERT_EQ(0, list.InsertRow(0, cells));
+    EXPECT_EQ(L"None", list.GetItemText(0, 1));
+
+    ASSERT_TRUE(list.EditCell(0, 1));
+    HWND combo = list.OpenEditor();
+    ASSERT_NE(nullptr, combo);
+    EXPECT_EQ(kInPlaceId, GetDlgCtrlID(combo));
+    SendMessageW(combo, CB_SETCURSEL, 2, 0);
+    SendMessageW(combo, WM_KEYDOWN, VK_RETURN, 0);
+    apptest::Pump();
+    EXPECT_FALSE(list.HasOpenEditor());
+    EXPECT_EQ(1, parent.ends);
+    EXPECT_TRUE(parent.lastHadText);
+    EXPECT_EQ(L"Odd", parent.lastText);
+    EXPECT_EQ(2, parent.lastChosen);
+    EXPECT_EQ(2, list.GetCell(0, 1)->chosen);
+    EXPECT_EQ(L"Odd", list.GetItemText(0, 1));
+
+    ASSERT_TRUE(list.EditCell(0, 1));
+    combo = list.OpenEditor();
+    SendMessageW(combo, CB_SETCURSEL, 1, 0);
+    SendMessageW(combo, WM_KEYDOWN, VK_ESCAPE, 0);
+    apptest::Pump();
+    EXPECT_EQ(2, parent.ends);
+    EXPECT_FALSE(parent.lastHadText) << "a cancelled choice comes without a text";
+    EXPECT_EQ(L"Odd", list.GetItemText(0, 1));
+    EXPECT_FALSE(list.EditCell(0, 0)) << "plain cells open nothing";
+    list.Destroy();
+    parent.Destroy();
+}
