@@ -1,0 +1,132 @@
+#pragma once
+// The top pane of the main window: the printer's name, the port through which it is reached
+// and the device's current state. It keeps the communication state that decides whether a job
+// may start, learns the device's state from the communication library's raw-status callback
+// (which only stores the word and posts a message; everything else runs on the UI thread),
+// opens the error correspondence dialog on an unrecoverable or autocutter error, and owns the
+// controller of the hidden printer-setting page, whose read job it runs at start and whenever
+// the device comes back from offline.
+//
+// Wiring by the main frame: construct, hand over the printer-setting controller
+// (SetPrinterSettingController), create the window (Create), OnInitialUpdate; once the tree
+// menu is built: SetMenuItems, SetStartupResult, then register RawStatusCallback with the
+// communication object (context: the pane). The frame relays 0x4C8 to 0x4D2 to the window.
+#include "dialogs/ErrorCorrespondenceDlg.h"
+#include "pageframework/FormViewCtrl.h"
+#include "pageframework/LangResMgr.h"
+#include "pageframework/StaticItem.h"
+#include "pageframework/StaticPictureItem.h"
+#include "printersetting/IMenuItemReaders.h"
+#include "winkit/FormView.h"
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+class CVQCEx;
+class ICommandLineInfo;
+class IModelInfoManager;
+struct HostDataBlock;
+
+// Communication states.
+enum : int32_t {
+    COMM_STATE_NONE = -1,          // before the first update (and in save-file mode)
+    COMM_STATE_ONLINE = 0,
+    COMM_STATE_UNRECOVERABLE = 3,
+    COMM_STATE_MECHANICAL = 4,
+    COMM_STATE_RECOVERABLE = 5,
+    COMM_STATE_COVER_OPEN = 6,
+    COMM_STATE_PAPER_END = 7,
+    COMM_STATE_AUTOCUTTER = 9,
+    COMM_STATE_PAPER_FEED = 14,
+    COMM_STATE_OFFLINE = 16,
+    COMM_STATE_NEAR_END = 18,
+};
+
+// The printer-setting page's read job over the tree menu's items: 1 on success.
+typedef std::function<int(const IMenuItemReaders* items)> PrinterInfoReadJob;
+
+class CUtilStatusView : public winkit::FormView {
+public:
+    CUtilStatusView();
+    ~CUtilStatusView() override;
+
+    // The printer-setting page's controller (owned; initialised by OnInitialUpdate) and its
+    // read job: the program's own page unless replaced before OnInitialUpdate. Without a
+    // controller no block defaults are stored and a reread answers -24.
+    void SetPrinterSettingController(std::unique_ptr<CFormViewCtrl> controller, PrinterInfoReadJob readJob);
+    // Tells whether a job's communication-state dialog exists (the main frame knows); none
+    // is assumed without it.
+    void SetJobRunningQuery(std::function<bool()> query) { jobRunning_ = std::move(query); }
+
+    bool Create(HWND parent, const RECT& rect, int id);
+    // Loads the texts, initialises the printer-setting controller, registers its data block,
+    // places the texts and shows the first state (offline until a status arrives).
+    void OnInitialUpdate(HWND mainFrame, HostDataBlock* host);
+
+    void SetMenuItems(const IMenuItemReaders* items) { items_ = items; }
+    // The start-up port result: 0 makes the state online and reads the printer information.
+    void SetStartupResult(uint32_t result);
+
+    // The communication library's raw-status callback (its thread); `context` is the pane.
+    static uint32_t __stdcall RawStatusCallback(uint32_t type, const int32_t* data, void* context);
+
+    // Handlers, in this order (each also reached by its message).
+    virtual int GetCommState(int32_t* state);
+    virtual bool EraseBackground(HDC dc);
+    virtual int RefreshTexts();
+    virtual int RereadPrinterInformation();
+    virtual int MonitorOn();
+    virtual int MonitorOff();
+    virtual int OnReserved();
+    virtual int OnBatteryStatus(uint16_t word);
+    virtual int OnStatusChanged(int signal);
+    virtual int OnDetailStatusChanged();
+    virtual int IsReadyForJob(uint8_t* ready);
+    virtual int GetStatusWord(uint32_t* word);
+
+    int32_t CommState() const { return state_; }
+    bool Monitoring() const { return monitoring_ != 0; }
+    bool OfflinePending() const { return offlinePending_ != 0; }
+    uint32_t StatusWord() const { return statusWord_; }
+    uint32_t DetailWord() const { return detailWord_; }
+    CErrorCorrespondenceDlg* ErrorDialog() const { return errorDialog_; }
+    CFormViewCtrl* PrinterSettingController() const { return printerSetting_.get(); }
+
+    LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
+
+private:
+    std::wstring ModelName() const;
+    std::wstring PortValue() const;
+    void RegisterBlock(uint32_t id, uint32_t version, uint32_t size);
+    void ShowErrorCorrespondence(int32_t state);
+
+    HWND mainFrame_ = nullptr;
+    HostDataBlock* host_ = nullptr;
+    CStaticItem printer_;
+    CStaticItem port_;
+    CStaticItem state_text_;
+    CStaticItem detail_;
+    CStaticItem label_;
+    CStaticPictureItem picture_;
+    CStaticPictureItem battery_;
+    HBITMAP batteryBitmap_ = nullptr;
+    CVQCEx* comm_ = nullptr;
+    const IMenuItemReaders* items_ = nullptr;
+    std::unique_ptr<CFormViewCtrl> printerSetting_;
+    PrinterInfoReadJob readJob_;
+    std::function<bool()> jobRunning_;
+    int32_t state_ = COMM_STATE_NONE;
+    uint16_t lastBattery_ = 0xFFFF;
+    int32_t monitoring_ = 1;
+    int32_t offlinePending_ = 1;
+    CLangResMgr texts_;
+    CErrorCorrespondenceDlg* errorDialog_ = nullptr;
+    std::atomic<uint32_t> statusWord_{0};
+    std::atomic<uint32_t> detailWord_{0};
+    ICommandLineInfo* commandLine_ = nullptr;
+    IModelInfoManager* modelInfo_ = nullptr;
+    int32_t lastShown_ = -1;
+};

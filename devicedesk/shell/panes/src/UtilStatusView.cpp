@@ -1,0 +1,489 @@
+#include "panes/UtilStatusView.h"
+
+#include "CVQCEx.h"
+#include "dialogs/OposPortLookup.h"
+#include "pageframework/PageClock.h"
+#include "printersetting/CPrinterSettingView.h"
+#include "printersetting/CPrinterSettingViewCtrl.h"
+#include "panes/PaneMessages.h"
+#include "panes/resource.h"
+#include "services/HostDataBlock.h"
+#include "services/ICommandLineInfo.h"
+#include "services/IModelInfo.h"
+#include "services/IPluginDataMgr.h"
+#include "services/IRequestApp.h"
+#include "winkit/Module.h"
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+const uint32_t kPrinterSettingId = 0x10001;
+const uint32_t kPrinterSettingSize = 1172;
+const size_t kPrinterNameOffset = 212;
+const int32_t kNoController = -24;
+const int32_t kCommError = -60;
+
+// The state text of each communication state.
+int TextIdOf(int32_t state)
+{
+    switch (state) {
+    case COMM_STATE_ONLINE: return 1001;
+    case COMM_STATE_OFFLINE: return 1002;
+    case COMM_STATE_UNRECOVERABLE: return 1003;
+    case COMM_STATE_AUTOCUTTER: return 1004;
+    case COMM_STATE_MECHANICAL: return 1005;
+    case COMM_STATE_COVER_OPEN: return 1006;
+    case COMM_STATE_PAPER_END: return 1007;
+    case COMM_STATE_RECOVERABLE: return 1008;
+    case COMM_STATE_PAPER_FEED: return 1009;
+    case COMM_STATE_NEAR_END: return 1010;
+    default: return -1;
+    }
+}
+
+std::wstring Field(const wchar_t* field, size_t count)
+{
+    return std::wstring(field, wcsnlen(field, count));
+}
+
+} // namespace
+
+CUtilStatusView::CUtilStatusView() : FormView(IDD_UTIL_STATUS_VIEW)
+{
+    auto* controller = new CPrinterSettingViewCtrl();
+    printerSetting_.reset(controller);
+    readJob_ = [controller](const IMenuItemReaders* items) {
+        CPrinterSettingView* page = controller->View();
+        return page ? page->RunReadJob(items) : kNoController;
+    };
+}
+
+CUtilStatusView::~CUtilStatusView()
+{
+    if (printerSetting_)
+        printerSetting_->DestroyViews();
+    if (batteryBitmap_)
+        ::DeleteObject(batteryBitmap_);
+}
+
+void CUtilStatusView::SetPrinterSettingController(std::unique_ptr<CFormViewCtrl> controller, PrinterInfoReadJob readJob)
+{
+    printerSetting_ = std::move(controller);
+    readJob_ = std::move(readJob);
+}
+
+bool CUtilStatusView::Create(HWND parent, const RECT& rect, int id)
+{
+    return CreateChild(parent, rect, id);
+}
+
+void CUtilStatusView::OnInitialUpdate(HWND mainFrame, HostDataBlock* host)
+{
+    mainFrame_ = mainFrame;
+    host_ = host;
+    if (host) {
+        if (texts_.OpenLanguageFile(host->languageFolder, static_cast<uint32_t>(host->langId), 0x409) == -1) {
+            ::PostMessageW(mainFrame_, WM_CLOSE, 0, 0);
+            return;
+        }
+        texts_.LoadLanguageSections(L"PRT_STATUS");
+    }
+
+    void* service = nullptr;
+    ::SendMessageW(mainFrame_, WM_UTIL_REQUEST_INTERFACE, REQ_COMMAND_LINE, reinterpret_cast<LPARAM>(&service));
+    commandLine_ = static_cast<ICommandLineInfo*>(service);
+    service = nullptr;
+    ::SendMessageW(mainFrame_, WM_UTIL_REQUEST_INTERFACE, REQ_MODEL_INFO_MANAGER, reinterpret_cast<LPARAM>(&service));
+    modelInfo_ = static_cast<IModelInfoManager*>(service);
+    texts_.ApplyCaptions(Handle());
+
+    if (printerSetting_ && host)
+        printerSetting_->InitializeViews(mainFrame_, mainFrame_, host);
+
+    // The printer-setting block, then the blocks its controller depends on.
+    if (host && host->pluginDataMgr) {
+        RegisterBlock(kPrinterSettingId, PLUGIN_DATA_VERSION, kPrinterSettingSize);
+        if (printerSetting_) {
+            int count = 0;
+            printerSetting_->GetDependPluginData(nullptr, &count);
+            if (count > 0) {
+                std::vector<PluginDataInfo> list(static_cast<size_t>(count), PluginDataInfo{0, 0, 0});
+                printerSetting_->GetDependPluginData(list.data(), &count);
+                for (int i = 0; i < count && i < static_cast<int>(list.size()); ++i)
+                    RegisterBlock(list[i].id, list[i].version, list[i].size);
+            }
+        }
+    }
+
+    printer_.SubclassDlgItem(Handle(), IDC_STATUS_PRINTER);
+    port_.SubclassDlgItem(Handle(), IDC_STATUS_PORT);
+    label_.SubclassDlgItem(Handle(), IDC_STATUS_LABEL);
+    state_text_.SubclassDlgItem(Handle(), IDC_STATUS_STATE);
+    detail_.SubclassDlgItem(Handle(), IDC_STATUS_DETAIL);
+    picture_.SubclassDlgItem(Handle(), IDC_STATUS_PICTURE);
+    battery_.SubclassDlgItem(Handle(), IDC_STATUS_BATTERY);
+
+    picture_.Show(SW_HIDE);
+    RECT printerRect = printer_.WindowRect();
+    int w = printerRect.right - printerRect.left, h = printerRect.bottom - printerRect.top;
+    ::SetWindowPos(printer_.Handle(), nullptr, 12, 6, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
+    ::SetWindowPos(port_.Handle(), nullptr, 12, 30, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
+    detail_.Show(SW_SHOW);
+    COLORREF window = ::GetSysColor(COLOR_WINDOW);
+    for (CStaticItem* text : {&printer_, &port_, &label_, &state_text_, &detail_})
+        text->SetBackgroundColor(window);
+
+    RefreshTexts();
+
+    if (host && host->startMode == 4) {
+        for (int id : {IDC_STATUS_PORT, IDC_STATUS_LABEL, IDC_STATUS_STATE, IDC_STATUS_DETAIL})
+            ::ShowWindow(Item(id), SW_HIDE);
+    } else {
+        OnStatusChanged(COMM_STATE_OFFLINE);
+        OnDetailStatusChanged();
+    }
+    battery_.Show(SW_HIDE);
+    comm_ = host ? host->comm : nullptr;
+}
+
+void CUtilStatusView::RegisterBlock(uint32_t id, uint32_t version, uint32_t size)
+{
+    IPluginDataMgr* store = host_->pluginDataMgr;
+    if (store->FindIndex(id) >= 0)
+        return;
+    PluginDataInfo info = {id, version, size};
+    if (store->AddDataFromInfo(&info) != 0)
+        return;
+    if (printerSetting_)
+        printerSetting_->SetDefaultPluginData(id);
+}
+
+void CUtilStatusView::SetStartupResult(uint32_t result)
+{
+    if (result != 0)
+        return;
+    state_ = COMM_STATE_ONLINE;
+    RereadPrinterInformation();
+}
+
+uint32_t __stdcall CUtilStatusView::RawStatusCallback(uint32_t type, const int32_t* data, void* context)
+{
+    auto* pane = static_cast<CUtilStatusView*>(context);
+    if (!pane)
+        return 0;
+    HWND window = pane->Handle();
+    if (!window || !::IsWindow(window))
+        return 0;
+    switch (type) {
+    case 1:
+        pane->statusWord_ = data ? static_cast<uint32_t>(*data) : 0;
+        return ::PostMessageW(window, WM_UTIL_STATUS_CHANGED, static_cast<WPARAM>(-1), 0);
+    case 2:
+        pane->detailWord_ = data ? static_cast<uint32_t>(*data) : 0;
+        return ::PostMessageW(window, WM_UTIL_DETAIL_CHANGED, 0, 0);
+    case 999:
+        pane->statusWord_ = 0;
+        ::PostMessageW(window, WM_UTIL_STATUS_CHANGED, COMM_STATE_OFFLINE, 0);
+        pane->detailWord_ = 0;
+        return ::PostMessageW(window, WM_UTIL_DETAIL_CHANGED, 0, 0);
+    default:
+        return 0;
+    }
+}
+
+int CUtilStatusView::GetCommState(int32_t* state)
+{
+    if (state)
+        *state = state_;
+    return 0;
+}
+
+bool CUtilStatusView::EraseBackground(HDC dc)
+{
+    if (!dc)
+        return false;
+    RECT client = ClientRect();
+    ::FillRect(dc, &client, ::GetSysColorBrush(COLOR_WINDOW));
+    HPEN pen = ::CreatePen(PS_SOLID, 3, RGB(16, 33, 139));
+    HGDIOBJ old = ::SelectObject(dc, pen);
+    ::MoveToEx(dc, client.left, client.bottom - 3, nullptr);
+    ::LineTo(dc, client.right, client.bottom - 3);
+    ::SelectObject(dc, old);
+    ::DeleteObject(pen);
+    return true;
+}
+
+std::wstring CUtilStatusView::ModelName() const
+{
+    wchar_t name[256] = L"";
+    if (modelInfo_)
+        modelInfo_->GetItemTextW(ITEM_MODEL_NAME, name, 256, nullptr, 0);
+    return name;
+}
+
+std::wstring CUtilStatusView::PortValue() const
+{
+    const PortRecord& record = host_->port;
+    const std::wstring address = Field(record.portName, 260);
+    const std::wstring path = Field(record.portPath, 260);
+    const int mode = host_->startMode;
+    std::wstring value = texts_.GetLangString(LANG_STR, 28);
+    switch (host_->interfaceType) {
+    case 1: case 2: case 4: case 5:
+        value = address;
+        break;
+    case 3:
+        value = L"USB-" + address;
+        break;
+    case 6:
+        if (mode == 3) {
+            std::wstring host;
+            size_t slashes = path.find(L"//");
+            if (slashes != std::wstring::npos) {
+                size_t from = slashes + 2;
+                size_t to = path.find(L'/', from);
+                host = path.substr(from, to == std::wstring::npos ? std::wstring::npos : to - from);
+            }
+            value = AfterLastSlash(path) + L"@" + host;
+        }
+        break;
+    default:
+        value = mode == 4 ? std::wstring() : address;
+        break;
+    }
+    if (path.find(L'/') != std::wstring::npos) {
+        std::wstring name = AfterLastSlash(path);
+        std::wstring opos = FindOposPortByNumber(name);
+        if (!opos.empty())
+            name += L"/" + opos;
+        value = value + L" (" + name + L")";
+    }
+    return value;
+}
+
+int CUtilStatusView::RefreshTexts()
+{
+    if (!host_ || !host_->pluginDataMgr)
+        return -1;
+    std::vector<uint8_t> block(kPrinterSettingSize, 0);
+    if (host_->pluginDataMgr->GetData(kPrinterSettingId, block.data(), kPrinterSettingSize) != 0)
+        return -1;
+
+    std::wstring name = Field(reinterpret_cast<const wchar_t*>(block.data() + kPrinterNameOffset), 90);
+    if (name.empty()) {
+        if (host_->startMode == 4) {
+            wchar_t given[260] = L"";
+            unsigned long length = 260;
+            if (commandLine_ && commandLine_->GetParam(PARAM_DEVICE_NAME, given, &length))
+                name = given;
+            else
+                name = ModelName();
+        } else {
+            name = L"Unknown";
+        }
+    }
+    printer_.SetText(texts_.GetLangString(LANG_STR, 100) + L" " + name);
+    port_.SetText(texts_.GetLangString(LANG_STR, 22) + L" " + PortValue());
+    return 0;
+}
+
+int CUtilStatusView::RereadPrinterInformation()
+{
+    if (!items_)
+        return 1;
+    const bool remotePort = host_ && host_->port.cmdLineC == 1;
+    if (remotePort && comm_) {
+        comm_->Close();
+        bool opened = false;
+        for (int attempt = 0; attempt < 10 && !opened; ++attempt) {
+            if (attempt > 0)
+                PageClock().SleepMs(1000);
+            opened = comm_->Open(1) == 0;
+        }
+        if (!opened)
+            return kCommError;
+    }
+    int r = readJob_ ? readJob_(items_) : kNoController;
+    if (remotePort && comm_) {
+        comm_->Close();
+        comm_->Open(0);
+    }
+    if (comm_) {
+        static const uint8_t kStatusRequests[2][4] = {{0x10, 0x14, 0x07, 0x01}, {0x10, 0x14, 0x07, 0x03}};
+        for (const auto& request : kStatusRequests) {
+            uint32_t written = 0;
+            comm_->Write(request, 4, &written, 0xFFFFFFFFu);
+        }
+    }
+    if (r == 1)
+        offlinePending_ = 0;
+    return r;
+}
+
+int CUtilStatusView::MonitorOn()
+{
+    monitoring_ = 1;
+    return 0;
+}
+
+int CUtilStatusView::MonitorOff()
+{
+    monitoring_ = 0;
+    return 0;
+}
+
+int CUtilStatusView::OnReserved()
+{
+    return 1;
+}
+
+int CUtilStatusView::OnBatteryStatus(uint16_t word)
+{
+    if (!monitoring_ || word == lastBattery_)
+        return 1;
+    lastBattery_ = word;
+    if (batteryBitmap_) {
+        battery_.SetBitmap(nullptr);
+        ::DeleteObject(batteryBitmap_);
+        batteryBitmap_ = nullptr;
+    }
+    int id;
+    if ((word & 0xFF) == '0') {
+        id = 166;
+    } else {
+        switch (word >> 8) {
+        case '0': case '1': id = 164; break;
+        case '2': id = 163; break;
+        case '3': id = 162; break;
+        case '4': id = 161; break;
+        case '5': case '6': id = 160; break;
+        default: return 1;
+        }
+    }
+    batteryBitmap_ = static_cast<HBITMAP>(::LoadImageW(winkit::ResourceModule(), MAKEINTRESOURCEW(id), IMAGE_BITMAP, 0, 0, 0));
+    if (batteryBitmap_)
+        battery_.SetBitmap(batteryBitmap_);
+    return 1;
+}
+
+int CUtilStatusView::OnStatusChanged(int signal)
+{
+    if (!monitoring_)
+        return 1;
+    const int32_t wasPending = offlinePending_;
+    const uint32_t word = statusWord_;
+    const uint8_t b0 = word & 0xFF, b1 = (word >> 8) & 0xFF, b2 = (word >> 16) & 0xFF;
+    if (b0 != 0) {
+        int32_t state;
+        if (b1 & 0x08) state = COMM_STATE_AUTOCUTTER;
+        else if (b1 & 0x20) state = COMM_STATE_UNRECOVERABLE;
+        else if (b1 & 0x04) state = COMM_STATE_MECHANICAL;
+        else if (b0 & 0x20) state = COMM_STATE_COVER_OPEN;
+        else if (b2 & 0x08) state = COMM_STATE_PAPER_END;
+        else if (b1 & 0x40) state = COMM_STATE_RECOVERABLE;
+        else if (b0 & 0x40) state = COMM_STATE_PAPER_FEED;
+        else if (b0 & 0x08) state = COMM_STATE_OFFLINE;
+        else {
+            state = (b2 & 0x02) ? COMM_STATE_NEAR_END : COMM_STATE_ONLINE;
+            offlinePending_ = 0;
+        }
+        state_ = state;
+    } else if (signal == COMM_STATE_OFFLINE) {
+        offlinePending_ = 1;
+        state_ = COMM_STATE_OFFLINE;
+    }
+
+    if (state_ != lastShown_) {
+        state_text_.SetText(texts_.GetLangString(LANG_STR, TextIdOf(state_)));
+        lastShown_ = state_;
+    }
+
+    if (offlinePending_ == 0 && wasPending == 1 && !(jobRunning_ && jobRunning_())) {
+        if (errorDialog_)
+            errorDialog_->Close();
+        RereadPrinterInformation();
+    }
+
+    if ((state_ == COMM_STATE_UNRECOVERABLE || state_ == COMM_STATE_AUTOCUTTER) && !errorDialog_)
+        ShowErrorCorrespondence(state_);
+    return 1;
+}
+
+void CUtilStatusView::ShowErrorCorrespondence(int32_t state)
+{
+    std::wstring model = ModelName();
+    CErrorCorrespondenceDlg dialog(state, host_ ? host_->langId : 0x409, Handle());
+    if (host_)
+        dialog.SetLanguageFolder(host_->languageFolder);
+    dialog.SetModelName(model);
+    errorDialog_ = &dialog;
+    dialog.DoModal();
+    errorDialog_ = nullptr;
+}
+
+int CUtilStatusView::OnDetailStatusChanged()
+{
+    if (!monitoring_)
+        return 1;
+    const uint32_t word = detailWord_;
+    const uint8_t d0 = word & 0xFF, d1 = (word >> 8) & 0xFF;
+    int id = -1;
+    if (d0 != 0) {
+        if (d1 & 0x04) id = 1102;
+        else if (d1 & 0x02) id = 1104;
+        else if (d1 & 0x20) id = 1103;
+        else if (d1 & 0x01) id = 1105;
+    }
+    detail_.SetText(id == -1 ? std::wstring() : texts_.GetLangString(LANG_STR, id));
+    return 1;
+}
+
+int CUtilStatusView::IsReadyForJob(uint8_t* ready)
+{
+    if (!ready)
+        return 0;
+    *ready = (state_ == COMM_STATE_OFFLINE || (statusWord_ & 0x08)) ? 0 : 1;
+    return 0;
+}
+
+int CUtilStatusView::GetStatusWord(uint32_t* word)
+{
+    if (!word)
+        return 0;
+    *word = detailWord_;
+    return 0;
+}
+
+LRESULT CUtilStatusView::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
+{
+    switch (msg) {
+    case WM_UTIL_GET_COMM_STATE:
+        return GetCommState(reinterpret_cast<int32_t*>(wp));
+    case WM_ERASEBKGND:
+        return EraseBackground(reinterpret_cast<HDC>(wp)) ? 1 : 0;
+    case WM_UTIL_STATUS_REFRESH:
+        return RefreshTexts();
+    case WM_UTIL_STATUS_REREAD:
+        return RereadPrinterInformation();
+    case WM_UTIL_STATUS_MONITOR_ON:
+        return MonitorOn();
+    case WM_UTIL_STATUS_MONITOR_OFF:
+        return MonitorOff();
+    case WM_UTIL_STATUS_4CC:
+        return OnReserved();
+    case WM_UTIL_STATUS_BATTERY:
+        return OnBatteryStatus(static_cast<uint16_t>(wp));
+    case WM_UTIL_STATUS_CHANGED:
+        return OnStatusChanged(static_cast<int>(wp));
+    case WM_UTIL_DETAIL_CHANGED:
+        return OnDetailStatusChanged();
+    case WM_UTIL_IS_READY:
+        return IsReadyForJob(reinterpret_cast<uint8_t*>(lp));
+    case WM_UTIL_GET_STATUS_WORD:
+        return GetStatusWord(reinterpret_cast<uint32_t*>(lp));
+    default:
+        return FormView::WindowProc(msg, wp, lp);
+    }
+}

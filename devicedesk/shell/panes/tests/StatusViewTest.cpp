@@ -1,0 +1,435 @@
+#include "panes/UtilStatusView.h"
+
+#include "CVQCEx.h"
+#include "PaneTestFrame.h"
+#include "pageframework/PageClock.h"
+#include "panes/PaneMessages.h"
+#include "panes/resource.h"
+#include "services/ICommandLineInfo.h"
+#include "services/IRequestApp.h"
+#include "testkit/CommSandbox.h"
+#include "testkit/Gui.h"
+
+#include <gtest/gtest.h>
+#include <atomic>
+#include <cstring>
+#include <cwchar>
+#include <thread>
+
+namespace {
+
+using panetest::PaneFixture;
+
+// The printer-setting controller as the pane sees it: records what it is asked.
+class FakePrinterSettingCtrl : public CFormViewCtrl {
+public:
+    int SetDefaultPluginData(uint32_t id) override
+    {
+        defaults.push_back(id);
+        return 0;
+    }
+    int GetDependPluginData(PluginDataInfo* list, int* count) override
+    {
+        if (list && *count >= 1)
+            list[0] = PluginDataInfo{0x10005, 0x10000, 304};
+        *count = 1;
+        return 1;
+    }
+    std::vector<uint32_t> defaults;
+};
+
+class FakeCommandLine : public ICommandLineInfo {
+public:
+    bool GetParam(int id, wchar_t* buffer, unsigned long* length) override
+    {
+        if (buffer)
+            buffer[0] = 0;
+        if (id != PARAM_DEVICE_NAME || name.empty())
+            return false;
+        bool fits = buffer && name.size() < *length;
+        if (fits)
+            std::wcscpy(buffer, name.c_str());
+        *length = static_cast<unsigned long>(name.size() + 1);
+        return fits;
+    }
+    int GetMode() override { return 0; }
+    std::wstring name;
+};
+
+BOOL CALLBACK CountRemedy(HWND window, LPARAM counter)
+{
+    wchar_t title[64] = L"";
+    ::GetWindowTextW(window, title, 64);
+    if (std::wstring(title) == L"Unrecoverable error" && ::IsWindowVisible(window))
+        ++*reinterpret_cast<int*>(counter);
+    return TRUE;
+}
+
+// The remedy dialogs on the screen.
+int RemedyWindows()
+{
+    int count = 0;
+    ::EnumWindows(&CountRemedy, reinterpret_cast<LPARAM>(&count));
+    return count;
+}
+
+class VirtualClock : public IPageClock {
+public:
+    VirtualClock() { SetPageClock(this); }
+    ~VirtualClock() override { SetPageClock(nullptr); }
+    uint64_t NowMs() override { return now; }
+    void SleepMs(uint32_t ms) override { now += ms; }
+    uint64_t now = 1000;
+};
+
+class StatusViewTest : public ::testing::Test, public PaneFixture {
+protected:
+    StatusViewTest()
+    {
+        frame.services[REQ_COMMAND_LINE] = static_cast<ICommandLineInfo*>(&commandLine);
+        auto* ctrl = new FakePrinterSettingCtrl();
+        fakeCtrl = ctrl;
+        pane.SetPrinterSettingController(std::unique_ptr<CFormViewCtrl>(ctrl), [this](const IMenuItemReaders*) {
+            ++reads;
+            return readAnswer;
+        });
+        pane.SetJobRunningQuery([this] { return jobRunning; });
+    }
+    ~StatusViewTest() override
+    {
+        if (pane.IsWindow())
+            pane.Destroy();
+    }
+
+    void Open()
+    {
+        RECT rect = {0, 0, 600, 60};
+        ASSERT_TRUE(pane.Create(frame.Handle(), rect, 1));
+        pane.OnInitialUpdate(frame.Handle(), host.get());
+    }
+    // A status word from the library's thread, as the callback brings it.
+    void Status(uint32_t word)
+    {
+        int32_t data = static_cast<int32_t>(word);
+        std::thread([&] { CUtilStatusView::RawStatusCallback(1, &data, &pane); }).join();
+        testkit::Pump();
+    }
+    std::wstring StateText() { return testkit::ItemText(pane.Handle(), IDC_STATUS_STATE); }
+    uint8_t Ready()
+    {
+        uint8_t ready = 0xEE;
+        pane.Send(WM_UTIL_IS_READY, 0, reinterpret_cast<LPARAM>(&ready));
+        return ready;
+    }
+    int32_t State()
+    {
+        int32_t state = 77;
+        pane.Send(WM_UTIL_GET_COMM_STATE, reinterpret_cast<WPARAM>(&state));
+        return state;
+    }
+
+    FakeCommandLine commandLine;
+    FakePrinterSettingCtrl* fakeCtrl = nullptr;
+    int reads = 0;
+    int readAnswer = 1;
+    bool jobRunning = false;
+    CUtilStatusView pane;
+    struct NoItems : IMenuItemReaders {
+        int ItemCount() const override { return 0; }
+        PFN_FORMVIEWDLL_ReadPrinterSettings ItemReadPrinterSettings(int) const override { return nullptr; }
+    } items;
+};
+
+TEST_F(StatusViewTest, StartsOfflineAndRegistersTheBlocks)
+{
+    EXPECT_EQ(COMM_STATE_NONE, pane.CommState());
+    Open();
+    EXPECT_EQ(16, State());
+    EXPECT_EQ(0, Ready());
+    EXPECT_EQ(L"Offline", StateText());
+    EXPECT_EQ(L"State:", testkit::ItemText(pane.Handle(), IDC_STATUS_LABEL));
+    EXPECT_EQ((std::vector<uint32_t>{0x10001, 0x10005}), store.added);
+    EXPECT_EQ((std::vector<uint32_t>{0x10001, 0x10005}), fakeCtrl->defaults);
+    EXPECT_TRUE(fakeCtrl->IsInitialized());
+    EXPECT_EQ(L"Printer: Unknown", testkit::ItemText(pane.Handle(), IDC_STATUS_PRINTER));
+    EXPECT_EQ(0, frame.closeRequests);
+}
+
+TEST_F(StatusViewTest, ABlockTheStoreHoldsGetsNoDefaults)
+{
+    store.blocks[0x10001].assign(1172, 0);
+    Open();
+    EXPECT_EQ((std::vector<uint32_t>{0x10005}), store.added);
+    EXPECT_EQ((std::vector<uint32_t>{0x10005}), fakeCtrl->defaults);
+}
+
+TEST_F(StatusViewTest, NoLanguageFileClosesTheProgram)
+{
+    ::DeleteFileW(lang.File(L"0409.DAT").c_str());
+    Open();
+    testkit::Pump();
+    EXPECT_EQ(1, frame.closeRequests);
+}
+
+TEST_F(StatusViewTest, StatusWordsGiveTheFirstStateOfTheTable)
+{
+    struct Case {
+        uint32_t word;  // byte 0 lowest
+        int32_t state;
+        const wchar_t* text;
+        uint8_t ready;
+    } cases[] = {
+        {0x00000001, 0, L"Online", 1},
+        {0x00020001, 18, L"Near end", 1},
+        {0x00000009, 16, L"Offline", 0},
+        {0x00000041, 14, L"Feeding", 1},
+        {0x00004001, 5, L"Recoverable", 1},
+        {0x00080001, 7, L"Paper end", 1},
+        {0x00000021, 6, L"Cover open", 1},
+        {0x00000401, 4, L"Mechanical", 1},
+        {0x00080461, 4, L"Mechanical", 1},  // mechanical before cover open, paper end and feeding
+        {0x00000029, 6, L"Cover open", 0},   // cover open before offline; bit 0x08 still refuses jobs
+        {0x00000001, 0, L"Online", 1},
+    };
+    Open();
+    for (const Case& c : cases) {
+        Status(c.word);
+        EXPECT_EQ(c.state, State()) << std::hex << c.word;
+        EXPECT_EQ(c.text, StateText()) << std::hex << c.word;
+        EXPECT_EQ(c.ready, Ready()) << std::hex << c.word;
+    }
+    // A word without status byte 0 keeps the state.
+    Status(0x00000800);
+    EXPECT_EQ(0, State());
+}
+
+TEST_F(StatusViewTest, WithMonitoringOffStatusesAreOnlyStored)
+{
+    Open();
+    Status(0x00000001);
+    ASSERT_EQ(0, State());
+    pane.Send(WM_UTIL_STATUS_MONITOR_OFF);
+    Status(0x00000021);
+    EXPECT_EQ(0, State());
+    EXPECT_EQ(L"Online", StateText());
+    EXPECT_EQ(0x21u, pane.StatusWord());
+    Status(0x00000009);
+    EXPECT_EQ(0, Ready());  // answered from the stored word
+    pane.Send(WM_UTIL_STATUS_MONITOR_ON);
+    Status(0x00000021);
+    EXPECT_EQ(6, State());
+}
+
+TEST_F(StatusViewTest, DetailWordsAndTheLostConnection)
+{
+    Open();
+    struct Case {
+        uint32_t word;
+        const wchar_t* text;
+    } cases[] = {
+        {0x0701, L"Detail A"}, {0x2301, L"Detail C"}, {0x2101, L"Detail B"},
+        {0x0101, L"Detail D"}, {0x4001, L""},         {0x0400, L""},
+    };
+    for (const Case& c : cases) {
+        int32_t data = static_cast<int32_t>(c.word);
+        CUtilStatusView::RawStatusCallback(2, &data, &pane);
+        testkit::Pump();
+        EXPECT_EQ(c.text, testkit::ItemText(pane.Handle(), IDC_STATUS_DETAIL)) << std::hex << c.word;
+        uint32_t word = 0;
+        pane.Send(WM_UTIL_GET_STATUS_WORD, 0, reinterpret_cast<LPARAM>(&word));
+        EXPECT_EQ(c.word, word);
+    }
+    Status(0x00000001);
+    ASSERT_EQ(0, State());
+    CUtilStatusView::RawStatusCallback(999, nullptr, &pane);
+    testkit::Pump();
+    EXPECT_EQ(16, State());
+    EXPECT_EQ(0u, pane.StatusWord());
+    EXPECT_EQ(0u, pane.DetailWord());
+    EXPECT_TRUE(pane.OfflinePending());
+}
+
+TEST_F(StatusViewTest, TheDevicesReturnRereadsUnlessAJobRuns)
+{
+    Open();
+    pane.SetMenuItems(&items);
+    jobRunning = true;
+    Status(0x00000001);
+    EXPECT_EQ(0, reads);
+    EXPECT_FALSE(pane.OfflinePending());
+
+    CUtilStatusView::RawStatusCallback(999, nullptr, &pane);
+    testkit::Pump();
+    jobRunning = false;
+    Status(0x00000001);
+    EXPECT_EQ(1, reads);
+    // Already back: nothing more.
+    Status(0x00020001);
+    EXPECT_EQ(1, reads);
+}
+
+TEST_F(StatusViewTest, StartupResultZeroMakesTheDeviceOnlineAndReadsIt)
+{
+    Open();
+    pane.SetStartupResult(0x80000003u);
+    EXPECT_EQ(16, State());
+    EXPECT_EQ(0, reads);
+    pane.SetStartupResult(0);  // no items yet: nothing to read
+    EXPECT_EQ(0, State());
+    EXPECT_EQ(0, reads);
+    pane.SetMenuItems(&items);
+    readAnswer = -64;
+    pane.SetStartupResult(0);
+    EXPECT_EQ(1, reads);
+    EXPECT_TRUE(pane.OfflinePending());  // a failed read leaves the device pending
+    readAnswer = 1;
+    EXPECT_EQ(1, pane.Send(WM_UTIL_STATUS_REREAD));
+    EXPECT_FALSE(pane.OfflinePending());
+}
+
+TEST_F(StatusViewTest, AnErrorOpensOneRemedyWhichClosesWhenTheDeviceIsBack)
+{
+    Open();
+    pane.SetMenuItems(&items);
+    CUtilStatusView::RawStatusCallback(999, nullptr, &pane);
+    testkit::Pump();
+    std::atomic<int> seen{0};
+    std::atomic<bool> stop{false};
+    // While the remedy runs, a second error and then the device's return arrive.
+    std::thread device([&] {
+        while (!stop && !::FindWindowW(L"#32770", L"Unrecoverable error"))
+            ::Sleep(20);
+        seen = 1;
+        int32_t error = 0x00002001;
+        CUtilStatusView::RawStatusCallback(1, &error, &pane);
+        ::Sleep(200);
+        seen = RemedyWindows() == 1 ? 2 : 0;  // still one, not two
+        int32_t online = 0x00000001;
+        CUtilStatusView::RawStatusCallback(1, &online, &pane);
+    });
+    int32_t error = 0x00002001;
+    CUtilStatusView::RawStatusCallback(1, &error, &pane);
+    // The remedy runs modally inside the handling of this status.
+    testkit::PumpUntil([&] { return pane.ErrorDialog() == nullptr && seen == 2 && reads == 1; }, 10000);
+    stop = true;
+    device.join();
+    EXPECT_EQ(2, seen.load());
+    EXPECT_EQ(nullptr, pane.ErrorDialog());
+    EXPECT_EQ(1, reads);
+    EXPECT_EQ(0, State());
+}
+
+TEST_F(StatusViewTest, PrinterAndPortLines)
+{
+    struct Case {
+        int32_t type;
+        int32_t mode;
+        const wchar_t* name;
+        const wchar_t* path;
+        const wchar_t* printer;  // block text at 212
+        const wchar_t* printerLine;
+        const wchar_t* portLine;
+    } cases[] = {
+        {1, 0, L"COM3", L"COM3", L"VQ-K710-HX", L"Printer: VQ-K710-HX", L"Port: COM3"},
+        {3, 0, L"USB001", L"USB001", L"", L"Printer: Unknown", L"Port: USB-USB001"},
+        {3, 0, L"USB001", L"pipe://vq/KSDPRT1", L"", L"Printer: Unknown", L"Port: USB-USB001 (KSDPRT1)"},
+        {4, 0, L"192.168.0.5", L"192.168.0.5", L"", L"Printer: Unknown", L"Port: 192.168.0.5"},
+        {6, 3, L"", L"pipe://server/KSDPRT4", L"", L"Printer: Unknown", L"Port: KSDPRT4@server (KSDPRT4)"},
+        {6, 1, L"", L"XYZ", L"", L"Printer: Unknown", L"Port: ?"},
+        {0, 4, L"ignored", L"", L"", L"Printer: Given Name", L"Port: "},
+        {0, 0, L"LPT1", L"", L"", L"Printer: Unknown", L"Port: LPT1"},
+    };
+    commandLine.name = L"Given Name";
+    Open();
+    for (const Case& c : cases) {
+        host->interfaceType = c.type;
+        host->startMode = c.mode;
+        std::wcscpy(host->port.portName, c.name);
+        std::wcscpy(host->port.portPath, c.path);
+        std::vector<uint8_t>& block = store.blocks[0x10001];
+        block.assign(1172, 0);
+        std::wcscpy(reinterpret_cast<wchar_t*>(block.data() + 212), c.printer);
+        EXPECT_EQ(0, pane.Send(WM_UTIL_STATUS_REFRESH));
+        EXPECT_EQ(c.printerLine, testkit::ItemText(pane.Handle(), IDC_STATUS_PRINTER));
+        EXPECT_EQ(c.portLine, testkit::ItemText(pane.Handle(), IDC_STATUS_PORT)) << c.path;
+    }
+    store.blocks.erase(0x10001);
+    EXPECT_EQ(-1, pane.Send(WM_UTIL_STATUS_REFRESH));
+}
+
+TEST_F(StatusViewTest, SaveFileModeHidesTheStatusAndKeepsNoState)
+{
+    host->startMode = 4;
+    Open();
+    EXPECT_EQ(COMM_STATE_NONE, State());
+    for (int id : {IDC_STATUS_PORT, IDC_STATUS_LABEL, IDC_STATUS_STATE, IDC_STATUS_DETAIL})
+        EXPECT_FALSE(::GetWindowLongW(pane.Item(id), GWL_STYLE) & WS_VISIBLE) << id;
+}
+
+TEST_F(StatusViewTest, ARemotePortIsReopenedAroundTheRead)
+{
+    vqtest::CommSandbox sandbox;
+    sandbox.WriteIni("[Port1]\r\nKind=USB\r\nName=USB001\r\nOpenFailures=100\r\n");
+    CVQCEx comm;
+    ASSERT_NE(nullptr, comm.Module());
+    PortRecord port = {};
+    std::wcscpy(port.portKind, L"USB");
+    std::wcscpy(port.portName, L"USB001");
+    ASSERT_EQ(0u, comm.Functions().VQC_SetPort(&port));
+    host->comm = &comm;
+    host->port = port;
+    host->port.cmdLineC = 1;
+    VirtualClock clock;
+    Open();
+    pane.SetMenuItems(&items);
+    EXPECT_EQ(-60, pane.RereadPrinterInformation());
+    EXPECT_EQ(0, reads);
+    EXPECT_EQ(1000u + 9 * 1000, clock.now);
+    comm.Close();
+}
+
+TEST_F(StatusViewTest, AfterTheReadTheStatusIsRequested)
+{
+    vqtest::CommSandbox sandbox;
+    sandbox.WriteIni("[Port1]\r\nKind=USB\r\nName=USB001\r\n");
+    CVQCEx comm;
+    ASSERT_NE(nullptr, comm.Module());
+    PortRecord port = {};
+    std::wcscpy(port.portKind, L"USB");
+    std::wcscpy(port.portName, L"USB001");
+    ASSERT_EQ(0u, comm.Functions().VQC_SetPort(&port));
+    ASSERT_EQ(0u, comm.Open(0));
+    host->comm = &comm;
+    Open();
+    pane.SetMenuItems(&items);
+    sandbox.ClearWireLog();
+    EXPECT_EQ(1, pane.RereadPrinterInformation());
+    std::vector<std::vector<uint8_t>> writes;
+    for (const vqtest::WireEntry& entry : sandbox.ReadWireLog())
+        if (entry.name == "VQC_Write")
+            writes.push_back(entry.written);
+    EXPECT_EQ((std::vector<std::vector<uint8_t>>{{0x10, 0x14, 0x07, 0x01}, {0x10, 0x14, 0x07, 0x03}}), writes);
+    comm.Close();
+}
+
+TEST(StatusViewWithItsPage, RegistersThePrinterSettingBlockWithItsDefaults)
+{
+    PaneFixture fixture;
+    CUtilStatusView pane;
+    RECT rect = {0, 0, 600, 60};
+    ASSERT_TRUE(pane.Create(fixture.frame.Handle(), rect, 1));
+    pane.OnInitialUpdate(fixture.frame.Handle(), fixture.host.get());
+    ASSERT_NE(nullptr, pane.PrinterSettingController());
+    EXPECT_TRUE(pane.PrinterSettingController()->IsInitialized());
+    const std::vector<uint8_t>& block = fixture.store.blocks[0x10001];
+    ASSERT_EQ(1172u, block.size());
+    EXPECT_EQ(0, std::memcmp(block.data(), "PND", 4));
+    int32_t kept984 = 0, kept988 = 0;
+    std::memcpy(&kept984, block.data() + 984, 4);
+    std::memcpy(&kept988, block.data() + 988, 4);
+    EXPECT_EQ(80, kept984);
+    EXPECT_EQ(180, kept988);
+    pane.Destroy();
+}
+
+} // namespace
