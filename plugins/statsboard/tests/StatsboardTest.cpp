@@ -142,4 +142,47 @@ TEST_F(StatsboardTest, CountersOfADeviceThatIsNotReadyGiveTheWarning)
               host.messageBox.calls[0].text);
 }
 
+struct SeenDialog {
+    std::wstring title;
+    std::wstring cutCounter;
+    bool closed = false;
+};
+SeenDialog g_seen;
+
+BOOL CALLBACK FindCutCounter(HWND child, LPARAM)
+{
+    if (::GetDlgCtrlID(child) == IDC_MC_CUT_RESETTABLE)
+        g_seen.cutCounter = winkit::Window::TextOf(child);
+    return TRUE;
+}
+
+void CALLBACK LookAtTheDialog(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    HWND dialog = ::FindWindowW(nullptr, L"Details");
+    if (!dialog || g_seen.closed)
+        return;
+    g_seen.title = winkit::Window::TextOf(dialog);
+    ::EnumChildWindows(dialog, &FindCutCounter, 0);
+    g_seen.closed = true;
+    ::KillTimer(nullptr, timer);
+    ::PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+}
+
+TEST_F(StatsboardTest, CountersButtonOpensTheCountersOfTheDevice)
+{
+    sandbox.SetState("status.auto=0\ncounter.50=9\n");
+    ASSERT_EQ(0, comm.Functions().VQC_Initialize());
+    ASSERT_EQ(0, Init());
+    g_seen = SeenDialog();
+    UINT_PTR timer = ::SetTimer(nullptr, 0, 50, &LookAtTheDialog);
+    HWND page = Page();
+    ::SendMessageW(page, WM_COMMAND, MAKEWPARAM(IDC_INFO_COUNTERS, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(::GetDlgItem(page, IDC_INFO_COUNTERS)));
+    ::KillTimer(nullptr, timer);
+    EXPECT_TRUE(g_seen.closed);
+    EXPECT_EQ(L"Details", g_seen.title);
+    EXPECT_EQ(L"9", g_seen.cutCounter);
+    EXPECT_TRUE(host.messageBox.calls.empty());
+}
+
 } // namespace
