@@ -66,6 +66,8 @@ bool CDeviceSettingsView::TakeManagers()
     if (holdsCustomize_ && holdsSwitches_)
         return true;
     IEngineManager* engines = static_cast<IEngineManager*>(RequestInterface(REQ_ENGINE_MANAGER));
+    if (!engines && HostData())
+        engines = HostData()->engineManager;  // the same registry, named in the host block
     if (!engines)
         return false;
     if (!holdsCustomize_) {

@@ -33,10 +33,15 @@ void DrawArrowLine(HDC dc, int x1, int y1, int x2, int y2, int heads, COLORREF c
     ::DeleteObject(pen);
 }
 
-void DrawCentredText(HDC dc, const RECT& rect, const std::wstring& text, COLORREF colour)
+void DrawCentredText(HDC dc, const RECT& rect, const std::wstring& text, COLORREF colour, COLORREF background)
 {
     HGDIOBJ oldFont = ::SelectObject(dc, ::GetStockObject(DEFAULT_GUI_FONT));
-    ::SetBkMode(dc, TRANSPARENT);
+    if (background == CLR_INVALID) {
+        ::SetBkMode(dc, TRANSPARENT);
+    } else {
+        ::SetBkMode(dc, OPAQUE);
+        ::SetBkColor(dc, background);
+    }
     ::SetTextColor(dc, colour);
     RECT r = rect;
     ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);

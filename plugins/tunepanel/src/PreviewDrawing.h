@@ -10,7 +10,9 @@ namespace tunepanel {
 // A line from (x1, y1) to (x2, y2) with an arrowhead at each end that `heads` asks for
 // (1 the end, 2 the start, 3 both).
 void DrawArrowLine(HDC dc, int x1, int y1, int x2, int y2, int heads, COLORREF colour);
-// A text centred on a rectangle, transparent background.
-void DrawCentredText(HDC dc, const RECT& rect, const std::wstring& text, COLORREF colour);
+// A text centred on a rectangle; on `background` (so it covers lines beneath it), or
+// transparent with CLR_INVALID.
+void DrawCentredText(HDC dc, const RECT& rect, const std::wstring& text, COLORREF colour,
+                     COLORREF background = CLR_INVALID);
 
 } // namespace tunepanel

@@ -32,7 +32,7 @@ bool CStaticCheckMICR::OnPaint()
     // Feed arrow with the caption inside.
     RECT feed{X(10), Y(5), X(kWidth + 10), Y(35)};
     DrawArrowLine(dc, X(kWidth), Y(20), X(20), Y(20), 1, kBlack);
-    DrawCentredText(dc, feed, caption_, kBlack);
+    DrawCentredText(dc, feed, caption_, kBlack, RGB(255, 255, 255));
 
     // The cheque and its writing lines.
     RECT cheque{X(10), Y(45), X(kWidth + 10), Y(185)};

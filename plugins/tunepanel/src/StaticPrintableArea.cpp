@@ -40,7 +40,7 @@ bool CStaticPrintableArea::OnPaint()
     // Feed arrow with its text, above the sheet.
     RECT feed{X(kLeft), Y(10), X(kLeft + kWidth), Y(kTop - 30)};
     DrawArrowLine(dc, X(kLeft + kWidth / 2), Y(kTop - 20), X(kLeft + kWidth / 2), Y(15), 1, kBlack);
-    DrawCentredText(dc, feed, feed_, kBlack);
+    DrawCentredText(dc, feed, feed_, kBlack, RGB(255, 255, 255));
 
     // The sheet.
     RECT sheet{X(kLeft), Y(kTop), X(kLeft + kWidth), Y(kTop + 420)};
@@ -50,7 +50,7 @@ bool CStaticPrintableArea::OnPaint()
     ::FrameRect(dc, &sheet, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
     RECT width{sheet.left, Y(kTop + 425), sheet.right, Y(kTop + 455)};
     DrawArrowLine(dc, sheet.left, Y(kTop + 440), sheet.right, Y(kTop + 440), 3, kBlack);
-    DrawCentredText(dc, width, L"50.8 mm", kBlack);
+    DrawCentredText(dc, width, L"50.8 mm", kBlack, RGB(255, 255, 255));
 
     // The printable area, dotted.
     RECT area{X(kLeft + 120), Y(kTop + 90), X(kLeft + kWidth - 40), Y(kTop + 330)};

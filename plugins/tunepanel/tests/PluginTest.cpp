@@ -173,7 +173,11 @@ protected:
 // A host that offers no engine registry.
 class TunepanelWithoutEngines : public TunepanelPlugin {
 protected:
-    void Prepare() override { host.frame.services.erase(REQ_ENGINE_MANAGER); }
+    void Prepare() override
+    {
+        host.frame.services.erase(REQ_ENGINE_MANAGER);
+        host.Block()->engineManager = nullptr;
+    }
 };
 
 } // namespace
@@ -452,4 +456,19 @@ TEST_F(TunepanelWithoutTexts, EmptyComboBoxesKeepTheStoredValues)
     EXPECT_EQ(1, Field(Block(kSwitchId), 140));
     EXPECT_EQ(0, Field(Block(kSwitchId), 40));
     EXPECT_EQ(3, Field(Block(kSettingsId), 188));
+}
+
+// A host whose frame does not hand out the registry: the host block names it.
+class TunepanelRegistryInTheBlock : public TunepanelPlugin {
+protected:
+    void Prepare() override { host.frame.services.erase(REQ_ENGINE_MANAGER); }
+};
+
+TEST_F(TunepanelRegistryInTheBlock, TheEnginesComeFromTheHostBlock)
+{
+    EXPECT_GE(registry.HolderCount(ENGINE_CUSTOMIZE_VALUE), 1);
+    EXPECT_EQ(1, lib->ReadPrinterSettings());
+    EXPECT_EQ(0, lib->Finalize());
+    initialised = false;
+    EXPECT_EQ(0, registry.HolderCount(ENGINE_MEMORY_SWITCH));
 }
