@@ -214,6 +214,7 @@ TEST_F(PrinterSelectDlgTest, ListsPortsOfKnownModelsThenTheVirtualPorts)
     EXPECT_TRUE(testkit::IsEnabled(dlg.Item(IDOK)));
     EXPECT_TRUE(testkit::IsEnabled(dlg.Item(IDC_DELETE_PORT)));
     EXPECT_TRUE(Shown(dlg.Item(IDC_ADD_PORT)));
+    EXPECT_NE(0, ::SendMessageW(dlg.Item(IDC_PRINTER_PICTURE), STM_GETIMAGE, IMAGE_BITMAP, 0));  // the banner
     EXPECT_EQ(0, winkit::ListView(List()).GetSelectedItem());
     // The window carries the property a second start looks for.
     EXPECT_EQ(reinterpret_cast<HANDLE>(::GetModuleHandleW(nullptr)), ::GetPropW(dlg.Handle(), L"VQ_UTILITY_VQ-K710"));
