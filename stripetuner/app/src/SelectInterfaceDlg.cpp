@@ -31,6 +31,8 @@ BOOL CSelectInterfaceDlg::OnInitDialog() {
 
 void CSelectInterfaceDlg::FillCombo(int radio) {
     m_radio = radio;
+    const int radios[] = {IDC_RADIO_KEYBOARD, IDC_RADIO_RS232, IDC_RADIO_USB};
+    CheckRadioOf(radios, 3, radio);
     winkit::ComboBox combo(Item(IDC_CONNECTIONS));
     combo.ResetContent();
     const ReaderList& list = radio == 0 ? m_keyboard : radio == 1 ? m_rs232 : m_usb;

@@ -156,6 +156,16 @@ LRESULT CSkinTabCtrl::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
             InvalidateRect(Handle(), nullptr, FALSE);
         }
         break;
+    case WM_HSCROLL:
+        if (LOWORD(wp) == SB_THUMBPOSITION && m_spinAttached) {
+            LRESULT r = Window::WindowProc(msg, wp, lp);
+            RECT arrows = m_spin.WindowRect();
+            MapWindowPoints(nullptr, Handle(), reinterpret_cast<POINT*>(&arrows), 2);
+            RECT strip = {arrows.left - 8, arrows.top, arrows.left, arrows.bottom};
+            InvalidateRect(Handle(), &strip, FALSE);
+            return r;
+        }
+        break;
     case WM_SETFOCUS:
         m_focus = true;
         break;

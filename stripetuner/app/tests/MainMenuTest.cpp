@@ -63,6 +63,8 @@ TEST_F(MainMenuTest, TwoUsbReadersAskForTheInterfaceAndTheChosenOneIsUsed) {
     EXPECT_TRUE(select->IsVisible());
     EXPECT_FALSE(main.NoSubDialog());
     Click(select->Handle(), CSelectInterfaceDlg::IDC_RADIO_USB);
+    EXPECT_TRUE(apptest::Checked(select->Handle(), CSelectInterfaceDlg::IDC_RADIO_USB));
+    EXPECT_FALSE(apptest::Checked(select->Handle(), CSelectInterfaceDlg::IDC_RADIO_RS232));
     HWND combo = select->Item(CSelectInterfaceDlg::IDC_CONNECTIONS);
     ASSERT_EQ(2, SendMessageW(combo, CB_GETCOUNT, 0, 0));
     SendMessageW(combo, CB_SETCURSEL, 1, 0);
