@@ -84,16 +84,16 @@ void PaintPushButton(const SkinNode* n, HDC dc, const RECT& rc) {
     RECT text = body;
     if (n->state & kSkinPressed) OffsetRect(&text, 1, 1);
     COLORREF color = disabled || (n->state & kSkinIndeterminate) ? 0x94A2A5 : 0x000000;
-    // Captions that do not fit on one line are word-wrapped and centred vertically.
-    HFONT font = reinterpret_cast<HFONT>(SendMessageW(n->window, WM_GETFONT, 0, 0));
-    HGDIOBJ old = SelectObject(dc, font ? font : GetStockObject(DEFAULT_GUI_FONT));
-    RECT measure = text;
-    int height = DrawTextW(dc, n->caption, -1, &measure, DT_CENTER | DT_WORDBREAK | DT_CALCRECT);
-    SelectObject(dc, old);
-    if (measure.right - measure.left <= text.right - text.left && height <= (text.bottom - text.top) &&
-        height > 0 && measure.bottom - measure.top > 20) {
-        text.top += ((text.bottom - text.top) - height) / 2;
-        DrawCaption(n, dc, text, DT_CENTER | DT_WORDBREAK, color);
+    // Multi-line buttons wrap their caption and centre it vertically.
+    if (GetWindowLongW(n->window, GWL_STYLE) & BS_MULTILINE) {
+        const UINT wrap = DT_CENTER | DT_WORDBREAK | DT_EDITCONTROL;
+        HFONT font = reinterpret_cast<HFONT>(SendMessageW(n->window, WM_GETFONT, 0, 0));
+        HGDIOBJ old = SelectObject(dc, font ? font : GetStockObject(DEFAULT_GUI_FONT));
+        RECT measure = text;
+        int height = DrawTextW(dc, n->caption, -1, &measure, wrap | DT_CALCRECT);
+        SelectObject(dc, old);
+        if (height < text.bottom - text.top) text.top += ((text.bottom - text.top) - height) / 2;
+        DrawCaption(n, dc, text, wrap, color);
     } else {
         DrawCaption(n, dc, text, DT_CENTER | DT_VCENTER | DT_SINGLELINE, color);
     }
