@@ -120,6 +120,22 @@ bool Library::FindSpec(const std::wstring& kind, const std::wstring& name, PortS
     return false;
 }
 
+bool Library::FindRecordSpec(const PortRecord& record, PortSpec& spec)
+{
+    if (FindSpec(FieldText(record.portKind, 260), FieldText(record.portName, 260), spec))
+        return true;
+    std::wstring path = FieldText(record.portPath, 260);
+    if (record.portKind[0] || record.portName[0] || path.empty())
+        return false;
+    for (const PortSpec& p : PortList()) {
+        if (SameText(p.path, path)) {
+            spec = p;
+            return true;
+        }
+    }
+    return false;
+}
+
 void Library::EnsureCurrent()
 {
     if (m_hasCurrent)
@@ -133,7 +149,7 @@ void Library::EnsureCurrent()
 bool Library::CurrentSpec(PortSpec& spec)
 {
     EnsureCurrent();
-    return FindSpec(FieldText(m_current.portKind, 260), FieldText(m_current.portName, 260), spec);
+    return FindRecordSpec(m_current, spec);
 }
 
 void Library::FillRecord(PortRecord* r, const PortSpec& spec)
@@ -280,7 +296,7 @@ uint32_t Library::GetPort(PortRecord* record)
     EnsureCurrent();
     *record = m_current;
     PortSpec spec;
-    if (FindSpec(FieldText(record->portKind, 260), FieldText(record->portName, 260), spec)) {
+    if (FindRecordSpec(*record, spec)) {
         if (record->portPath[0] == 0)
             CopyText(record->portPath, 260, spec.path);
         if (record->deviceName[0] == 0 && spec.hasDevice)
@@ -323,7 +339,7 @@ uint32_t Library::CommunicationTest(const PortRecord* record)
         Guard g(&m_cs);
         if (!record)
             return VQC_E_BAD_ARGUMENT;
-        if (!FindSpec(FieldText(record->portKind, 260), FieldText(record->portName, 260), spec))
+        if (!FindRecordSpec(*record, spec))
             return VQC_E_COMM;
     }
     if (!spec.hasDevice)

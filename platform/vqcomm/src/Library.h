@@ -67,6 +67,9 @@ private:
     void RefreshConfig();
     std::vector<PortSpec> PortList();
     bool FindSpec(const std::wstring& kind, const std::wstring& name, PortSpec& spec);
+    // By kind and name; a record that names only a path (a port given on a program's command
+    // line) finds the port with that path.
+    bool FindRecordSpec(const PortRecord& record, PortSpec& spec);
     bool CurrentSpec(PortSpec& spec);
     void EnsureCurrent();
     void FillRecord(PortRecord* r, const PortSpec& spec);

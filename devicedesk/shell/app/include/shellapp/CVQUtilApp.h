@@ -1,0 +1,88 @@
+#pragma once
+// The application object of Devicedesk: owns every service for the whole run and the host
+// data block handed to the pages. InitInstance checks that the program may run, chooses and
+// opens the port, reads the stored page data and creates the main window; ExitInstance
+// writes the page data back and releases the engines and the communication library.
+#include "CAppInfo.h"
+#include "CConnectionManager.h"
+#include "CExtCommandLineInfo.h"
+#include "CModelInfoManager.h"
+#include "CPluginDataMgr.h"
+#include "EngineManager.h"
+#include "localize/CLocalizeManager.h"
+#include "localize/CMessageBox.h"
+#include "pageframework/LangResMgr.h"
+#include "services/HostDataBlock.h"
+#include "services/IRequestApp.h"
+
+#include <windows.h>
+#include <memory>
+
+class CMainFrame;
+class CSplash;
+
+class CVQUtilApp : public IRequestApp {
+public:
+    CVQUtilApp();
+    ~CVQUtilApp() override;
+
+    // IRequestApp
+    int RequestInterface(int id, void** out) override;
+    int ReservedRequest(uint32_t a, uint32_t b) override { return 0; }
+
+    // Start-up; false ends the program (after ExitInstance).
+    virtual BOOL InitInstance();
+    // Shutdown; the process exit code.
+    virtual int ExitInstance();
+    // InitInstance, the message loop while it succeeded, ExitInstance.
+    int Run();
+
+    // The command line to parse instead of the process's own (tests).
+    void SetCommandLine(const std::wstring& commandLine) { commandLineText_ = commandLine; }
+
+    HostDataBlock& HostData() { return *host_; }
+    uint32_t StartupPortResult() const { return startupPortResult_; }
+    CMainFrame* MainFrame() const { return frame_.get(); }
+    HWND MainWindow() const { return mainWindow_; }
+    CExtCommandLineInfo& CommandLine() { return commandLine_; }
+    CPluginDataMgr& PluginData() { return pluginData_; }
+    CConnectionManager& Connection() { return connection_; }
+    CEngineManager& Engines() { return engines_; }
+
+private:
+    CVQUtilApp(const CVQUtilApp&) = delete;
+    CVQUtilApp& operator=(const CVQUtilApp&) = delete;
+
+    bool StartUp();
+    void Warn(const wchar_t* text);
+    bool ChoosePort(class IPrinterSelect& dialog);
+    void ReadProductId();
+    void EndSplash();
+    std::wstring ModelNameOfModelInfo();
+    std::string ModelNameUtf8();
+
+    int exitCode_ = 0;
+    std::unique_ptr<HostDataBlock> host_;
+    CPluginDataMgr pluginData_;
+    uint32_t startupPortResult_ = 0x80000000u;
+    CRITICAL_SECTION jobLock_;
+    bool jobLockReady_ = false;
+    CVQCEx* comm_ = nullptr;
+    CSplash* splash_ = nullptr;
+    CLangResMgr appTexts_;
+    HANDLE mutex_ = nullptr;
+    CEngineManager engines_;
+    IManagerBase* customizeValue_ = nullptr;
+    IManagerBase* realTime_ = nullptr;
+    CExtCommandLineInfo commandLine_;
+    CMessageBox messageBox_;
+    CAppInfo appInfo_;
+    CModelInfoManager modelInfo_;
+    CLocalizeManager localize_;
+    CConnectionManager connection_;
+
+    std::wstring commandLineText_;
+    std::unique_ptr<CMainFrame> frame_;
+    volatile HWND mainWindow_ = nullptr;
+    HCURSOR previousCursor_ = nullptr;
+};

@@ -1,0 +1,513 @@
+#include "shellapp/CVQUtilApp.h"
+
+#include "TextConvert.h"
+#include "services/ICommandLineInfo.h"
+#include "shellapp/HostSettings.h"
+#include "shellapp/PrinterSelect.h"
+#include "shellapp/StartupChecks.h"
+#include "shellframe/CMainFrame.h"
+#include "shellsplash/CSplash.h"
+#include "winkit/MessageLoop.h"
+
+#include <commctrl.h>
+#include <algorithm>
+#include <vector>
+#include <cstdio>
+#include <cstring>
+#include <cwchar>
+
+namespace {
+
+const wchar_t kReinstall[] = L"Could not find the required files.\nPlease reinstall.";
+const wchar_t kNotAdministrator[] = L"You must have Administrator rights to run this software.";
+const wchar_t kCannotCommunicate[] = L"Cannot communicate with the printer.";
+const wchar_t kPortInUse[] = L"Cannot launch the printer because it is in use by another application.";
+const uint32_t kResultPortInUse = 0x8000000Bu;
+const uint32_t kResultNoPort = 0x80000005u;
+
+void CopyField(wchar_t* field, size_t units, const wchar_t* text)
+{
+    std::memset(field, 0, units * sizeof(wchar_t));
+    if (text)
+        std::wcsncpy(field, text, units - 1);
+}
+
+// Text `number` of a section's messages, or the English text when the file lacks it.
+std::wstring SectionMessage(const std::wstring& folder, uint32_t langId, const wchar_t* section, int number,
+                            const wchar_t* english)
+{
+    CLangResMgr texts;
+    std::wstring text;
+    if (texts.OpenLanguageFile(folder.c_str(), langId, 0x409) >= 0 && texts.LoadLanguageSections(section) == 0)
+        texts.GetLangString(LANG_MSG, number, text);
+    return text.empty() ? std::wstring(english) : text;
+}
+
+}  // namespace
+
+CVQUtilApp::CVQUtilApp() : host_(std::make_unique<HostDataBlock>())
+{
+    std::memset(host_.get(), 0, sizeof(HostDataBlock));
+    localize_.SetLangID(0x409);
+    connection_.SetRequestApp(this);
+}
+
+CVQUtilApp::~CVQUtilApp()
+{
+    frame_.reset();
+}
+
+int CVQUtilApp::RequestInterface(int id, void** out)
+{
+    if (!out)
+        return 0;
+    switch (id) {
+    case REQ_COMM:
+        *out = (commandLine_.GetMode() == 4 || !comm_) ? nullptr : static_cast<IVQCommEx*>(comm_);
+        break;
+    case REQ_COMMAND_LINE:
+        *out = static_cast<ICommandLineInfo*>(&commandLine_);
+        break;
+    case REQ_MESSAGE_BOX:
+        *out = static_cast<IMessageBox*>(&messageBox_);
+        break;
+    case REQ_ENGINE_MANAGER:
+        *out = static_cast<IEngineManager*>(&engines_);
+        break;
+    case REQ_APP_INFO:
+        *out = static_cast<IAppInfo*>(&appInfo_);
+        break;
+    case REQ_MODEL_INFO_MANAGER:
+        *out = static_cast<IModelInfoManager*>(&modelInfo_);
+        break;
+    case REQ_MODEL_INFO:
+        *out = static_cast<IModelInfo*>(static_cast<IModelInfoManager*>(&modelInfo_));
+        break;
+    case REQ_PLUGIN_DATA_MGR:
+        *out = static_cast<IPluginDataMgr*>(&pluginData_);
+        break;
+    case REQ_CONNECTION_INFO:
+        *out = &host_->interfaceType;
+        break;
+    case REQ_LOCALIZE_MANAGER:
+        *out = static_cast<ILocalizeManager*>(&localize_);
+        break;
+    case REQ_CONNECTION_MANAGER:
+        *out = static_cast<IConnectionManager*>(&connection_);
+        break;
+    case REQ_REQUEST_APP:
+        *out = static_cast<IRequestApp*>(this);
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+void CVQUtilApp::Warn(const wchar_t* text)
+{
+    messageBox_.Show(nullptr, MSGBOX_WARNING, text, nullptr);
+}
+
+std::string CVQUtilApp::ModelNameUtf8()
+{
+    std::string name;
+    modelInfo_.GetItemString(ITEM_MODEL_NAME, name, nullptr);
+    return name;
+}
+
+std::wstring CVQUtilApp::ModelNameOfModelInfo()
+{
+    return Utf8ToWide(ModelNameUtf8());
+}
+
+void CVQUtilApp::EndSplash()
+{
+    CSplash::End(&splash_);
+}
+
+int CVQUtilApp::Run()
+{
+    int code;
+    try {
+        if (InitInstance())
+            winkit::RunMessageLoop();
+        code = ExitInstance();
+    } catch (...) {
+        code = commandLine_.GetMode() == 5 ? exitCode_ : 1;
+    }
+    return code;
+}
+
+BOOL CVQUtilApp::InitInstance()
+{
+    previousCursor_ = ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT));
+    bool ok = StartUp();
+    ::SetCursor(previousCursor_);
+    return ok ? TRUE : FALSE;
+}
+
+bool CVQUtilApp::StartUp()
+{
+    // 1. Common controls, the message box's caption.
+    INITCOMMONCONTROLSEX icc = {sizeof icc, 0xFF};
+    ::InitCommonControlsEx(&icc);
+    messageBox_.SetDefaultCaption(appInfo_.UtilityName());
+
+    // 3. The command line.
+    commandLine_.ParseCommandLine(commandLineText_.empty() ? ::GetCommandLineW() : commandLineText_.c_str());
+    const int mode = commandLine_.GetMode();
+
+    // 4. The model.
+    modelInfo_.SetModelFolder(appInfo_.GetFolder(0));
+    if (!modelInfo_.SelectModel(appInfo_.ModelName())) {
+        Warn(kReinstall);
+        return false;
+    }
+
+    // 5. One instance per model.
+    if (!commandLine_.GetBFlag()) {
+        mutex_ = AcquireSingleInstance(ModelNameOfModelInfo(), appInfo_.ModelName());
+        if (!mutex_)
+            return false;
+    }
+
+    // 6. Administrator rights.
+    if (!IsAdministrator()) {
+        Warn(kNotAdministrator);
+        return false;
+    }
+
+    // 7. Job lock and working folders.
+    ::InitializeCriticalSection(&jobLock_);
+    jobLockReady_ = true;
+    host_->jobLock = &jobLock_;
+    appInfo_.CreateWorkFolders();
+    CopyField(host_->programFolder, 260, appInfo_.GetFolder(0));
+    wchar_t languageFolder[520];
+    std::swprintf(languageFolder, 520, L"%ls%ls", appInfo_.GetFolder(0), L"LANG");
+    CopyField(host_->languageFolder, 260, languageFolder);
+    CopyField(host_->dataFolder, 260, appInfo_.GetFolder(1));
+    CopyField(host_->tempFolder, 260, appInfo_.GetFolder(2));
+    pluginData_.SetUtilityName(appInfo_.UtilityName());
+
+    // 8. SETTING.INI and the model's paper values.
+    wchar_t settingPath[520];
+    std::swprintf(settingPath, 520, L"%ls%ls", appInfo_.GetFolder(0), L"SETTING.INI");
+    int value = 0;
+    host_->printableArea80 = modelInfo_.GetItemInt(0x106, &value, nullptr, 0) ? value : 0;
+    host_->paperWidthCode = 6;
+    value = 0;
+    host_->dpi = modelInfo_.GetItemInt(ITEM_DPI, &value, nullptr, 0) ? value : 180;
+
+    // 9. The printer list and the command line's texts.
+    if (mode != 5) {
+        pluginData_.ReadPrinterList(appInfo_.GetFolder(1), appInfo_.GetFolder(1));
+        host_->startMode = mode;
+        host_->callerKind = commandLine_.GetCallerKind();
+        unsigned long length = 260;
+        commandLine_.GetParam(PARAM_PORT, host_->portOption, &length);
+        length = 260;
+        commandLine_.GetParam(PARAM_QUEUE, host_->queueOption, &length);
+        CopyField(host_->remotePortOption, 260, commandLine_.GetRText());
+        length = 260;
+        commandLine_.GetParam(PARAM_SAVE_FILE_PATH, host_->saveFilePath, &length);
+    }
+
+    // 10. The language.
+    wchar_t langCode[260] = L"";
+    ::GetPrivateProfileStringW(L"LANGUAGE", L"LANGID", L"0409", langCode, 260, settingPath);
+    CopyField(host_->langCode, 260, langCode);
+    host_->langId = static_cast<int32_t>(std::wcstoul(langCode, nullptr, 16));
+    localize_.SetLanguageFolder(host_->languageFolder);
+    localize_.SetLangID(static_cast<uint32_t>(host_->langId));
+    if (!localize_.LoadSection(L"VQ_UTILITY_APP", &appTexts_)) {
+        Warn(kReinstall);
+        return false;
+    }
+
+    // 11. The host data block's switches.
+    std::memset(host_->reserved3, 0, sizeof host_->reserved3);
+    host_->pluginDataMgr = &pluginData_;
+    ReadSettingSwitches(settingPath, mode, *host_);
+    host_->reserved4[8] = host_->reserved4[9] = host_->reserved4[10] = host_->reserved4[11] = 0;
+    host_->reserved8 = 3;
+    host_->reserved9 = 3;
+    ReadSupportedInterfaces(settingPath, &appInfo_, host_->languageFolder, static_cast<uint32_t>(host_->langId), *host_);
+
+    // 12. The communication object.
+    if (mode != 4) {
+        comm_ = &connection_.CommObject();
+        if (comm_->Module()) {
+            int caller = commandLine_.GetCallerKind();
+            comm_->Functions().VQC_SetCaller(caller >= 1 && caller <= 4 ? static_cast<uint32_t>(caller) : 0);
+            comm_->Functions().VQC_SetModelType(1);
+        }
+    }
+
+    // 13. The engines.
+    engines_.SetEngineFolder(appInfo_.GetFolder(0));
+    engines_.SetInitArg(comm_ ? static_cast<IVQCommEx*>(comm_) : nullptr);
+    engines_.GetManager(ENGINE_CUSTOMIZE_VALUE, &customizeValue_);
+    engines_.GetManager(ENGINE_REAL_TIME_CMD, &realTime_);
+    host_->engineManager = &engines_;
+
+    // 14. The printer selection.
+    PrinterSelectServices services;
+    services.messageBox = &messageBox_;
+    services.commandLine = &commandLine_;
+    services.appInfo = &appInfo_;
+    services.modelInfo = &modelInfo_;
+    services.customizeValue = customizeValue_;
+    services.realTime = realTime_;
+    services.requestApp = this;
+    services.connection = &connection_;
+    services.comm = comm_;
+    std::unique_ptr<IPrinterSelect> dialog = CreatePrinterSelect(*host_, services);
+    if (mode == 100) {
+        dialog->SetDriverNameFilter(appInfo_.DriverName());
+        if (host_->queueOption[0])
+            dialog->SetPrinterNameFilter(host_->queueOption);
+    }
+
+    // 15. The port.
+    if (!ChoosePort(*dialog))
+        return false;
+
+    // 16. The dialog's block becomes the application's.
+    startupPortResult_ = mode == 4 ? kResultNoPort : dialog->LastTestResult();
+    HostDataBlock& chosen = dialog->HostData();
+    std::memcpy(host_.get(), &chosen, sizeof(HostDataBlock));
+    host_->comm = comm_;
+    localize_.SetLangID(static_cast<uint32_t>(host_->langId));
+
+    // 17. The chosen queue's name.
+    if (mode == 100 && host_->queueOption[0] == 0)
+        dialog->GetSelectedQueueName(host_->queueOption);
+    dialog.reset();
+
+    // 18. Pending input. A device that never stops sending is not waited for forever.
+    if (comm_) {
+        uint8_t buffer[256];
+        for (int i = 0; i < 4096; ++i) {
+            uint32_t got = 0;
+            if (comm_->Read(buffer, sizeof buffer, &got, 2) != 0)
+                break;
+        }
+    }
+
+    // 19. Product id and function 6.
+    ReadProductId();
+
+    // 20. The application's texts in the language now in force.
+    if (!localize_.LoadSection(L"VQ_UTILITY_APP", &appTexts_)) {
+        EndSplash();
+        Warn(kReinstall);
+        return false;
+    }
+
+    // 21. The stored page data of this printer.
+    if ((host_->callerKind == 0 && mode == 0) || mode == 4) {
+        std::wstring path = pluginData_.GetSettingFilePath(host_->port.deviceName, host_->port.portName);
+        if (!path.empty())
+            pluginData_.ReadSettingFile(path);
+    }
+
+    // 22. The main window with its panes and the tree menu (which loads the plug-ins).
+    ShellContext context;
+    context.app = this;
+    context.host = host_.get();
+    context.startupPortResult = startupPortResult_;
+    frame_ = std::make_unique<CMainFrame>(context);
+    if (!frame_->CreateFrame()) {
+        EndSplash();
+        return false;
+    }
+    mainWindow_ = frame_->Handle();
+
+    // 23. The splash ends and the main window shows.
+    EndSplash();
+    frame_->Show(SW_SHOW);
+    ::UpdateWindow(frame_->Handle());
+    ::BringWindowToTop(frame_->Handle());
+    ::SetForegroundWindow(frame_->Handle());
+    return true;
+}
+
+bool CVQUtilApp::ChoosePort(IPrinterSelect& dialog)
+{
+    const int mode = commandLine_.GetMode();
+    auto mainWindow = [this]() -> HWND { return mainWindow_; };
+    const std::wstring folder = host_->languageFolder;
+    const uint32_t langId = static_cast<uint32_t>(host_->langId);
+
+    if (host_->portOption[0]) {
+        if (!std::wcsstr(host_->portOption, L"KSDPRT")) {
+            Warn(SectionMessage(folder, langId, L"PRT_SELECT_DLG", 3, kCannotCommunicate).c_str());
+            return false;
+        }
+        PortRecord* record = dialog.FindPortRecord(host_->portOption);
+        if (!record)
+            return dialog.DoModal(nullptr) == IDOK;
+        new CSplash(&splash_, mainWindow);
+        dialog.TestPort(record);
+        if (dialog.OpenChosenPort(record) == kResultPortInUse) {
+            EndSplash();
+            Warn(SectionMessage(folder, langId, L"VQ_UTILITY_APP", 4, kPortInUse).c_str());
+            return false;
+        }
+        return true;
+    }
+
+    if (mode == 3 && host_->remotePortOption[0]) {
+        auto record = std::make_unique<PortRecord>();
+        std::memset(record.get(), 0, sizeof(PortRecord));
+        record->cmdLineC = 1;
+        record->cmdLineA = -1;
+        record->cmdLineB = -1;
+        std::wcsncpy(record->portPath, host_->remotePortOption, 258);
+        dialog.StoreChosenPort(record.get());
+        dialog.HostData().interfaceType = 6;
+        new CSplash(&splash_, mainWindow);
+        uint32_t test = dialog.TestPort(record.get());
+        if (dialog.OpenChosenPort(record.get()) == kResultPortInUse) {
+            EndSplash();
+            Warn(SectionMessage(folder, langId, L"VQ_UTILITY_APP", 4, kPortInUse).c_str());
+            return false;
+        }
+        if (test != 0) {
+            EndSplash();
+            Warn(SectionMessage(folder, langId, L"PRT_SELECT_DLG", 3, kCannotCommunicate).c_str());
+        }
+        return true;
+    }
+
+    if (mode != 4)
+        return dialog.DoModal(nullptr) == IDOK;
+
+    // Save-file mode: no port; the device name from the n option or the model.
+    wchar_t name[260] = L"";
+    unsigned long length = 260;
+    std::wstring deviceName;
+    if (commandLine_.GetParam(PARAM_DEVICE_NAME, name, &length))
+        deviceName = name;
+    else
+        deviceName = ModelNameOfModelInfo();
+    CopyField(dialog.HostData().port.deviceName, 260, deviceName.c_str());
+    return true;
+}
+
+void CVQUtilApp::ReadProductId()
+{
+    const int mode = commandLine_.GetMode();
+    host_->productId = 0;
+    if (mode != 4 && startupPortResult_ == 0) {
+        HMODULE library = ::LoadLibraryW(L"Tallykeep.dll");
+        if (library) {
+            typedef void*(__stdcall * InitializeProc)(void* comm);
+            typedef int(__stdcall * FinalizeProc)(void** handle);
+            typedef int(__stdcall * GetDeviceIdProc)(void* handle, int* id);
+            auto initialize = reinterpret_cast<InitializeProc>(::GetProcAddress(library, "Initialize"));
+            auto finalize = reinterpret_cast<FinalizeProc>(::GetProcAddress(library, "Finalize"));
+            auto getDeviceId = reinterpret_cast<GetDeviceIdProc>(::GetProcAddress(library, "GetDeviceID"));
+            if (initialize && finalize && getDeviceId) {
+                void* handle = initialize(comm_);
+                if (handle) {
+                    int id = 0;
+                    if (getDeviceId(handle, &id) == 1)
+                        host_->productId = id;
+                    finalize(&handle);
+                }
+            }
+            ::FreeLibrary(library);
+        }
+    }
+    host_->function6Supported = 0;
+    host_->saveFileModeFlag1 = 0;
+    host_->saveFileModeFlag2 = 0;
+    host_->reserved5 = 0;
+    std::memset(host_->reserved6, 0, sizeof host_->reserved6);
+    host_->supportARP = 1;
+    if (mode == 4) {
+        host_->function6Supported = 1;
+    } else if (startupPortResult_ == 0 && comm_ && comm_->Module()) {
+        uint32_t supported = 0;
+        if (comm_->Functions().VQC_IsSupported(6, &supported) == 0 && supported != 0)
+            host_->function6Supported = 1;
+    }
+    host_->saveFileModeFlag1 = mode == 4 ? 1 : 0;
+    host_->saveFileModeFlag2 = mode == 4 ? 1 : 0;
+}
+
+int CVQUtilApp::ExitInstance()
+{
+    frame_.reset();
+    mainWindow_ = nullptr;
+    const int mode = commandLine_.GetMode();
+
+    // 1. The device name of the printer-setting data goes to the port.
+    if (comm_) {
+        std::vector<uint8_t> block(1172, 0);
+        if (pluginData_.GetData(0x10001, block.data(), 1172) == 0) {
+            wchar_t name[260] = L"";
+            std::memcpy(name, block.data() + 212, std::min<size_t>(sizeof name - sizeof(wchar_t), 1172 - 212));
+            name[259] = 0;
+            if (name[0] && comm_->Module()) {
+                auto record = std::make_unique<PortRecord>();
+                std::memset(record.get(), 0, sizeof(PortRecord));
+                if (comm_->Functions().VQC_GetPort(record.get()) == 0 &&
+                    std::wcsncmp(record->deviceName, name, 260) != 0) {
+                    if (comm_->Close() == 0) {
+                        CopyField(record->deviceName, 260, name);
+                        comm_->Functions().VQC_SetPort(record.get());
+                    }
+                }
+            }
+        }
+    }
+
+    // 2. The held managers.
+    if (customizeValue_) {
+        engines_.Release(ENGINE_CUSTOMIZE_VALUE);
+        customizeValue_ = nullptr;
+    }
+    if (realTime_) {
+        engines_.Release(ENGINE_REAL_TIME_CMD);
+        realTime_ = nullptr;
+    }
+
+    // 3. The communication library.
+    if (comm_ && comm_->Module())
+        comm_->Functions().VQC_Terminate();
+
+    // 4. The printer list and the setting file.
+    if ((host_->callerKind == 0 && mode == 0) || mode == 4) {
+        const wchar_t* folder = appInfo_.GetFolder(1);
+        pluginData_.AddPrinter(folder ? folder : L"", host_->port.deviceName, host_->port.portName);
+        std::wstring path = pluginData_.GetSettingFilePath(host_->port.deviceName, host_->port.portName);
+        if (!path.empty()) {
+            if (mode == 4)
+                pluginData_.SetSaveFlag(1);
+            if (pluginData_.WriteSettingFile(path, 0x10000, 0x10000, ModelNameUtf8()) != 0)
+                pluginData_.WritePrinterList(folder ? folder : L"");
+        }
+    }
+
+    // 5. The temporary work folder, when empty.
+    if (!commandLine_.GetBFlag() && host_->tempFolder[0])
+        ::RemoveDirectoryW(host_->tempFolder);
+
+    // 6. A splash that still runs.
+    EndSplash();
+
+    // 7. The job lock and the mutex.
+    if (jobLockReady_) {
+        ::DeleteCriticalSection(&jobLock_);
+        jobLockReady_ = false;
+    }
+    if (mutex_) {
+        ::CloseHandle(mutex_);
+        mutex_ = nullptr;
+    }
+    return mode == 5 ? exitCode_ : 1;
+}

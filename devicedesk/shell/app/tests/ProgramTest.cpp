@@ -1,0 +1,273 @@
+// Devicedesk.exe started as a user or another program starts it, against the simulated device.
+#include "testkit/CommSandbox.h"
+#include "testkit/OtherWindows.h"
+#include "testkit/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <commctrl.h>
+#include <algorithm>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const wchar_t kFrameClass[] = L"VQUtilMainFrame";
+const wchar_t kTitle[] = L"VQ-K710 Utility Ver.1.00";
+
+std::wstring BinFile(const std::wstring& name)
+{
+    std::string bin = VQ_BIN_DIR;
+    return std::wstring(bin.begin(), bin.end()) + L"\\" + name;
+}
+
+std::wstring TestDirFile(const std::wstring& name)
+{
+    wchar_t path[MAX_PATH];
+    ::GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring dir(path);
+    return dir.substr(0, dir.find_last_of(L"\\/") + 1) + name;
+}
+
+// The texts of a tree view of another process, depth first.
+std::vector<std::wstring> RemoteTreeTexts(HWND tree)
+{
+    std::vector<std::wstring> texts;
+    DWORD pid = 0;
+    ::GetWindowThreadProcessId(tree, &pid);
+    HANDLE process = ::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
+    if (!process)
+        return texts;
+    const SIZE_T chars = 256;
+    auto* remote = static_cast<char*>(
+        ::VirtualAllocEx(process, nullptr, sizeof(TVITEMW) + chars * sizeof(wchar_t), MEM_COMMIT, PAGE_READWRITE));
+    std::vector<HTREEITEM> stack;
+    HTREEITEM node = reinterpret_cast<HTREEITEM>(::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
+    while (node && remote) {
+        TVITEMW tv = {};
+        tv.mask = TVIF_TEXT;
+        tv.hItem = node;
+        tv.pszText = reinterpret_cast<wchar_t*>(remote + sizeof(TVITEMW));
+        tv.cchTextMax = static_cast<int>(chars);
+        ::WriteProcessMemory(process, remote, &tv, sizeof tv, nullptr);
+        ::SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(remote));
+        std::vector<wchar_t> text(chars + 1, 0);
+        ::ReadProcessMemory(process, remote + sizeof(TVITEMW), text.data(), chars * sizeof(wchar_t), nullptr);
+        texts.push_back(text.data());
+        HTREEITEM child = reinterpret_cast<HTREEITEM>(
+            ::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(node)));
+        HTREEITEM next = reinterpret_cast<HTREEITEM>(
+            ::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(node)));
+        if (child) {
+            if (next)
+                stack.push_back(next);
+            node = child;
+        } else if (next) {
+            node = next;
+        } else if (!stack.empty()) {
+            node = stack.back();
+            stack.pop_back();
+        } else {
+            node = nullptr;
+        }
+    }
+    if (remote)
+        ::VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    ::CloseHandle(process);
+    return texts;
+}
+
+struct ClassSearch {
+    const wchar_t* name;
+    HWND found;
+};
+
+BOOL CALLBACK MatchClass(HWND hwnd, LPARAM param)
+{
+    auto* s = reinterpret_cast<ClassSearch*>(param);
+    wchar_t name[64] = L"";
+    ::GetClassNameW(hwnd, name, 64);
+    if (std::wstring(name) == s->name) {
+        s->found = hwnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+HWND FindDescendantOfClass(HWND parent, const wchar_t* className)
+{
+    ClassSearch s = {className, nullptr};
+    ::EnumChildWindows(parent, MatchClass, reinterpret_cast<LPARAM>(&s));
+    return s.found;
+}
+
+// A message box of the program, its text, and a click on its OK button.
+std::wstring AnswerMessageBox(DWORD pid)
+{
+    HWND box = testkit::WaitForWindow(L"#32770", nullptr, pid, 20000);
+    if (!box)
+        return L"(no message box)";
+    std::wstring text;
+    for (const std::wstring& t : testkit::ChildTexts(box))
+        if (t.size() > text.size())
+            text = t;
+    testkit::ClickChildButton(box, IDOK);
+    return text;
+}
+
+class ProgramTest : public ::testing::Test {
+protected:
+    vqtest::CommSandbox sandbox_;
+};
+
+}  // namespace
+
+TEST_F(ProgramTest, StartsOnTheCommandLinePortAndCloses)
+{
+    testkit::Program program;
+    ASSERT_TRUE(program.Start(BinFile(L"Devicedesk.exe"), L"/mR /rUSB001 /bM"));
+    HWND frame = testkit::WaitForWindow(kFrameClass, kTitle, program.ProcessId(), 30000);
+    ASSERT_NE(nullptr, frame);
+    EXPECT_NE(nullptr, ::GetPropW(frame, L"VQ_UTILITY_VQ-K710"));
+    EXPECT_NE(nullptr, FindDescendantOfClass(frame, WC_TREEVIEWW));
+    LONG style = ::GetWindowLongW(frame, GWL_STYLE);
+    EXPECT_EQ(0, style & (WS_MAXIMIZEBOX | WS_THICKFRAME));
+    // No splash is left behind once the main window shows.
+    EXPECT_EQ(nullptr, testkit::WaitForWindow(L"VQUtilSplash", nullptr, program.ProcessId(), 500));
+
+    // A page's question reaches the status pane; the main window has no page to apply.
+    ::PostMessageW(frame, WM_CLOSE, 0, 0);
+    DWORD code = 0;
+    ASSERT_TRUE(program.Wait(20000, &code));
+    EXPECT_EQ(1u, code);
+}
+
+TEST_F(ProgramTest, TreeMenuOfTheMenuFileWithItsPlugIns)
+{
+    // An installed copy of its own with a menu that names the test plug-ins.
+    testkit::TempFolder install;
+    WIN32_FIND_DATAW entry;
+    std::string bin = VQ_BIN_DIR;
+    std::wstring binDir(bin.begin(), bin.end());
+    HANDLE find = ::FindFirstFileW((binDir + L"\\*").c_str(), &entry);
+    ASSERT_NE(INVALID_HANDLE_VALUE, find);
+    do {
+        if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            ::CopyFileW((binDir + L"\\" + entry.cFileName).c_str(), install.File(entry.cFileName).c_str(), FALSE);
+    } while (::FindNextFileW(find, &entry));
+    ::FindClose(find);
+    ::CreateDirectoryW(install.File(L"LANG").c_str(), nullptr);
+    ASSERT_TRUE(::CopyFileW((binDir + L"\\LANG\\0409.DAT").c_str(), install.File(L"LANG\\0409.DAT").c_str(), FALSE));
+    for (const wchar_t* dll : {L"FakePageA.dll", L"FakePageB.dll", L"FakeUnavailable.dll"})
+        ASSERT_TRUE(::CopyFileW(TestDirFile(dll).c_str(), install.File(dll).c_str(), FALSE)) << dll;
+    install.WriteFile(L"MENUITEM_REMOTE.DAT",
+                      "[APP_SETTING]\r\nTITLE=Remote Utility\r\nTITLE_ADD_VERSION=1\r\n"
+                      "[SETTINGS]\r\nDEFALT_FONT_SIZE=5\r\n"
+                      "[MENUITEM_1]\r\nITEMID=1\r\nSELECTING=0\r\nSTRING=MENU_ITEM_STR_1\r\n"
+                      "[MENUITEM_2]\r\nITEMID=2\r\nSELECTING=1\r\nPARENTITEMID=1\r\nUSE_DLL_NAME=FakePageA.dll\r\n"
+                      "STRING=MENU_ITEM_STR_2\r\n"
+                      "[MENUITEM_3]\r\nITEMID=3\r\nSELECTING=1\r\nPARENTITEMID=1\r\nUSE_DLL_NAME=FakeUnavailable.dll\r\n"
+                      "STRING=MENU_ITEM_STR_4\r\n"
+                      "[MENUITEM_4]\r\nITEMID=4\r\nSELECTING=0\r\nSTRING=MENU_ITEM_STR_5\r\n"
+                      "[MENUITEM_9]\r\nITEMID=9\r\nSELECTING=1\r\nUSE_DLL_NAME=FakePageB.dll\r\nSTRING=MENU_ITEM_STR_9\r\n");
+    std::wstring log = install.File(L"calls.log");
+    ::SetEnvironmentVariableW(L"FAKE_PLUGIN_LOG", log.c_str());
+
+    testkit::Program program;
+    ASSERT_TRUE(program.Start(install.File(L"Devicedesk.exe"), L"/mR /rUSB001 /bM"));
+    ::SetEnvironmentVariableW(L"FAKE_PLUGIN_LOG", nullptr);
+    HWND frame = testkit::WaitForWindow(kFrameClass, L"Remote Utility 1.00", program.ProcessId(), 30000);
+    ASSERT_NE(nullptr, frame);
+    HWND tree = FindDescendantOfClass(frame, WC_TREEVIEWW);
+    ASSERT_NE(nullptr, tree);
+    // The unavailable page and the heading left without pages are not shown.
+    EXPECT_EQ((std::vector<std::wstring>{L"Information", L"Printer Information", L"Printer Settings"}),
+              RemoteTreeTexts(tree));
+    // The current page applies its edits before a batch save (the first page was shown).
+    EXPECT_EQ(1, ::SendMessageW(frame, 0x7EA, 0, 0));
+    EXPECT_EQ(-9995, ::SendMessageW(frame, 0x5F4, 0x0942, 0));  // ITEMID 9, function 0x42
+    EXPECT_EQ(-9995, ::SendMessageW(frame, 0x5F4, 0x2A01, 0));  // no ITEMID 42
+
+    ::PostMessageW(frame, WM_CLOSE, 0, 0);
+    DWORD code = 0;
+    ASSERT_TRUE(program.Wait(20000, &code));
+    EXPECT_EQ(1u, code);
+
+    std::ifstream in(log.c_str());
+    std::vector<std::string> calls;
+    std::string line;
+    while (std::getline(in, line))
+        calls.push_back(line);
+    auto has = [&](const std::string& l) { return std::find(calls.begin(), calls.end(), l) != calls.end(); };
+    EXPECT_TRUE(has("FakePageA ChangeMenuState 2"));
+    EXPECT_TRUE(has("FakePageA CallFunction 50"));
+    EXPECT_TRUE(has("FakePageA ChangeMenuState 1"));  // asked to leave on closing
+    EXPECT_TRUE(has("FakePageA Finalize 0"));
+    EXPECT_TRUE(has("FakeUnavailable Finalize 0"));
+    EXPECT_TRUE(has("FakePageB Finalize 0"));
+}
+
+TEST_F(ProgramTest, StatusDriverPortOptionWithoutKsdprtEndsWithAMessage)
+{
+    testkit::Program program;
+    ASSERT_TRUE(program.Start(BinFile(L"Devicedesk.exe"), L"/pCOM1 /bM"));
+    EXPECT_EQ(L"Cannot communicate with the printer.", AnswerMessageBox(program.ProcessId()));
+    DWORD code = 0;
+    ASSERT_TRUE(program.Wait(20000, &code));
+    EXPECT_EQ(1u, code);
+}
+
+TEST_F(ProgramTest, UnansweredCommandLinePortStillStarts)
+{
+    testkit::Program program;
+    ASSERT_TRUE(program.Start(BinFile(L"Devicedesk.exe"), L"/mR /rXYZ /bM"));
+    EXPECT_EQ(L"Cannot communicate with the printer.", AnswerMessageBox(program.ProcessId()));
+    HWND frame = testkit::WaitForWindow(kFrameClass, kTitle, program.ProcessId(), 30000);
+    ASSERT_NE(nullptr, frame);
+    ::PostMessageW(frame, WM_CLOSE, 0, 0);
+    DWORD code = 0;
+    ASSERT_TRUE(program.Wait(20000, &code));
+    EXPECT_EQ(1u, code);
+}
+
+TEST_F(ProgramTest, SecondStartForTheSameModelEndsAtOnce)
+{
+    testkit::Program first;
+    ASSERT_TRUE(first.Start(BinFile(L"Devicedesk.exe"), L"/mR /rUSB001"));
+    HWND frame = testkit::WaitForWindow(kFrameClass, kTitle, first.ProcessId(), 30000);
+    ASSERT_NE(nullptr, frame);
+
+    testkit::Program second;
+    ASSERT_TRUE(second.Start(BinFile(L"Devicedesk.exe"), L"/mR /rUSB001"));
+    DWORD code = 0;
+    ASSERT_TRUE(second.Wait(20000, &code));
+    EXPECT_EQ(1u, code);
+
+    // With b followed by M a second one runs beside it.
+    testkit::Program third;
+    ASSERT_TRUE(third.Start(BinFile(L"Devicedesk.exe"), L"/mR /rUSB001 /bM"));
+    HWND thirdFrame = testkit::WaitForWindow(kFrameClass, kTitle, third.ProcessId(), 30000);
+    EXPECT_NE(nullptr, thirdFrame);
+    if (thirdFrame)
+        ::PostMessageW(thirdFrame, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(third.Wait(20000, &code));
+
+    ::PostMessageW(frame, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(first.Wait(20000, &code));
+}
+
+TEST_F(ProgramTest, SaveFileModeStartsWithoutAPort)
+{
+    testkit::Program program;
+    ASSERT_TRUE(program.Start(BinFile(L"Devicedesk.exe"), L"/mF /bM"));
+    HWND frame = testkit::WaitForWindow(kFrameClass, kTitle, program.ProcessId(), 30000);
+    ASSERT_NE(nullptr, frame);
+    ::PostMessageW(frame, WM_CLOSE, 0, 0);
+    DWORD code = 0;
+    ASSERT_TRUE(program.Wait(20000, &code));
+    EXPECT_EQ(1u, code);
+    // The simulated device saw no open.
+    for (const auto& entry : sandbox_.ReadWireLog())
+        EXPECT_EQ(std::string::npos, entry.name.find("VQC_Open")) << entry.line;
+}

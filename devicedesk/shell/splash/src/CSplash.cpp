@@ -1,0 +1,164 @@
+#include "shellsplash/CSplash.h"
+
+#include "ShellResource.h"
+#include "winkit/Module.h"
+
+const wchar_t CSplashWnd::kClassName[] = L"VQUtilSplash";
+
+CSplashWnd::CSplashWnd(uint32_t timeoutMs, uint16_t flags, std::function<HWND()> mainWindow)
+    : timeoutMs_(timeoutMs), flags_(flags), mainWindow_(std::move(mainWindow))
+{
+}
+
+HWND CSplashWnd::MainWindow() const
+{
+    HWND w = mainWindow_ ? mainWindow_() : nullptr;
+    return w && ::IsWindow(w) ? w : nullptr;
+}
+
+bool CSplashWnd::CreateSplash()
+{
+    RegisterClass(kClassName, 0, nullptr);
+    // The class shows the wait cursor.
+    HCURSOR wait = ::LoadCursorW(nullptr, IDC_WAIT);
+    RECT r = {0, 0, 796, 523};
+    if (!Create(kClassName, L"", WS_POPUP, 0, r, nullptr))
+        return false;
+    ::SetClassLongPtrW(Handle(), GCLP_HCURSOR, reinterpret_cast<LONG_PTR>(wait));
+    ::SetCursor(wait);
+    Show(SW_SHOW);
+    ::UpdateWindow(Handle());
+    return true;
+}
+
+int CSplashWnd::OnCreate(CREATESTRUCTW*)
+{
+    CenterOnParent();
+    ::UpdateWindow(Handle());
+    ::SetForegroundWindow(Handle());
+    if (timeoutMs_ != 0xFFFFFFFFu)
+        SetTimer(1, timeoutMs_);
+    return 0;
+}
+
+void CSplashWnd::OnTimer(UINT_PTR)
+{
+    if (flags_ & kFlagCloseOnTimer) {
+        Post(WM_CLOSE);
+        return;
+    }
+    if (!MainWindow())
+        SetTimer(1, 100);
+    else
+        Post(WM_CLOSE);
+}
+
+bool CSplashWnd::PreTranslateMessage(MSG* msg)
+{
+    if (!(flags_ & kFlagCloseOnInput))
+        return false;
+    switch (msg->message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+        Post(WM_CLOSE);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CSplashWnd::OnPaint()
+{
+    PAINTSTRUCT ps;
+    HDC dc = ::BeginPaint(Handle(), &ps);
+    RECT client = ClientRect();
+    ::FillRect(dc, &client, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+    HBITMAP picture = static_cast<HBITMAP>(
+        ::LoadImageW(winkit::ResourceModule(), MAKEINTRESOURCEW(IDB_SPLASH), IMAGE_BITMAP, 0, 0, 0));
+    if (picture) {
+        BITMAP info = {};
+        ::GetObjectW(picture, sizeof info, &info);
+        HDC memory = ::CreateCompatibleDC(dc);
+        HGDIOBJ old = ::SelectObject(memory, picture);
+        ::BitBlt(dc, (client.right - info.bmWidth) / 2, (client.bottom - info.bmHeight) / 2, info.bmWidth,
+                 info.bmHeight, memory, 0, 0, SRCCOPY);
+        ::SelectObject(memory, old);
+        ::DeleteDC(memory);
+        ::DeleteObject(picture);
+    }
+    ::EndPaint(Handle(), &ps);
+    return true;
+}
+
+void CSplashWnd::OnDestroy()
+{
+    ::PostQuitMessage(0);  // the splash thread ends with its window
+}
+
+void CSplashWnd::OnFinalMessage()
+{
+    HWND main = MainWindow();
+    if (main)
+        ::SetForegroundWindow(main);
+    delete this;
+}
+
+CSplash::CSplash(CSplash** owner, std::function<HWND()> mainWindow) : owner_(owner), mainWindow_(std::move(mainWindow))
+{
+    if (owner_)
+        *owner_ = this;
+    created_ = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    if (!Start()) {
+        if (owner_)
+            ::InterlockedCompareExchangePointer(reinterpret_cast<void* volatile*>(owner_), nullptr, this);
+        return;
+    }
+    // The window exists (or the thread gave up) before start-up goes on.
+    HANDLE both[2] = {created_, ThreadHandle()};
+    ::WaitForMultipleObjects(2, both, FALSE, 5000);
+}
+
+CSplash::~CSplash()
+{
+    if (owner_)
+        ::InterlockedCompareExchangePointer(reinterpret_cast<void* volatile*>(owner_), nullptr, this);
+    if (created_)
+        ::CloseHandle(created_);
+}
+
+bool CSplash::InitInstance()
+{
+    auto* window = new CSplashWnd(timeoutMs_, flags_, mainWindow_);
+    if (!window->CreateSplash()) {
+        delete window;
+        ::SetEvent(created_);
+        return false;
+    }
+    window_ = window->Handle();
+    ::SetEvent(created_);
+    return true;
+}
+
+int CSplash::ExitInstance(int code)
+{
+    window_ = nullptr;
+    delete this;
+    return code;
+}
+
+void CSplash::End(CSplash** owner)
+{
+    if (!owner)
+        return;
+    auto* splash = static_cast<CSplash*>(
+        ::InterlockedExchangePointer(reinterpret_cast<void* volatile*>(owner), nullptr));
+    if (!splash)
+        return;
+    splash->owner_ = nullptr;
+    HWND window = splash->window_;
+    if (window)
+        ::PostMessageW(window, WM_CLOSE, 0, 0);
+}
