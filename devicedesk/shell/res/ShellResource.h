@@ -8,7 +8,7 @@
 #define IDB_MENU_POINTED        133
 #define IDB_MENU_SELECTED       134
 #define IDB_MENU_SELECTING      136
-#define IDB_SPLASH              144
+#define IDB_SPLASH              144   // the printer picture, when the program carries one
 #define IDB_HEADING_COLLAPSED   180
 #define IDB_HEADING_EXPANDED    181
 

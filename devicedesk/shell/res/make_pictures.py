@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Draws the program's built-in pictures: the tree menu's background, item and heading
-bitmaps, the splash picture and the program icon. Usage: make_pictures.py <output folder>."""
+bitmaps, the program icon. Usage: make_pictures.py <output folder>."""
 import os
 import struct
 import sys
@@ -66,9 +66,6 @@ def main():
         return (0, 0, 160) if 3 <= y <= 8 and abs(x - 6) <= 8 - y else (255, 255, 255)
     bmp(os.path.join(out, 'heading_collapsed.bmp'), 12, 12, collapsed)
     bmp(os.path.join(out, 'heading_expanded.bmp'), 12, 12, expanded)
-    # Splash picture.
-    bmp(os.path.join(out, 'splash.bmp'), 64, 64,
-        lambda x, y: (16, 33, 139) if 8 <= x < 56 and 12 <= y < 52 else (255, 255, 255))
     icon(os.path.join(out, 'devicedesk.ico'))
 
 

@@ -253,7 +253,7 @@ bool CVQUtilApp::StartUp()
     host_->engineManager = &engines_;
 
     // 14. The printer selection.
-    PrinterSelectServices services;
+    PrinterChoiceServices services;
     services.messageBox = &messageBox_;
     services.commandLine = &commandLine_;
     services.appInfo = &appInfo_;

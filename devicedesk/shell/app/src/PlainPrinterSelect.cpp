@@ -13,7 +13,7 @@ namespace {
 
 class PlainPrinterSelect : public IPrinterSelect {
 public:
-    PlainPrinterSelect(const HostDataBlock& host, const PrinterSelectServices& services)
+    PlainPrinterSelect(const HostDataBlock& host, const PrinterChoiceServices& services)
         : host_(std::make_unique<HostDataBlock>(host)), services_(services)
     {
         host_->interfaceType = 0;
@@ -115,13 +115,13 @@ public:
 
 private:
     std::unique_ptr<HostDataBlock> host_;
-    PrinterSelectServices services_;
+    PrinterChoiceServices services_;
     uint32_t lastTest_ = 0x80000000u;
 };
 
 }  // namespace
 
-std::unique_ptr<IPrinterSelect> CreatePrinterSelect(const HostDataBlock& host, const PrinterSelectServices& services)
+std::unique_ptr<IPrinterSelect> CreatePrinterSelect(const HostDataBlock& host, const PrinterChoiceServices& services)
 {
     return std::make_unique<PlainPrinterSelect>(host, services);
 }

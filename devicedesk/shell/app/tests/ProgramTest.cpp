@@ -231,6 +231,25 @@ TEST_F(ProgramTest, UnansweredCommandLinePortStillStarts)
     EXPECT_EQ(1u, code);
 }
 
+TEST_F(ProgramTest, CommandLinePortInUseEndsAfterTheSplash)
+{
+    sandbox_.WriteIni("[Port1]\r\nKind=USB\r\nName=USB001\r\nPath=USB001\r\nHeld=1\r\n");
+    testkit::Program program;
+    ASSERT_TRUE(program.Start(BinFile(L"Devicedesk.exe"), L"/mR /rUSB001 /bM"));
+    HWND box = testkit::WaitForWindow(L"#32770", nullptr, program.ProcessId(), 20000);
+    ASSERT_NE(nullptr, box);
+    // The splash was told to close before the message showed.
+    EXPECT_TRUE(testkit::FindChildWithText(box,
+        L"Cannot launch the printer because it is in use by another application.") != nullptr);
+    ::Sleep(300);
+    EXPECT_EQ(nullptr, testkit::WaitForWindow(L"VQUtilSplash", nullptr, program.ProcessId(), 100));
+    testkit::ClickChildButton(box, IDOK);
+    DWORD code = 0;
+    ASSERT_TRUE(program.Wait(20000, &code));
+    EXPECT_EQ(1u, code);
+    EXPECT_EQ(nullptr, testkit::WaitForWindow(kFrameClass, nullptr, program.ProcessId(), 100));
+}
+
 TEST_F(ProgramTest, SecondStartForTheSameModelEndsAtOnce)
 {
     testkit::Program first;

@@ -19,7 +19,7 @@ class IMessageBox;
 class IModelInfoManager;
 class IRequestApp;
 
-struct PrinterSelectServices {
+struct PrinterChoiceServices {
     IMessageBox* messageBox = nullptr;
     ICommandLineInfo* commandLine = nullptr;
     IAppInfo* appInfo = nullptr;
@@ -50,4 +50,4 @@ public:
 };
 
 // Builds the dialog with a copy of `host` and the services.
-std::unique_ptr<IPrinterSelect> CreatePrinterSelect(const HostDataBlock& host, const PrinterSelectServices& services);
+std::unique_ptr<IPrinterSelect> CreatePrinterSelect(const HostDataBlock& host, const PrinterChoiceServices& services);

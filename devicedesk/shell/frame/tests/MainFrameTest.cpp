@@ -1,0 +1,218 @@
+// The main frame in this test program: its panes, its message table and its closing, over a
+// menu of test plug-ins.
+#include "CAppInfo.h"
+#include "CExtCommandLineInfo.h"
+#include "CPluginDataMgr.h"
+#include "localize/CLocalizeManager.h"
+#include "shellframe/CMainFrame.h"
+#include "shellframe/FrameMessageIds.h"
+#include "testkit/Gui.h"
+#include "testkit/RecordingMessageBox.h"
+#include "testkit/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::wstring Wide(const char* text)
+{
+    std::string s(text);
+    return std::wstring(s.begin(), s.end());
+}
+
+// The services of an application, for the frame alone.
+class TestApp : public IRequestApp {
+public:
+    TestApp(const std::wstring& programFile, int mode) : appInfo(programFile)
+    {
+        std::wstring line = L"Devicedesk.exe";
+        if (mode == 4)
+            line += L" /mF";
+        commandLine.ParseCommandLine(line.c_str());
+        localize.SetLanguageFolder(Wide(VQ_BIN_DIR) + L"\\LANG");
+    }
+    int RequestInterface(int id, void** out) override
+    {
+        if (!out)
+            return 0;
+        switch (id) {
+        case REQ_COMMAND_LINE: *out = static_cast<ICommandLineInfo*>(&commandLine); break;
+        case REQ_MESSAGE_BOX: *out = static_cast<IMessageBox*>(&messageBox); break;
+        case REQ_APP_INFO: *out = static_cast<IAppInfo*>(&appInfo); break;
+        case REQ_PLUGIN_DATA_MGR: *out = static_cast<IPluginDataMgr*>(&store); break;
+        case REQ_LOCALIZE_MANAGER: *out = static_cast<ILocalizeManager*>(&localize); break;
+        case REQ_REQUEST_APP: *out = static_cast<IRequestApp*>(this); break;
+        default: break;
+        }
+        return 0;
+    }
+    int ReservedRequest(uint32_t, uint32_t) override { return 0; }
+
+    CAppInfo appInfo;
+    CExtCommandLineInfo commandLine;
+    testkit::RecordingMessageBox messageBox;
+    CLocalizeManager localize;
+    CPluginDataMgr store;
+};
+
+const char kMenu[] =
+    "[SETTINGS]\r\nMENU_ITEM_WIDTH=150\r\nDEFALT_FONT_SIZE=5\r\n"
+    "[MENUITEM_1]\r\nITEMID=1\r\nSELECTING=0\r\nSTRING=MENU_ITEM_STR_1\r\n"
+    "[MENUITEM_2]\r\nITEMID=2\r\nSELECTING=1\r\nPARENTITEMID=1\r\nUSE_DLL_NAME=FakePageA.dll\r\nSTRING=MENU_ITEM_STR_2\r\n"
+    "[MENUITEM_9]\r\nITEMID=9\r\nSELECTING=2\r\nPARENTITEMID=1\r\nUSE_DLL_NAME=FakePageB.dll\r\nSTRING=MENU_ITEM_STR_9\r\n";
+
+class MainFrameTest : public ::testing::Test {
+protected:
+    void Start(int mode, const char* menu = kMenu)
+    {
+        folder_.WriteFile(mode == 4 ? L"MENUITEM_SAVEFILE.DAT" : L"MENUITEM.DAT", menu);
+        ::CopyFileW((Wide(VQ_BIN_DIR) + L"\\AppInfo.ini").c_str(), folder_.File(L"AppInfo.ini").c_str(), FALSE);
+        log_ = folder_.File(L"calls.log");
+        ::SetEnvironmentVariableW(L"FAKE_PLUGIN_LOG", log_.c_str());
+        app_ = std::make_unique<TestApp>(folder_.File(L"Devicedesk.exe"), mode);
+        host_ = std::make_unique<HostDataBlock>();
+        std::memset(host_.get(), 0, sizeof(HostDataBlock));
+        host_->langId = 0x409;
+        std::wstring lang = Wide(VQ_BIN_DIR) + L"\\LANG";
+        lang.copy(host_->languageFolder, 259);
+        host_->startMode = mode;
+        host_->pluginDataMgr = &app_->store;
+        ShellContext context;
+        context.app = app_.get();
+        context.host = host_.get();
+        context.startupPortResult = 0x80000000u;
+        frame_ = std::make_unique<CMainFrame>(context);
+        ASSERT_TRUE(frame_->CreateFrame());
+        frame_->Show(SW_SHOW);
+        testkit::Pump();
+    }
+    void TearDown() override
+    {
+        if (frame_ && frame_->IsWindow())
+            frame_->Destroy();
+        frame_.reset();
+        MSG msg;
+        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        }  // the frame's WM_QUIT
+        ::SetEnvironmentVariableW(L"FAKE_PLUGIN_REFUSE_LEAVE", nullptr);
+        ::SetEnvironmentVariableW(L"FAKE_PLUGIN_LOG", nullptr);
+    }
+    std::vector<std::string> Calls() const
+    {
+        std::vector<std::string> lines;
+        std::ifstream in(log_.c_str());
+        std::string line;
+        while (std::getline(in, line))
+            lines.push_back(line);
+        return lines;
+    }
+    bool Called(const std::string& line) const
+    {
+        for (const std::string& l : Calls())
+            if (l == line)
+                return true;
+        return false;
+    }
+    HWND Frame() const { return frame_->Handle(); }
+
+    testkit::TempFolder folder_;
+    std::wstring log_;
+    std::unique_ptr<TestApp> app_;
+    std::unique_ptr<HostDataBlock> host_;
+    std::unique_ptr<CMainFrame> frame_;
+};
+
+}  // namespace
+
+TEST_F(MainFrameTest, WindowSizeTitleAndPanes)
+{
+    Start(0);
+    RECT r = frame_->WindowRect();
+    EXPECT_EQ(static_cast<int>(850 * frame_->ScaleX()), r.right - r.left);
+    EXPECT_EQ(static_cast<int>(640 * frame_->ScaleY()), r.bottom - r.top);
+    EXPECT_EQ(L"VQ-K710 Utility Ver.1.00", frame_->GetText());
+    EXPECT_NE(nullptr, ::GetPropW(Frame(), L"VQ_UTILITY_VQ-K710"));
+    // Status and batch-save rows are 65 logical pixels; the menu pane has its configured width.
+    EXPECT_EQ(static_cast<int>(65 * frame_->ScaleY()), frame_->OuterSplitter().RowHeight(0));
+    EXPECT_EQ(static_cast<int>(65 * frame_->ScaleY()), frame_->OuterSplitter().RowHeight(2));
+    EXPECT_EQ(150, frame_->InnerSplitter().ColumnWidth(0));
+    RECT menu = frame_->Menu()->WindowRect();
+    EXPECT_EQ(150, menu.right - menu.left);
+    EXPECT_EQ(3, frame_->Menu()->Shown().ItemCount());
+    EXPECT_TRUE(Called("FakePageA ChangeMenuState 2"));  // the first page item with SELECTING 1
+    EXPECT_FALSE(Called("FakePageB ChangeMenuState 2"));
+}
+
+TEST_F(MainFrameTest, MenuItemFunctionsAndBatchSaveQuestions)
+{
+    Start(0);
+    wchar_t name[256];
+    EXPECT_EQ(1, ::SendMessageW(Frame(), 0x5F4, 0x0901, reinterpret_cast<LPARAM>(name)));
+    EXPECT_STREQ(L"Printer Settings", name);
+    EXPECT_EQ(-5000, ::SendMessageW(Frame(), 0x5F4, 0x0901, 0));
+    EXPECT_EQ(-9995, ::SendMessageW(Frame(), 0x5F4, 0x2A01, reinterpret_cast<LPARAM>(name)));
+    EXPECT_EQ(-9995, ::SendMessageW(Frame(), 0x5F4, 0x0907, 0));  // the plug-in does not know 7
+    EXPECT_EQ(1, ::SendMessageW(Frame(), 0x7EA, 0, 0));            // the current page applies its edits
+    EXPECT_TRUE(Called("FakePageA CallFunction 50"));
+    EXPECT_EQ(0, ::SendMessageW(Frame(), 0x7E9, 0, 0));
+    EXPECT_TRUE(Called("FakePageA CallFunction 49"));
+    void* items = nullptr;
+    ::SendMessageW(Frame(), 0x7EB, 0, reinterpret_cast<LPARAM>(&items));
+    EXPECT_EQ(static_cast<void*>(&frame_->Menu()->Shown()), items);
+    void* requested = nullptr;
+    EXPECT_EQ(0, ::SendMessageW(Frame(), WM_UTIL_REQUEST_INTERFACE, REQ_APP_INFO, reinterpret_cast<LPARAM>(&requested)));
+    EXPECT_EQ(static_cast<void*>(static_cast<IAppInfo*>(&app_->appInfo)), requested);
+}
+
+TEST_F(MainFrameTest, NoCurrentItemAndNoDialog)
+{
+    Start(0, "[MENUITEM_1]\r\nITEMID=1\r\nSELECTING=2\r\nUSE_DLL_NAME=FakePageA.dll\r\n");
+    EXPECT_EQ(nullptr, frame_->Menu()->CurrentItem());
+    EXPECT_EQ(1, ::SendMessageW(Frame(), 0x7EA, 0, 0));
+    EXPECT_EQ(-1, ::SendMessageW(Frame(), 0x465, 0, 0));  // no dialog was created
+    HWND dialog = reinterpret_cast<HWND>(::SendMessageW(Frame(), 0x464, 0, 0));
+    ASSERT_NE(nullptr, dialog);
+    EXPECT_EQ(L"Communicating with the printer", winkit::Window::TextOf(dialog));
+    EXPECT_EQ(0, ::SendMessageW(Frame(), 0x464, 0, 0));  // only one at a time
+}
+
+TEST_F(MainFrameTest, ClosingAsksThePageToLeave)
+{
+    Start(0);
+    std::wstring refuse = folder_.WriteFile(L"refuse", "1");
+    ::SetEnvironmentVariableW(L"FAKE_PLUGIN_REFUSE_LEAVE", refuse.c_str());
+    ::SendMessageW(Frame(), WM_CLOSE, 0, 0);
+    EXPECT_TRUE(frame_->IsWindow());
+
+    ::SetEnvironmentVariableW(L"FAKE_PLUGIN_REFUSE_LEAVE", nullptr);
+    ::SendMessageW(Frame(), WM_UTIL_SET_MODIFIED, 0, 1);
+    EXPECT_EQ(1, ::SendMessageW(Frame(), WM_UTIL_IS_MODIFIED, 0, 0));
+    app_->messageBox.answers.push_back(IDNO);
+    ::SendMessageW(Frame(), WM_CLOSE, 0, 0);
+    ASSERT_TRUE(frame_->IsWindow());
+    ASSERT_EQ(1u, app_->messageBox.calls.size());
+    EXPECT_EQ(0x40000, app_->messageBox.calls[0].type);
+    EXPECT_NE(std::wstring::npos, app_->messageBox.calls[0].text.find(L"VQ-K710 Utility"));
+
+    app_->messageBox.answers.push_back(IDYES);
+    ::SendMessageW(Frame(), WM_CLOSE, 0, 0);
+    EXPECT_FALSE(frame_->IsWindow());
+    EXPECT_TRUE(Called("FakePageA Finalize 0"));
+    EXPECT_TRUE(Called("FakePageB Finalize 0"));
+}
+
+TEST_F(MainFrameTest, SaveFileModeClosesWithFunction25OfItem9)
+{
+    Start(4);
+    ::SendMessageW(Frame(), WM_UTIL_SET_MODIFIED, 0, 1);
+    ::SendMessageW(Frame(), WM_CLOSE, 0, 0);
+    EXPECT_FALSE(frame_->IsWindow());
+    EXPECT_TRUE(app_->messageBox.calls.empty());
+    EXPECT_TRUE(Called("FakePageB CallFunction 25"));
+    EXPECT_TRUE(Called("FakePageA CallFunction 49"));  // every page refreshed once the menu was built
+}
