@@ -77,7 +77,11 @@ void CWebConfigOperationView::OpenWebPages()
 bool CWebConfigOperationView::OnCommand(UINT id, UINT code, HWND control)
 {
     if (id == IDC_WEBCONFIG_OPEN && code == BN_CLICKED) {
-        OpenWebPages();
+        try {
+            OpenWebPages();
+        } catch (...) {
+            // nothing opens; no exception leaves the window procedure
+        }
         return true;
     }
     return CCommonFormView::OnCommand(id, code, control);

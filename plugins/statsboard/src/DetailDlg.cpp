@@ -31,6 +31,16 @@ BOOL CDetailDlg::OnInitDialog()
         EndDialog(IDCANCEL);
         return TRUE;
     }
+    try {
+        CreatePages();
+    } catch (...) {
+        EndDialog(IDCANCEL);  // no exception leaves the window procedure
+    }
+    return TRUE;
+}
+
+void CDetailDlg::CreatePages()
+{
     if (lang_.OpenLanguageFile(params_.languageFolder.c_str(), params_.langId, kEnglish) >= 0)
         lang_.LoadLanguageSections(L"PRN_IF_DETAIL_DLG");
 
@@ -53,7 +63,6 @@ BOOL CDetailDlg::OnInitDialog()
             page->Move(area);
     ShowSelectedPage();
     lang_.ApplyCaptions(Handle());
-    return TRUE;
 }
 
 void CDetailDlg::ShowSelectedPage()

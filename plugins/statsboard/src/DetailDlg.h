@@ -43,6 +43,8 @@ protected:
 
 private:
     std::wstring Text(int number, const wchar_t* fallback) const;
+    // Mode 0: the title, the three pages and their tabs; every page fitted, the selected shown.
+    void CreatePages();
 
     CCommonFormView* opener_;
     int mode_ = 0;

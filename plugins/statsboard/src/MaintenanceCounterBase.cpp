@@ -47,9 +47,13 @@ BOOL CMaintenanceCounterBase::OnInitDialog()
         EndDialog(IDCANCEL);
         return TRUE;
     }
-    pageLang_.ApplyCaptions(Handle());
-    if (DeviceAnswers())
-        ReadCounters();
+    try {
+        pageLang_.ApplyCaptions(Handle());
+        if (DeviceAnswers())
+            ReadCounters();
+    } catch (...) {
+        // the texts read so far stay; no exception leaves the window procedure
+    }
     return TRUE;
 }
 
@@ -113,9 +117,13 @@ bool CMaintenanceCounterBase::OnCommand(UINT id, UINT code, HWND control)
         for (const Counter& counter : counters_) {
             if (static_cast<int>(id) != counter.resetButton)
                 continue;
-            if (ResetCounter(counter.id) == MC_OK) {
-                SetItemText(counter.resettableText, ValueText(counter, 0));
-                ::UpdateWindow(Handle());
+            try {
+                if (ResetCounter(counter.id) == MC_OK) {
+                    SetItemText(counter.resettableText, ValueText(counter, 0));
+                    ::UpdateWindow(Handle());
+                }
+            } catch (...) {
+                // the texts stay; no exception leaves the window procedure
             }
             return true;
         }

@@ -220,7 +220,11 @@ void PrinterInformationView::OpenMaintenanceCounters()
 bool PrinterInformationView::OnCommand(UINT id, UINT code, HWND control)
 {
     if (id == IDC_INFO_COUNTERS && code == BN_CLICKED) {
-        OpenMaintenanceCounters();
+        try {
+            OpenMaintenanceCounters();
+        } catch (...) {
+            // the dialog does not open; no exception leaves the window procedure
+        }
         return true;
     }
     return CCommonFormView::OnCommand(id, code, control);
