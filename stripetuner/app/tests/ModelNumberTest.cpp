@@ -16,3 +16,27 @@ TEST(ModelNumberTest, EighthCharacterNamesTheInterface) {
     };
     for (const auto& c : cases) EXPECT_EQ(c.type, InterfaceTypeOfModelNumber(c.text)) << c.text;
 }
+
+#include "AppTestKit.h"
+
+namespace {
+class ModelNumberDlgTest : public apptest::AppTest {};
+}  // namespace
+
+TEST_F(ModelNumberDlgTest, ContinueChecksTheTypedModelNumber) {
+    CModelNumberDlg dlg;
+    ASSERT_TRUE(dlg.CreateModeless(nullptr));
+    apptest::Click(dlg.Handle(), IDOK);
+    EXPECT_EQ("Please Input Model Number!", apptest::Record().timed.back());
+    EXPECT_FALSE(dlg.IsEnded());
+    SetDlgItemTextW(dlg.Handle(), CModelNumberDlg::IDC_MODEL_EDIT, L"RLX4-71");
+    apptest::Click(dlg.Handle(), IDOK);
+    EXPECT_EQ("Unknown Model Number!", apptest::Record().timed.back());
+    EXPECT_FALSE(dlg.IsEnded());
+    SetDlgItemTextW(dlg.Handle(), CModelNumberDlg::IDC_MODEL_EDIT, L"RLX4-716");
+    apptest::Click(dlg.Handle(), IDOK);
+    EXPECT_TRUE(dlg.IsEnded());
+    EXPECT_EQ(IDOK, dlg.Result());
+    EXPECT_EQ(4, dlg.InterfaceType()) << "USB-RS232";
+    dlg.Destroy();
+}

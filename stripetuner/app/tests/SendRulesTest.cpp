@@ -146,3 +146,31 @@ TEST_F(SendRulesTest, SecurityPageFollowsTheSecurityLevel) {
     EXPECT_EQ(L"3", apptest::Text(page, CSecurityPage::IDC_SECURITY_LEVEL));
     EXPECT_FALSE(apptest::Enabled(page, CSecurityPage::IDC_CLEAR_TEXT));
 }
+
+TEST_F(SendRulesTest, HidFormatChoicesFollowTheFirmware) {
+    const struct {
+        const char* firmware;
+        bool keyboard;
+        bool hid, magtek, hidKb;
+    } cases[] = {
+        {"ZENTRA MSR V1.80", true, false, false, true},
+        {"ZENTRA MSR V1.80", false, true, true, false},
+        {"ZENTRA MSR V1.89", true, true, true, true},
+        {"ZENTRA VALUE V1.20", true, true, true, true},
+    };
+    for (const auto& c : cases) {
+        zentra::ZentraReader r;
+        r.firmwareText = c.firmware;
+        api.Clear();
+        AddHidReader(r, c.keyboard);
+        Open();
+        Click(main.Handle(), CMainMenuDlg::IDC_CHANGE_ADVANCED);
+        ASSERT_NE(nullptr, main.Context().advanced);
+        HWND page = main.Context().advanced->Page(0)->Handle();
+        EXPECT_EQ(c.hid, apptest::Enabled(page, 1121)) << c.firmware << c.keyboard;
+        EXPECT_EQ(c.magtek, apptest::Enabled(page, 1122)) << c.firmware << c.keyboard;
+        EXPECT_EQ(c.hidKb, apptest::Enabled(page, 1123)) << c.firmware << c.keyboard;
+        EXPECT_FALSE(apptest::Enabled(page, 1088)) << "UIC format only on RS232";
+        main.Destroy();
+    }
+}
