@@ -1,0 +1,316 @@
+// The change of a printer's network settings, by address or by MAC address (worker thread).
+#include "ports/CIpAddressDlg.h"
+
+#include "netcfg/NcfClient.h"
+#include "services/NcfApi.h"
+
+#include <commctrl.h>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+const size_t kDevicePasswordMax = 16;
+const int kAddressSearchSeconds = 120;
+const int kLocationTries = 10;
+const int kVerifyTries = 11;
+
+uint32_t Address(const char* dotted)
+{
+    return inet_addr(dotted);
+}
+
+std::string DottedA(uint32_t networkOrder)
+{
+    const auto* b = reinterpret_cast<const uint8_t*>(&networkOrder);
+    char text[20];
+    std::snprintf(text, sizeof text, "%d.%d.%d.%d", b[0], b[1], b[2], b[3]);
+    return text;
+}
+
+bool SameSettings(const NcfTcpIpSettings& read, const IpSettingsRecord& wanted)
+{
+    return read.mode == wanted.mode && read.address == Address(wanted.address) &&
+           read.mask == Address(wanted.mask) && read.gateway == Address(wanted.gateway);
+}
+
+NcfTcpIpSettings Wanted(const IpSettingsRecord& record)
+{
+    NcfTcpIpSettings t;
+    std::memset(&t, 0, sizeof t);
+    t.mode = record.mode;
+    t.address = Address(record.address);
+    t.mask = Address(record.mask);
+    t.gateway = Address(record.gateway);
+    return t;
+}
+
+int Refused(int32_t r)
+{
+    return r == NCF_ERR_PASSWORD ? IPC_PASSWORD : IPC_FAILED;
+}
+
+bool TooLong(const char* password)
+{
+    return strnlen(password, kDevicePasswordMax + 1) > kDevicePasswordMax;
+}
+
+bool MacBytes(const char* macText, uint8_t mac[6])
+{
+    if (!macText || std::strlen(macText) != 12)
+        return false;
+    for (int i = 0; i < 6; ++i)
+        mac[i] = CIpAddressDlg::ParseHexByte(macText + 2 * i);
+    return true;
+}
+
+void TraceSettings(const char* what, const std::string& address, const std::string& mask, const std::string& gateway,
+                   int mode)
+{
+    char line[160];
+    std::snprintf(line, sizeof line, "%s: mode %d address %s mask %s gateway %s\n", what, mode, address.c_str(),
+                  mask.c_str(), gateway.c_str());
+    ::OutputDebugStringA(line);
+}
+
+}  // namespace
+
+void CIpAddressDlg::Progress(int position) const
+{
+    if (progress_)
+        ::PostMessageW(progress_, PBM_SETPOS, static_cast<WPARAM>(position), 0);
+}
+
+void CIpAddressDlg::Wait(int seconds, int first, int step) const
+{
+    for (int i = 0; i < seconds; ++i) {
+        Progress(first + step * i);
+        ncf::Client().sleep(1000);
+    }
+}
+
+uint32_t CIpAddressDlg::AddressAfterChange(const char* macText, uint32_t fallback)
+{
+    for (int second = 0; second < kAddressSearchSeconds; ++second) {
+        std::string found = FindAddressByMac(macText);
+        if (!found.empty())
+            return Address(found.c_str());
+        ncf::Client().sleep(1000);
+    }
+    return fallback;
+}
+
+int CIpAddressDlg::ApplyTexts(uint32_t at, const IpSettingsRecord& record, bool combined, bool byMac, bool* changed)
+{
+    char location[256] = {};
+    char admin[256] = {};
+    // The location is read before the texts change (the caller retried it until it answered).
+    if (NCFGetLocation(at, location) != NCF_OK)
+        return IPC_FAILED;
+    if (combined) {
+        if (NCFGetAdmin(at, admin) != NCF_OK)
+            return IPC_FAILED;
+        if (std::strcmp(location, record.location) != 0 || std::strcmp(admin, record.admin) != 0) {
+            if (TooLong(record.password))
+                return IPC_PASSWORD;
+            SOCKET s = ::socket(AF_INET, SOCK_DGRAM, 0);
+            if (s == INVALID_SOCKET)
+                return IPC_FAILED;
+            int32_t r = ncf::SetAdminLocationCore(s, at, record.admin, record.location, record.password);
+            ::closesocket(s);
+            if (r != NCF_OK)
+                return Refused(r);
+            *changed = true;
+            if (byMac)
+                Wait(40, 500, 5);
+            else
+                Wait(30, 700, 5);
+        }
+        return IPC_OK;
+    }
+    if (std::strcmp(location, record.location) != 0) {
+        if (TooLong(record.password))
+            return IPC_PASSWORD;
+        SOCKET s = ::socket(AF_INET, SOCK_DGRAM, 0);
+        if (s == INVALID_SOCKET)
+            return IPC_FAILED;
+        int32_t r = ncf::SetLocationCore(s, at, record.location, record.password);
+        ::closesocket(s);
+        if (r != NCF_OK)
+            return Refused(r);
+        *changed = true;
+    }
+    Progress(byMac ? 550 : 800);
+    if (NCFGetAdmin(at, admin) != NCF_OK)
+        return IPC_FAILED;
+    if (std::strcmp(admin, record.admin) != 0) {
+        int32_t r = NCFSetAdmin(at, record.admin, record.password);
+        if (r != NCF_OK)
+            return Refused(r);
+        *changed = true;
+    }
+    Progress(byMac ? 600 : 900);
+    if (std::strcmp(record.newPassword, record.password) != 0) {
+        int32_t r = NCFChangePasswd(at, record.password, record.newPassword);
+        if (r != NCF_OK)
+            return Refused(r);
+        *changed = true;
+        if (byMac)
+            Wait(40, 620, 7);
+    }
+    return IPC_OK;
+}
+
+int CIpAddressDlg::ApplySettingsByIP(const char* address, IpSettingsRecord* record)
+{
+    if (!address || !record)
+        return IPC_FAILED;
+    const uint32_t at = Address(address);
+    const bool dhcp = record->mode == NCF_MODE_DHCP;
+    bool changed = false;
+    std::string mac;
+    bool newHardware = false;
+    {
+        if (NCFStartup() != 0)
+            return IPC_FAILED;
+        int result = IPC_OK;
+        SOCKET s = ::socket(AF_INET, SOCK_DGRAM, 0);
+        Progress(100);
+        NcfNicInfo nic{};
+        NcfTcpIpSettings current{};
+        if (s == INVALID_SOCKET) {
+            result = IPC_FAILED;
+        } else if (dhcp && ncf::QueryNICInfo(s, at, &nic) != NCF_OK) {
+            result = IPC_FAILED;
+        } else {
+            char text[13];
+            std::snprintf(text, sizeof text, "%02X%02X%02X%02X%02X%02X", nic.mac[0], nic.mac[1], nic.mac[2],
+                          nic.mac[3], nic.mac[4], nic.mac[5]);
+            mac = text;
+            Progress(110);
+            if (ncf::QueryTcpIpSettings(s, at, nullptr, &current, nullptr, nullptr) != NCF_OK)
+                result = IPC_FAILED;
+        }
+        if (s != INVALID_SOCKET)
+            ::closesocket(s);
+        if (result == IPC_OK && !SameSettings(current, *record)) {
+            Progress(120);
+            NcfTcpIpSettings wanted = Wanted(*record);
+            int32_t r = NCFSetSettingsByIP(at, &wanted, nullptr, record->password);
+            if (r != NCF_OK)
+                result = Refused(r);
+            else {
+                changed = true;
+                Wait(20, 150, 25);
+            }
+        }
+        newHardware = current.newHardware == 1;
+        Progress(700);
+        NCFCleanup();
+        if (result != IPC_OK)
+            return result;
+    }
+
+    uint32_t device = 0;
+    bool located = false;
+    for (int attempt = 0; attempt <= kLocationTries && !located; ++attempt) {
+        if (attempt > 0)
+            ncf::Client().sleep(2000);
+        device = dhcp ? AddressAfterChange(mac.c_str(), at) : Address(record->address);
+        if (NCFStartup() != 0)
+            continue;
+        char location[256];
+        located = NCFGetLocation(device, location) == NCF_OK;
+        if (!located)
+            NCFCleanup();
+    }
+    if (!located)
+        return IPC_FAILED;
+
+    int r = ApplyTexts(device, *record, newHardware, false, &changed);
+    if (r != IPC_OK) {
+        NCFCleanup();
+        return r;
+    }
+    if (!changed) {
+        Progress(1000);
+        NCFCleanup();
+        return IPC_OK;
+    }
+
+    NcfTcpIpSettings read{};
+    bool got = false;
+    for (int attempt = 0; attempt < kVerifyTries && !got; ++attempt) {
+        if (attempt > 0)
+            ncf::Client().sleep(2000);
+        got = NCFGetSettingsByIP(device, &read, nullptr) == NCF_OK;
+    }
+    NCFCleanup();
+    if (!got || !SameSettings(read, *record)) {
+        TraceSettings("read", got ? DottedA(read.address) : "-", got ? DottedA(read.mask) : "-",
+                      got ? DottedA(read.gateway) : "-", got ? read.mode : 0);
+        TraceSettings("wanted", record->address, record->mask, record->gateway, record->mode);
+        if (!dhcp)
+            return IPC_FAILED;
+    }
+    Wait(5, 900, 25);
+    Progress(1000);
+    return IPC_OK;
+}
+
+int CIpAddressDlg::ApplySettingsByMAC(const char* macText, IpSettingsRecord* record)
+{
+    uint8_t mac[6];
+    if (!record || !MacBytes(macText, mac))
+        return IPC_FAILED;
+    bool changed = false;
+    bool newHardware = false;
+    {
+        if (NCFStartup() != 0)
+            return IPC_FAILED;
+        Progress(100);
+        NcfTcpIpSettings current{};
+        int result = NCFGetSettingsByMAC(mac, 0xFFFFFFFFu, &current, nullptr, nullptr) == NCF_OK ? IPC_OK : IPC_FAILED;
+        newHardware = current.newHardware == 1;
+        if (result == IPC_OK && !SameSettings(current, *record)) {
+            Progress(110);
+            NcfTcpIpSettings wanted = Wanted(*record);
+            int32_t r = NCFSetSettingsByMAC(mac, 0xFFFFFFFFu, &wanted, nullptr, record->password);
+            if (r != NCF_OK)
+                result = Refused(r);
+            else {
+                changed = true;
+                Wait(20, 120, 20);
+            }
+        }
+        Progress(500);
+        NCFCleanup();
+        if (result != IPC_OK)
+            return result;
+    }
+
+    uint32_t device = 0;
+    bool located = false;
+    for (int attempt = 0; attempt <= kLocationTries && !located; ++attempt) {
+        if (attempt > 0)
+            ncf::Client().sleep(2000);
+        device = AddressAfterChange(macText, Address(record->address));
+        if (NCFStartup() != 0)
+            continue;
+        char location[256];
+        located = NCFGetLocation(device, location) == NCF_OK;
+        if (!located)
+            NCFCleanup();
+    }
+    if (!located)
+        return IPC_FAILED;
+    int r = ApplyTexts(device, *record, newHardware, true, &changed);
+    NCFCleanup();
+    if (r != IPC_OK)
+        return r;
+    if (changed)
+        Wait(5, 900, 20);
+    Progress(1000);
+    return IPC_OK;
+}

@@ -1,0 +1,166 @@
+// The add-port dialog: the pages the application information lists, the port test with the
+// printer's own name, the messages, and Enter in a page.
+#include "PortsFixture.h"
+#include "ports/CAddPortDlg.h"
+#include "ports/PortMessages.h"
+#include "ports/ports_res.h"
+#include "testkit/Gui.h"
+
+#include <cstring>
+
+namespace porttest {
+namespace {
+
+class AddPortDlgTest : public PortsFixture {
+protected:
+    AddPortDlgTest()
+    {
+        dialog.SetTitle(L"Add Port...");
+        dialog.SetRequestApp(&app);
+        dialog.SetMessageBox(&messageBox);
+    }
+    ~AddPortDlgTest() override
+    {
+        if (dialog.Handle())
+            dialog.Destroy();
+    }
+    void Open()
+    {
+        ASSERT_TRUE(dialog.CreateModeless(parent.Handle()));
+    }
+    std::vector<std::wstring> Radios()
+    {
+        std::vector<std::wstring> shown;
+        for (int id = IDC_ADDPORT_RADIO1; id <= IDC_ADDPORT_RADIO5; ++id)
+            if (GetWindowLongW(dialog.Item(id), GWL_STYLE) & WS_VISIBLE)
+                shown.push_back(testkit::Text(dialog.Item(id)));
+        return shown;
+    }
+    CAddPortDlg dialog;
+};
+
+TEST_F(AddPortDlgTest, PagesFollowThePortList)
+{
+    struct Case {
+        const wchar_t* list;
+        const wchar_t* defaultPort;
+        std::vector<std::wstring> radios;
+        int current;
+    } cases[] = {
+        {L"0,1,2,3,4", L"2", {L"Serial port", L"Parallel", L"USB", L"Network", L"Bluetooth"}, 2},
+        {L"2,2,7,0", L"0", {L"USB", L"Serial port"}, 1},
+        {L"2,0", L"3", {L"USB", L"Serial port"}, 0},  // the default names no listed kind
+        {L"", L"", {}, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.list);
+        appInfo.values[L"Port/PortList"] = c.list;
+        appInfo.values[L"Port/DefaultPort"] = c.defaultPort;
+        CAddPortDlg d;
+        d.SetRequestApp(&app);
+        d.SetMessageBox(&messageBox);
+        ASSERT_TRUE(d.CreateModeless(parent.Handle()));
+        std::vector<std::wstring> shown;
+        for (int id = IDC_ADDPORT_RADIO1; id <= IDC_ADDPORT_RADIO5; ++id)
+            if (GetWindowLongW(d.Item(id), GWL_STYLE) & WS_VISIBLE)
+                shown.push_back(testkit::Text(d.Item(id)));
+        EXPECT_EQ(c.radios, shown);
+        EXPECT_EQ(c.current, d.CurrentIndex());
+        EXPECT_EQ(c.radios.size(), d.ShownPages().size());
+        if (c.radios.empty()) {
+            EXPECT_FALSE(IsWindowEnabled(d.Item(IDOK)));
+            EXPECT_FALSE(IsWindowEnabled(d.Item(IDC_ADDPORT_TEST)));
+        }
+        d.Destroy();
+    }
+}
+
+TEST_F(AddPortDlgTest, OpeningTakesTheTitleCaptionsAndDisablesOk)
+{
+    sandbox.WriteIni(PortList({{"USB", "USB001"}}));
+    appInfo.values[L"Port/PortList"] = L"2";
+    Open();
+    EXPECT_EQ(L"Add Port...", testkit::Text(dialog.Handle()));
+    EXPECT_EQ(L"Communication Test", testkit::ItemText(dialog.Handle(), IDC_ADDPORT_TEST));
+    EXPECT_FALSE(IsWindowEnabled(dialog.Item(IDOK)));
+    EXPECT_FALSE(IsWindowEnabled(dialog.Item(IDC_ADDPORT_TEST)));
+    dialog.SelectPage(0);
+    EXPECT_TRUE(IsWindowEnabled(dialog.Item(IDOK)));
+    EXPECT_TRUE(IsWindowEnabled(dialog.Item(IDC_ADDPORT_TEST)));
+    EXPECT_EQ(BST_CHECKED, IsDlgButtonChecked(dialog.Handle(), IDC_ADDPORT_RADIO1));
+}
+
+TEST_F(AddPortDlgTest, SearchWithoutPortsWarns)
+{
+    sandbox.WriteIni(PortList({{"USB", "USB001"}}));
+    appInfo.values[L"Port/PortList"] = L"4";
+    Open();
+    dialog.OnSearch();
+    ASSERT_EQ(1u, messageBox.calls.size());
+    EXPECT_EQ(L"No port", messageBox.calls[0].text);
+    EXPECT_EQ(0x20000, messageBox.calls[0].type);
+    EXPECT_FALSE(IsWindowEnabled(dialog.Item(IDOK)));
+}
+
+TEST_F(AddPortDlgTest, PortTestOutcomes)
+{
+    sandbox.WriteIni(PortList({{"USB", "USB007"}}));
+    appInfo.values[L"Port/PortList"] = L"2";
+    struct Case {
+        const char* what;
+        uint32_t testResult;
+        const wchar_t* libraryName;  // device name the library reports in the record
+        const wchar_t* printerName;  // what the printer says
+        bool passes;
+        const wchar_t* message;
+        const wchar_t* resultName;
+    } cases[] = {
+        {"known device name", 0, L"VQ-K710-HX", L"", true, L"Passed", L"VQ-K710-HX"},
+        {"printer names itself", 0, L"VQ Device", L"VQ-K710-LN", true, L"Passed", L"VQ-K710-LN"},
+        {"no answer", 0x80000001u, L"", L"", false, L"No answer", nullptr},
+        {"no name", 0, L"VQ Device", L"", false, L"No answer", nullptr},
+        {"unknown model", 0, L"VQ Device", L"TM-T88", false, L"Unknown model", nullptr},
+    };
+    Open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        messageBox.calls.clear();
+        connection.testResult = c.testResult;
+        connection.reportedDeviceName = c.libraryName;
+        connection.printerName = c.printerName;
+        dialog.OnCommunicationTest();
+        ASSERT_EQ(1u, messageBox.calls.size());
+        EXPECT_EQ(c.message, messageBox.calls[0].text);
+        EXPECT_EQ(c.passes ? 0x10000 : 0x20000, messageBox.calls[0].type);
+        EXPECT_EQ(dialog.Handle(), messageBox.calls[0].owner);
+        if (c.resultName) {
+            EXPECT_STREQ(c.resultName, dialog.GetPortRecord().deviceName);
+            EXPECT_STREQ(L"USB007", dialog.GetPortRecord().portName);
+        } else {
+            EXPECT_EQ(0, dialog.GetPortRecord().portName[0]);
+        }
+    }
+    EXPECT_EQ(L"VQ-K710", model.selected);  // the application's model
+    ASSERT_FALSE(connection.tested.empty());
+    EXPECT_STREQ(L"USB007", connection.tested.back().portName);
+}
+
+TEST_F(AddPortDlgTest, EnterInThePageListEndsWithTheTestedPort)
+{
+    sandbox.WriteIni(PortList({{"USB", "USB003"}}));
+    appInfo.values[L"Port/PortList"] = L"2";
+    connection.reportedDeviceName = L"VQ-K710-HX";
+    Open();
+    CPortSettingsBase* usb = dialog.Page(2);
+    ShowWindow(dialog.Handle(), SW_SHOW);
+    SetForegroundWindow(dialog.Handle());
+    SetFocus(usb->Item(IDC_USB_PORTS));
+    testkit::PostKey(usb->Item(IDC_USB_PORTS), VK_RETURN);
+    EXPECT_TRUE(testkit::PumpUntil([&] { return dialog.IsEnded(); }, 5000));
+    EXPECT_EQ(IDOK, dialog.Result());
+    EXPECT_STREQ(L"USB003", dialog.GetPortRecord().portName);
+    EXPECT_TRUE(messageBox.calls.empty());
+}
+
+}  // namespace
+}  // namespace porttest
