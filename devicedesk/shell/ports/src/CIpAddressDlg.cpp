@@ -194,8 +194,19 @@ int CIpAddressDlg::ReadSettingsByMAC(const char* macText, IpSettingsRecord* reco
     return IPC_OK;
 }
 
+namespace {
+CIpAddressDlg::MacFinder g_macFinder = nullptr;
+}
+
+void CIpAddressDlg::SetMacFinder(MacFinder finder)
+{
+    g_macFinder = finder;
+}
+
 int CIpAddressDlg::FindMacByAddress(const char* address, std::string& mac)
 {
+    if (g_macFinder)
+        return g_macFinder(address, mac);
     SocketsStarted sockets;
     NcfNicInfo nic{};
     if (!sockets.Ok() || NCFListUp(Address(address), 3) <= 0 || NCFGetNIC(0, &nic) != NCF_OK)

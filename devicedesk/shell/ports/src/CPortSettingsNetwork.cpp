@@ -23,6 +23,7 @@ const wchar_t kToolUninstallKey[] =
     L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\{6B0D3C1E-5A0F-4E2B-9A57-4B4F52564E43}";
 const wchar_t kToolName[] = L"KorvaNet Config";
 const int kMaxSockets = 16;
+uint32_t g_searchDestination = INADDR_BROADCAST;
 
 // Up to 16 IPv4 addresses of this machine, from the system's address list.
 int ListLocalAddresses(uint32_t* addresses, int max)
@@ -110,6 +111,16 @@ BOOL CPortSettingsNetwork::OnInitDialog()
     return TRUE;
 }
 
+void CPortSettingsNetwork::SetSearchDestination(uint32_t address)
+{
+    g_searchDestination = address;
+}
+
+uint32_t CPortSettingsNetwork::SearchDestination()
+{
+    return g_searchDestination;
+}
+
 bool CPortSettingsNetwork::StartSearch(HWND window)
 {
     if (!wsaStarted_) {
@@ -146,7 +157,7 @@ void CPortSettingsNetwork::SendSearch()
     sockaddr_in to{};
     to.sin_family = AF_INET;
     to.sin_port = htons(ncf::kPort);
-    to.sin_addr.s_addr = INADDR_BROADCAST;
+    to.sin_addr.s_addr = g_searchDestination;
     for (int i = 0; i < socketCount_; ++i) {
         BOOL on = TRUE, off = FALSE;
         ::setsockopt(sockets_[i], SOL_SOCKET, SO_BROADCAST, reinterpret_cast<const char*>(&on), sizeof on);

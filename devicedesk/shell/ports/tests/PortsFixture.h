@@ -6,6 +6,7 @@
 #include "CVQCEx.h"
 #include "pageframework/ILocalizeManager.h"
 #include "pageframework/LangResMgr.h"
+#include "ports/CPortSettingsNetwork.h"
 #include "services/IAppInfo.h"
 #include "services/IConnectionManager.h"
 #include "services/IModelInfo.h"
@@ -149,6 +150,8 @@ class PortsFixture : public ::testing::Test {
 public:
     PortsFixture()
     {
+        // The network page's search goes to this machine's loopback only, never broadcast.
+        CPortSettingsNetwork::SetSearchDestination(inet_addr("127.0.0.1"));
         lang.WriteFile(L"0409.DAT", kEnglish);
         localize.folder = lang.Path();
         tables.OpenLanguageFile(lang.Path().c_str(), 0x409, 0x409);

@@ -47,8 +47,12 @@ public:
     // 0 success, 2 failure.
     int ReadSettingsByIP(const char* address, IpSettingsRecord* record);
     int ReadSettingsByMAC(const char* macText, IpSettingsRecord* record);
-    // 1 found (mac := 12 capital hexadecimal digits), 0 not.
+    // 1 found (mac := 12 capital hexadecimal digits), 0 not. Asks every local network
+    // (broadcast) unless a finder of its own was set.
     int FindMacByAddress(const char* address, std::string& mac);
+    typedef int (*MacFinder)(const char* address, std::string& mac);
+    // Replaces the broadcast lookup (tests on the loopback network); null restores it.
+    static void SetMacFinder(MacFinder finder);
     // The responding address, empty when none answers.
     std::string FindAddressByMac(const char* macText);
     // 0 success, 2 failure, 10000 the password was refused or is too long.

@@ -45,6 +45,10 @@ public:
     void SetAddress(const std::wstring& dotted);
     const std::wstring& ToolPath() const { return toolPath_; }
     int SearchSocketCount() const { return socketCount_; }
+    // Where SendSearch sends the discovery request (network byte order): the broadcast address
+    // unless a test sets one of its own.
+    static void SetSearchDestination(uint32_t address);
+    static uint32_t SearchDestination();
     // The address the control shows at opening.
     static const wchar_t* FactoryDefaultAddress() { return L"192.168.192.168"; }
 
