@@ -2,6 +2,7 @@
 // (GS I n) into a small document of values by key path ("PrinterSpec/Product/TypeName").
 #include "outsidekit/DeviceExchange.h"
 #include "outsidekit/EngineExports.h"
+#include "services/IOutsideEngines.h"
 
 #include <cstring>
 #include <map>
@@ -13,9 +14,27 @@ namespace {
 
 const uint32_t kTimeoutMs = 3000;
 
+class CIdentcore;
+
+// The document view of the values, handed out by GetJOSNParser; reads the device when the
+// values are not loaded yet.
+class CDocument : public IDeviceInfoDocument {
+public:
+    explicit CDocument(CIdentcore& engine) : m_engine(engine) {}
+    int Reserved1() override { return OUT_E_NOT_SUPPORTED; }
+    int Reserved2() override { return OUT_E_NOT_SUPPORTED; }
+    int Reserved3() override { return OUT_E_NOT_SUPPORTED; }
+    int GetText(const char* key, char* buffer, uint32_t* size) override;
+
+private:
+    CIdentcore& m_engine;
+};
+
 class CIdentcore : public COutsideCallback {
 public:
-    explicit CIdentcore(IVQCommEx* comm) : m_comm(comm), m_loaded(false) {}
+    explicit CIdentcore(IVQCommEx* comm) : m_comm(comm), m_loaded(false), m_document(*this) {}
+
+    IDeviceInfoDocument* Document() { return &m_document; }
 
     int Load(int /*option: the device is always read*/)
     {
@@ -39,6 +58,7 @@ public:
                 if (key)
                     values[key] = text;
         }
+        values["Setting/Product/ModelName"] = values["PrinterSpec/Product/TypeName"];
         m_values.swap(values);
         m_loaded = true;
         return 1;
@@ -84,7 +104,28 @@ private:
     IVQCommEx* m_comm;
     bool m_loaded;
     std::map<std::string, std::string> m_values;
+    CDocument m_document;
 };
+
+int CDocument::GetText(const char* key, char* buffer, uint32_t* size)
+{
+    if (!key || !size)
+        return OUT_E_ARGUMENT;
+    if (!m_engine.IsLoad()) {
+        int r = m_engine.Load(1);
+        if (r != 1)
+            return r;
+    }
+    uint32_t length = 0;
+    int r = m_engine.GetValueLength(key, &length);
+    if (r != 1)
+        return r;
+    if (!buffer || *size < length) {
+        *size = length;
+        return OUT_E_BUFFER_SMALL;
+    }
+    return m_engine.GetValue(key, buffer, *size);
+}
 
 CIdentcore* E(void* h) { return static_cast<CIdentcore*>(h); }
 std::string Key(const char* key, uint32_t length) { return key ? std::string(key, length) : std::string(); }
@@ -95,7 +136,17 @@ OUTSIDE_ENGINE_EXPORTS(CIdentcore)
 
 extern "C" {
 
-__stdcall int GetJOSNParser(void* h, uint32_t, uint32_t) { return h ? OUT_E_NOT_SUPPORTED : OUT_E_NO_COMM; }
+// (0, address of a document pointer): hands out the engine's document.
+__stdcall int GetJOSNParser(void* h, uint32_t kind, uint32_t out)
+{
+    if (!h)
+        return OUT_E_NO_COMM;
+    IDeviceInfoDocument** document = reinterpret_cast<IDeviceInfoDocument**>(static_cast<uintptr_t>(out));
+    if (kind != 0 || !document)
+        return OUT_E_ARGUMENT;
+    *document = E(h)->Document();
+    return 1;
+}
 __stdcall int Load(void* h, int option) { return h ? E(h)->Load(option) : OUT_E_NO_COMM; }
 __stdcall int Unload(void* h) { return h ? E(h)->Unload() : OUT_E_NO_COMM; }
 __stdcall int IsLoad(void* h) { return h ? E(h)->IsLoad() : 0; }

@@ -92,6 +92,26 @@ TEST(OutsideEngines, IdentcoreReadsTheDeviceIdentityByKeyPath)
     EXPECT_EQ(-6000, getValue(e.Handle(), missing.data(), static_cast<uint32_t>(missing.size()), buffer, 16));
 }
 
+TEST(OutsideEngines, IdentcoreDocumentReadsTheDeviceOnFirstUse)
+{
+    CSimComm comm;
+    comm.State().Set("ident.model", "VQ-K710-HX");
+    Engine e(L"Identcore.dll", &comm);
+    auto getParser = e.Export<int(__stdcall*)(void*, uint32_t, uint32_t)>("GetJOSNParser");
+    IDeviceInfoDocument* document = nullptr;
+    ASSERT_EQ(1, getParser(e.Handle(), 0, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&document))));
+    ASSERT_NE(nullptr, document);
+    char small[4];
+    uint32_t size = sizeof small;
+    EXPECT_EQ(-5001, document->GetText("Setting/Product/ModelName", small, &size));
+    EXPECT_EQ(11u, size);
+    char buffer[32] = {};
+    size = sizeof buffer;
+    EXPECT_EQ(1, document->GetText("Setting/Product/ModelName", buffer, &size));
+    EXPECT_STREQ("VQ-K710-HX", buffer);
+    EXPECT_EQ(-6000, document->GetText("Setting/None", buffer, &size));
+}
+
 TEST(OutsideEngines, RapidcoreNameAndRealTimeStatus)
 {
     CSimComm comm;

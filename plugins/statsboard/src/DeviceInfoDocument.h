@@ -2,14 +2,5 @@
 // The JSON document of the device-information engine, as this library reads it: the engine's
 // GetJOSNParser(0, address of a document pointer) hands it out (1 success); its operation 4
 // reads the text at a key path into a buffer (1 success; -5001 when the buffer is too small,
-// with the needed size written back). Keep the declaration order: it is the slot order.
-#include <cstdint>
-
-class IDeviceInfoDocument {
-public:
-    virtual ~IDeviceInfoDocument() {}
-    virtual int Reserved1() = 0;
-    virtual int Reserved2() = 0;
-    virtual int Reserved3() = 0;
-    virtual int GetText(const char* key, char* buffer, uint32_t* size) = 0;
-};
+// with the needed size written back).
+#include "services/IOutsideEngines.h"

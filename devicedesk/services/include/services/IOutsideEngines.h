@@ -78,3 +78,16 @@ public:
     virtual bool IsDataWaiting(uint32_t status) = 0;                                       // 7
     virtual bool IsConnected(uint32_t status) = 0;                                         // 8
 };
+
+// The device-information engine's document (Identcore): GetJOSNParser(handle, 0, address of a
+// document pointer) hands it out (1 success); the engine owns it. GetText reads the text at a
+// key path ("Setting/Product/ModelName") into a buffer: 1, or -5001 with the needed size
+// written back.
+class IDeviceInfoDocument {
+public:
+    virtual ~IDeviceInfoDocument() {}
+    virtual int Reserved1() = 0;
+    virtual int Reserved2() = 0;
+    virtual int Reserved3() = 0;
+    virtual int GetText(const char* key, char* buffer, uint32_t* size) = 0;
+};
