@@ -243,9 +243,11 @@ void CSettingsContainer::OnDefaultAll() {
                 AppWait(8000);
                 PostMessageW(m_ctx->mainWindow, WM_RECONNECT, 0, 0);
             } else {
-                CloseContainer();
+                // The notice runs its own message loop: the close is posted after it, so that the
+                // main dialog does not destroy this dialog while its handler still runs.
                 c.lastPollingInterval = c.Get(kPollingInterval);
                 AppModalNotice(m_ctx->mainWindow, "Please wait...");
+                CloseContainer();
             }
             return;
         }
