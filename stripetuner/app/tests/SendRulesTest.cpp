@@ -174,3 +174,20 @@ TEST_F(SendRulesTest, HidFormatChoicesFollowTheFirmware) {
         main.Destroy();
     }
 }
+
+TEST_F(SendRulesTest, DefaultAllOnAKeyboardHidReaderWithAnotherIntervalWaitsAndCloses) {
+    reader.items[kPollingInterval] = Bytes{9};
+    AddHidReader(reader, true);
+    Open();
+    Click(main.Handle(), CMainMenuDlg::IDC_CHANGE_BASIC);
+    CBasicSettingsDlg* basic = main.Context().basic;
+    ASSERT_NE(nullptr, basic);
+    EXPECT_EQ(9, main.Context().config.lastPollingInterval);
+    Click(basic->Handle(), CBasicSettingsDlg::IDC_DEFAULT_ALL);
+    EXPECT_EQ(1, reader.Setting(kPollingInterval)) << "the reader is back at its defaults";
+    ASSERT_EQ(1u, Record().notices.size());
+    EXPECT_EQ("Please wait...", Record().notices[0]);
+    EXPECT_EQ("Set default settings to Cardglyd device successfully!", Record().timed.back());
+    apptest::Pump();
+    EXPECT_EQ(nullptr, main.Context().basic) << "the dialog closed itself";
+}
