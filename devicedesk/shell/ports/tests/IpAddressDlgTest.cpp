@@ -111,6 +111,45 @@ TEST_F(IpAddressDlgTest, OlderHardwareChangesTextsOneAfterAnotherWithTheSerialNu
     EXPECT_TRUE(messageBox.calls.empty());  // no password dialog, no message yet
 }
 
+TEST_F(IpAddressDlgTest, ConfirmedOkRunsTheWorkerAndReportsTheResult)
+{
+    auto device = Device({"hw=0x1000", "password=SER-77"});
+    ASSERT_TRUE(dialog.CreateModeless(parent.Handle()));
+    testkit::SetText(dialog.Item(IDC_IP_LOCATION), L"Front desk");
+
+    messageBox.answers = {IDNO};
+    testkit::Click(dialog.Item(IDOK));
+    ASSERT_EQ(1u, messageBox.calls.size());
+    EXPECT_EQ(L"Settings change.\nContinue?", messageBox.calls[0].text);
+    EXPECT_EQ(0x40000, messageBox.calls[0].type);
+    EXPECT_FALSE(dialog.IsEnded());
+    EXPECT_TRUE(IsWindowEnabled(dialog.Item(IDC_IP_LOCATION)));
+
+    messageBox.answers = {IDYES};
+    testkit::Click(dialog.Item(IDOK));
+    EXPECT_FALSE(IsWindowEnabled(dialog.Item(IDC_IP_LOCATION)));
+    EXPECT_FALSE(IsWindowEnabled(dialog.Item(IDCANCEL)));
+    ASSERT_TRUE(testkit::PumpUntil([&] { return dialog.IsEnded(); }, 20000));
+    EXPECT_EQ(IDOK, dialog.Result());
+    ASSERT_EQ(3u, messageBox.calls.size());
+    EXPECT_EQ(L"Changed", messageBox.calls[2].text);
+    EXPECT_EQ(0x10000, messageBox.calls[2].type);
+    EXPECT_EQ("Front desk", device->State("location"));
+}
+
+TEST_F(IpAddressDlgTest, DhcpTurnsTheAddressControlsOff)
+{
+    auto device = Device({});
+    ASSERT_TRUE(dialog.CreateModeless(parent.Handle()));
+    testkit::Click(dialog.Item(IDC_IP_DHCP));
+    for (int id : {IDC_IP_ADDRESS, IDC_IP_MASK, IDC_IP_GATEWAY, IDC_IP_LABEL_ADDRESS, IDC_IP_LABEL_MASK,
+                   IDC_IP_LABEL_GATEWAY})
+        EXPECT_FALSE(IsWindowEnabled(dialog.Item(id))) << id;
+    EXPECT_TRUE(IsWindowEnabled(dialog.Item(IDC_IP_LOCATION)));
+    testkit::Click(dialog.Item(IDC_IP_DHCP));
+    EXPECT_TRUE(IsWindowEnabled(dialog.Item(IDC_IP_MASK)));
+}
+
 TEST_F(IpAddressDlgTest, NewerHardwareChangesBothTextsAtOnce)
 {
     auto device = Device({"hw=0x2105", "password=SER-77"});

@@ -11,6 +11,8 @@
 
 #include <cstring>
 
+#include <shlobj.h>
+
 namespace porttest {
 namespace {
 
@@ -262,6 +264,52 @@ TEST_F(PortPagesTest, NetworkPageButtonsFollowSimpleAP)
         EXPECT_EQ(c.tool, visible(IDC_NET_TOOL)) << c.value;
         EXPECT_FALSE(IsWindowEnabled(page.Item(IDC_NET_TOOL)));  // the tool is not installed here
     }
+}
+
+}  // namespace
+}  // namespace porttest
+
+namespace porttest {
+namespace {
+
+// Writes under this prefix's machine-wide folders and registry; each test removes what it made.
+TEST_F(PortPagesTest, PortAssignmentToolFromAppPaths)
+{
+    const wchar_t key[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\KorCa.exe";
+    HKEY k = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExW(HKEY_LOCAL_MACHINE, key, 0, nullptr, 0, KEY_WRITE, nullptr, &k, nullptr));
+    const wchar_t value[] = L"%SystemRoot%\\KorCa";
+    RegSetValueExW(k, L"Path", 0, REG_EXPAND_SZ, reinterpret_cast<const BYTE*>(value), sizeof value);
+    RegCloseKey(k);
+    std::wstring found = CPortSettingsVPD::FindPortAssignmentTool();
+    RegDeleteKeyW(HKEY_LOCAL_MACHINE, key);
+    wchar_t windows[MAX_PATH];
+    GetEnvironmentVariableW(L"SystemRoot", windows, MAX_PATH);
+    EXPECT_EQ(std::wstring(windows) + L"\\KorCa", found);
+}
+
+TEST_F(PortPagesTest, BluetoothConnectorsPortBecomesTheSelection)
+{
+    sandbox.WriteIni(PortList({{"BT", "COM8"}, {"BT", "COM9"}}));
+    wchar_t data[MAX_PATH];
+    ASSERT_TRUE(SUCCEEDED(SHGetFolderPathW(nullptr, CSIDL_COMMON_APPDATA, nullptr, 0, data)));
+    std::wstring folder = std::wstring(data) + L"\\KORVA\\VUVUDudovarur";
+    SHCreateDirectoryExW(nullptr, folder.c_str(), nullptr);
+    std::wstring file = folder + L"\\VQBTSetting.ini";
+    WritePrivateProfileStringW(L"Setting", L"VirtualComPort", L"COM9", file.c_str());
+
+    CPortSettingsBluetooth page;
+    Open(page, *this, comm.get(), &appInfo);
+    ASSERT_TRUE(page.Refresh());
+    EXPECT_EQ(0, page.SelectedIndex());
+    page.SelectVirtualComPort();
+    DeleteFileW(file.c_str());
+    EXPECT_EQ(1, page.SelectedIndex());
+    EXPECT_EQ(1, testkit::ComboSelection(page.Item(IDC_BT_PORTS)));
+    PortRecord record;
+    page.GetSelectedPort(&record);
+    EXPECT_STREQ(L"COM9", record.portName);
+    EXPECT_STREQ(L"BT", record.portKind);
 }
 
 }  // namespace
