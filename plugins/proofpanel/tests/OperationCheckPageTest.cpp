@@ -1,0 +1,305 @@
+// The operation-check page in this program, over the simulated device: which tests it offers,
+// the prints and device tests its buttons run, what reaches the device, and what the user is
+// told. Waits run on a virtual clock; the browser is replaced.
+#include "CVQCEx.h"
+#include "OperationCheckView.h"
+#include "OperationCheckViewCtrl.h"
+#include "ProofpanelResource.h"
+#include "ScanDeviceTester.h"
+#include "TesterFakes.h"
+#include "pageframework/IMessageBox.h"
+#include "pageframework/PageModule.h"
+#include "plugintest/PluginHost.h"
+#include "testkit/Gui.h"
+#include "testkit/OtherWindows.h"
+#include "webclient/ShellOpen.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <thread>
+
+using namespace prooftest;
+using Bytes = std::vector<uint8_t>;
+using ::testing::ElementsAre;
+
+namespace {
+
+std::vector<std::wstring> g_opened;
+
+// Shown on the page (the page itself may be hidden).
+bool Shown(HWND control)
+{
+    return (::GetWindowLongW(control, GWL_STYLE) & WS_VISIBLE) != 0;
+}
+
+HINSTANCE RecordOpen(const wchar_t* url)
+{
+    g_opened.push_back(url);
+    return reinterpret_cast<HINSTANCE>(42);
+}
+
+std::wstring Shipped(const wchar_t* section, int number)
+{
+    std::wstring file = plugintest::PluginHost::ShippedLanguageFolder() + L"\\0409.DAT";
+    wchar_t text[1024] = {};
+    ::GetPrivateProfileStringW(section, (L"MSG_" + std::to_wstring(number)).c_str(), L"", text, 1024, file.c_str());
+    std::wstring out(text);
+    for (size_t at; (at = out.find(L"\\n")) != std::wstring::npos;)
+        out.replace(at, 2, L"\r\n");
+    return out;
+}
+
+class PageTest : public ::testing::Test {
+protected:
+    PageTest()
+    {
+        g_opened.clear();
+        SetShellOpen(&RecordOpen);
+    }
+    ~PageTest() override
+    {
+        ctrl.DestroyViews();
+        SetShellOpen(nullptr);
+    }
+    void Make(const std::string& state = std::string(), const char* model = nullptr, const std::string& json = "")
+    {
+        rig.reset(new DeviceRig("VQ-K710", state));
+        if (model)
+            ASSERT_TRUE(rig->UseModelFile(model, json));
+        HostDataBlock* block = host.Block();
+        block->comm = &rig->connection.CommObject();
+        block->engineManager = &rig->app->engines;
+        block->port = rig->Port();
+        block->interfaceType = 3;
+        host.frame.services[REQ_ENGINE_MANAGER] = static_cast<IEngineManager*>(&rig->app->engines);
+        host.frame.services[REQ_APP_INFO] = static_cast<IAppInfo*>(&rig->app->appInfo);
+        host.frame.services[REQ_MODEL_INFO] = static_cast<IModelInfo*>(&rig->app->model_);
+        host.frame.services[REQ_CONNECTION_MANAGER] = static_cast<IConnectionManager*>(&rig->connection);
+        SetPageLanguageSection(L"PROOFPANEL_DLL");
+        SetPagesSwitchResources(true);
+        ASSERT_EQ(0, ctrl.InitializeViews(host.frame.Handle(), host.frame.PageArea(), block));
+        page = static_cast<COperationCheckView*>(ctrl.CurrentView());
+        ASSERT_NE(nullptr, page);
+        page->NotifyPageShown();
+        rig->sandbox.ClearWireLog();
+    }
+    HWND Item(int id) const { return ::GetDlgItem(page->Handle(), id); }
+    void SelectDestination(int32_t data)
+    {
+        HWND combo = Item(IDC_DESTINATION);
+        int count = static_cast<int>(::SendMessageW(combo, CB_GETCOUNT, 0, 0));
+        for (int i = 0; i < count; ++i)
+            if (::SendMessageW(combo, CB_GETITEMDATA, i, 0) == data)
+                testkit::SelectCombo(combo, i);
+    }
+    std::vector<std::wstring> ShownDeviceButtons() const
+    {
+        std::vector<std::wstring> out;
+        for (int id = 6201; id <= 6205; ++id)
+            if (Shown(Item(id)))
+                out.push_back(testkit::Text(Item(id)));
+        return out;
+    }
+    std::vector<testkit::RecordingMessageBox::Call>& Messages() { return host.messageBox.calls; }
+
+    std::unique_ptr<DeviceRig> rig;
+    plugintest::PluginHost host;
+    COperationCheckViewCtrl ctrl;
+    COperationCheckView* page = nullptr;
+};
+
+} // namespace
+
+TEST_F(PageTest, OffersThePrintTestsAndTheModelsDeviceTests)
+{
+    Make();
+    EXPECT_EQ(L"Printer test print", testkit::Text(Item(6101)));
+    EXPECT_EQ(L"Font print", testkit::Text(Item(6102)));
+    EXPECT_EQ(L"Logo print", testkit::Text(Item(6103)));
+    for (int id : {6101, 6102, 6103})
+        EXPECT_TRUE(Shown(Item(id))) << id;
+    EXPECT_THAT(testkit::ComboItems(Item(IDC_DESTINATION)), ElementsAre(L"Receipt", L"Slip", L"Validation", L"Endorsement"));
+    EXPECT_THAT(testkit::ComboItemData(Item(IDC_DESTINATION)), ElementsAre(1, 3, 4, 5));
+    EXPECT_EQ(0, testkit::ComboSelection(Item(IDC_DESTINATION)));
+    // The model lists 1,7,8.
+    EXPECT_THAT(ShownDeviceButtons(), ElementsAre(L"Communication test", L"Scanner test", L"Barcode reader test"));
+    for (int id : {IDC_DRIVER_GROUP, IDC_DRIVER_LABEL, IDC_DRIVER_COMBO, IDC_DRIVER_BUTTON})
+        EXPECT_FALSE(Shown(Item(id))) << id;
+    EXPECT_THAT(host.frame.enableSave, ElementsAre(0));
+}
+
+TEST_F(PageTest, DeviceTestsComeFromTheModelListWithCaptionsByPosition)
+{
+    struct Case {
+        const char* json;
+        std::vector<std::wstring> buttons;
+    } cases[] = {
+        {R"({"ModelName":{"val":"T-A"},"OperationTest":{"DeviceTest":{"val":"1,8"}}})",
+         {L"Communication test", L"Scanner test"}},
+        {R"({"ModelName":{"val":"T-A"},"OperationTest":{"DeviceTest":{"val":"1,5,8"}}})",
+         {L"Communication test", L"Barcode reader test"}},
+        // Without the key the language table gives tests and captions.
+        {R"({"ModelName":{"val":"T-A"}})", {L"Communication test", L"Scanner test", L"Barcode reader test"}},
+    };
+    for (const Case& c : cases) {
+        ctrl.~COperationCheckViewCtrl();
+        new (&ctrl) COperationCheckViewCtrl();
+        Make("", "T-A", c.json);
+        EXPECT_EQ(c.buttons, ShownDeviceButtons()) << c.json;
+        ASSERT_EQ(c.buttons.size(), page->DeviceTesters().size());
+    }
+}
+
+TEST_F(PageTest, FontPrintOnTheReceiptReachesTheDeviceAndIsReported)
+{
+    Make();
+    EXPECT_EQ(1, page->OnPrintTestButton(IDC_PRINT_TEST_2));
+    // The engine's print: initialise, font B, the gathered line feeds, a cut.
+    Bytes written = rig->Written();
+    Bytes print{0x1B, 0x40, 0x1B, 0x4D, 0x01, 0x0A, 0x0A, 0x0A, 0x0A, 0x0A, 0x1D, 0x56, 0x42, 0x00};
+    EXPECT_NE(written.end(), std::search(written.begin(), written.end(), print.begin(), print.end()))
+        << ::testing::PrintToString(written);
+    ASSERT_EQ(1u, Messages().size());
+    EXPECT_EQ(MSGBOX_INFORMATION, Messages()[0].type);
+    EXPECT_EQ(Shipped(L"PROOFPANEL_DLL_MSG", 4), Messages()[0].text);
+    EXPECT_TRUE(testkit::IsEnabled(Item(6102)));
+}
+
+TEST_F(PageTest, LogoPrintSendsEachLogoAndCutsOnce)
+{
+    Make();
+    std::vector<uint8_t> table(144448, 0);
+    int32_t count = 2;
+    std::memcpy(table.data() + 44, &count, 4);
+    const uint8_t logos[] = {'L', '1', 'L', '2'};
+    table[48] = logos[0];
+    table[49] = logos[1];
+    table[64] = logos[2];
+    table[65] = logos[3];
+    host.pluginData.blocks[0x10002] = table;
+    EXPECT_EQ(1, page->OnPrintTestButton(IDC_PRINT_TEST_3));
+    Bytes expected{0x1D, 0x28, 0x4C, 0x06, 0x00, 0x30, 0x45, 'L', '1', 1, 1, 0x1D, 0x28, 0x4C, 0x06,
+                   0x00, 0x30, 0x45, 'L', '2', 1, 1, 0x1D, 0x56, 0x42, 0x00};
+    Bytes written = rig->Written();
+    EXPECT_NE(written.end(), std::search(written.begin(), written.end(), expected.begin(), expected.end()))
+        << ::testing::PrintToString(written);
+    ASSERT_EQ(1u, Messages().size());
+    EXPECT_EQ(MSGBOX_INFORMATION, Messages()[0].type);
+}
+
+TEST_F(PageTest, AnEmptyLogoTableIsReportedByTheTesterOnly)
+{
+    Make();
+    EXPECT_EQ(3, page->OnPrintTestButton(IDC_PRINT_TEST_3));
+    ASSERT_EQ(1u, Messages().size());
+    EXPECT_EQ(Shipped(L"PRN_TEST_LOGO_MSG", 7), Messages()[0].text);
+    EXPECT_EQ(MSGBOX_INFORMATION, Messages()[0].type);
+}
+
+TEST_F(PageTest, ADeviceThatIsNotReadyGetsNothingAndWarningTwo)
+{
+    Make();
+    host.frame.ready = false;
+    EXPECT_NE(1, page->OnPrintTestButton(IDC_PRINT_TEST_2));
+    EXPECT_NE(1, page->OnDeviceTestButton(6203));
+    EXPECT_TRUE(rig->Written().empty());
+    ASSERT_EQ(2u, Messages().size());
+    EXPECT_EQ(MSGBOX_WARNING, Messages()[0].type);
+    EXPECT_EQ(Shipped(L"PROOFPANEL_DLL_MSG", 2), Messages()[0].text);
+}
+
+TEST_F(PageTest, TheDeviceTestPrintOnASlipAsksFirstAndCancelShowsNothing)
+{
+    Make();
+    SelectDestination(3);
+    host.messageBox.answers.push_back(IDCANCEL);
+    EXPECT_EQ(3, page->OnPrintTestButton(IDC_PRINT_TEST_1));
+    ASSERT_EQ(1u, Messages().size());
+    EXPECT_EQ(MB_OKCANCEL | MB_ICONINFORMATION, Messages()[0].type);
+    EXPECT_EQ(Shipped(L"PROOFPANEL_DLL_MSG", 100) + Shipped(L"PROOFPANEL_DLL_MSG", 101), Messages()[0].text);
+    EXPECT_TRUE(rig->Written().empty());
+}
+
+TEST_F(PageTest, AFontPrintOnASlipWaitsForTheSheetInVirtualTime)
+{
+    VirtualClock clock;
+    Make("rtstatus.6=0x00\n");
+    clock.onSleep = [&](uint64_t now, int) {
+        if (now == 200)
+            rig->sandbox.SetState("rtstatus.6=0x48\n");
+        if (now == 1200)
+            rig->sandbox.SetState("rtstatus.6=0x08\n");
+    };
+    SelectDestination(3);
+    EXPECT_EQ(1, page->OnPrintTestButton(IDC_PRINT_TEST_2));
+    EXPECT_THAT(clock.sleeps(), ElementsAre(100, 100, 1000));
+    // The slip was selected (sheet 4) before the wait.
+    Bytes written = rig->Written();
+    Bytes rt{0x10, 0x04, 0x06};
+    EXPECT_NE(written.end(), std::search(written.begin(), written.end(), rt.begin(), rt.end()));
+    ASSERT_EQ(1u, Messages().size());
+    EXPECT_EQ(MSGBOX_INFORMATION, Messages()[0].type);
+}
+
+TEST_F(PageTest, TheCommunicationTestReportsAnotherModel)
+{
+    Make("ident.model=VQ-K300\n", "T-RT", R"({"ModelName":{"val":"T-RT"}})");
+    host.frame.commState = 16;  // offline: the communication test runs all the same
+    EXPECT_EQ(-67, page->OnCommunicationTestButton());
+    ASSERT_EQ(1u, Messages().size());
+    EXPECT_EQ(MSGBOX_WARNING, Messages()[0].type);
+    EXPECT_EQ(Shipped(L"PROOFPANEL_DLL_MSG", 6), Messages()[0].text);
+}
+
+TEST_F(PageTest, TheCommunicationTestOfTheRightModelIsReportedAsGood)
+{
+    Make("ident.model=T-RT\n", "T-RT", R"({"ModelName":{"val":"T-RT"}})");
+    ::SendMessageW(page->Handle(), WM_COMMAND, MAKEWPARAM(6201, BN_CLICKED), reinterpret_cast<LPARAM>(Item(6201)));
+    ASSERT_EQ(1u, Messages().size());
+    EXPECT_EQ(MSGBOX_INFORMATION, Messages()[0].type);
+    EXPECT_EQ(Shipped(L"PROOFPANEL_DLL_MSG", 0), Messages()[0].text);
+}
+
+TEST_F(PageTest, TheScanTestRunsTheProgramBehindTheWaitDialogAndReconnects)
+{
+    Make();
+    auto* scan = static_cast<CScanDeviceTester*>(page->DeviceTesters()[1]);
+    ASSERT_EQ(7, scan->GetTesterId());
+    scan->SetProgramName(L"..\\tests\\waitee.exe");
+    HANDLE release = ::CreateEventW(nullptr, TRUE, FALSE, L"ProofpanelScanWaitee");
+    ::SetEnvironmentVariableW(L"VQ_WAITEE_EVENT", L"ProofpanelScanWaitee");
+    std::wstring title, message;
+    std::thread watcher([&] {
+        HWND dialog = testkit::WaitForWindow(L"#32770", L"Scanner test", GetCurrentProcessId(), 20000);
+        title = testkit::Text(dialog);
+        message = testkit::ItemText(dialog, IDC_WAIT_SCANNER_MESSAGE);
+        ::SetEvent(release);
+    });
+    EXPECT_EQ(3, page->OnDeviceTestButton(6202));
+    watcher.join();
+    ::CloseHandle(release);
+    ::SetEnvironmentVariableW(L"VQ_WAITEE_EVENT", nullptr);
+    EXPECT_EQ(L"Scanner test", title);
+    EXPECT_EQ(L"The scanner test program is running.", message);
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_TRUE(g_opened.empty());
+    // The port was closed for the program and opened again afterwards.
+    auto log = rig->Log();
+    auto close = std::find_if(log.begin(), log.end(), [](const vqtest::WireEntry& e) { return e.name == "VQC_Close"; });
+    ASSERT_NE(log.end(), close);
+    EXPECT_NE(log.end(), std::find_if(close, log.end(), [](const vqtest::WireEntry& e) { return e.name == "VQC_Open"; }));
+}
+
+TEST_F(PageTest, TheScanTestOnANetworkPortOpensTheDemoPageOnly)
+{
+    Make();
+    PortRecord net{};
+    std::wcscpy(net.portKind, L"NET");
+    std::wcscpy(net.portName, L"127.0.0.9");
+    ASSERT_EQ(0u, rig->connection.CommObject().Functions().VQC_SetPort(&net));
+    EXPECT_EQ(3, page->OnDeviceTestButton(6202));
+    EXPECT_THAT(g_opened, ElementsAre(L"http://127.0.0.9/demo"));
+    EXPECT_TRUE(Messages().empty());
+}
