@@ -101,13 +101,10 @@ uint32_t CIpAddressDlg::AddressAfterChange(const char* macText, uint32_t fallbac
     return fallback;
 }
 
-int CIpAddressDlg::ApplyTexts(uint32_t at, const IpSettingsRecord& record, bool combined, bool byMac, bool* changed)
+int CIpAddressDlg::ApplyTexts(uint32_t at, const IpSettingsRecord& record, bool combined, bool byMac,
+                              const char* location, bool* changed)
 {
-    char location[256] = {};
     char admin[256] = {};
-    // The location is read before the texts change (the caller retried it until it answered).
-    if (NCFGetLocation(at, location) != NCF_OK)
-        return IPC_FAILED;
     if (combined) {
         if (NCFGetAdmin(at, admin) != NCF_OK)
             return IPC_FAILED;
@@ -214,13 +211,13 @@ int CIpAddressDlg::ApplySettingsByIP(const char* address, IpSettingsRecord* reco
 
     uint32_t device = 0;
     bool located = false;
+    char location[256] = {};
     for (int attempt = 0; attempt <= kLocationTries && !located; ++attempt) {
         if (attempt > 0)
             ncf::Client().sleep(2000);
         device = dhcp ? AddressAfterChange(mac.c_str(), at) : Address(record->address);
         if (NCFStartup() != 0)
             continue;
-        char location[256];
         located = NCFGetLocation(device, location) == NCF_OK;
         if (!located)
             NCFCleanup();
@@ -228,7 +225,7 @@ int CIpAddressDlg::ApplySettingsByIP(const char* address, IpSettingsRecord* reco
     if (!located)
         return IPC_FAILED;
 
-    int r = ApplyTexts(device, *record, newHardware, false, &changed);
+    int r = ApplyTexts(device, *record, newHardware, false, location, &changed);
     if (r != IPC_OK) {
         NCFCleanup();
         return r;
@@ -292,20 +289,20 @@ int CIpAddressDlg::ApplySettingsByMAC(const char* macText, IpSettingsRecord* rec
 
     uint32_t device = 0;
     bool located = false;
+    char location[256] = {};
     for (int attempt = 0; attempt <= kLocationTries && !located; ++attempt) {
         if (attempt > 0)
             ncf::Client().sleep(2000);
         device = AddressAfterChange(macText, Address(record->address));
         if (NCFStartup() != 0)
             continue;
-        char location[256];
         located = NCFGetLocation(device, location) == NCF_OK;
         if (!located)
             NCFCleanup();
     }
     if (!located)
         return IPC_FAILED;
-    int r = ApplyTexts(device, *record, newHardware, true, &changed);
+    int r = ApplyTexts(device, *record, newHardware, true, location, &changed);
     NCFCleanup();
     if (r != IPC_OK)
         return r;

@@ -80,7 +80,9 @@ private:
     void EnableAddressControls(bool enable);
     void Progress(int position) const;
     void Wait(int seconds, int first, int step) const;
-    int ApplyTexts(uint32_t deviceAddress, const IpSettingsRecord& record, bool combined, bool byMac, bool* changed);
+    // Writes the texts that differ from the device's (its location as just read).
+    int ApplyTexts(uint32_t deviceAddress, const IpSettingsRecord& record, bool combined, bool byMac,
+                   const char* location, bool* changed);
     // The device's address after a change: by MAC for up to 120 seconds, else `fallback`.
     uint32_t AddressAfterChange(const char* macText, uint32_t fallback);
     std::wstring Message(int number) const;
