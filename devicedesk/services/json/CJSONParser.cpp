@@ -197,11 +197,13 @@ int CJSONParser::GetArrayItemString(const std::string& arrayPath, size_t index, 
         picojson::value& element = (*array)[index];
         if (!element.is<picojson::object>())
             return JSON_WRONG_TYPE;
-        std::string value;
-        result = GetStringIn(element.get<picojson::object>(), subPath, value);
-        if (result == JSON_OK)
-            out = value;
-        return result;
+        // The element is read as a document of its own, as GetString reads this one: out is
+        // cleared, and an element without members is an empty document.
+        picojson::object& item = element.get<picojson::object>();
+        out.clear();
+        if (item.empty())
+            return JSON_EMPTY_DOC;
+        return GetStringIn(item, subPath, out);
     });
 }
 

@@ -200,7 +200,29 @@ TEST(JSONParser, ArraysAreCountedAndTheirObjectsRead)
     out = "kept";
     EXPECT_EQ(JSON_NOT_FOUND, json.GetArrayItemString("list/items", 3, "n", out));
     EXPECT_EQ(JSON_WRONG_TYPE, json.GetArrayItemString("list/items", 2, "n", out));
-    EXPECT_EQ(JSON_NOT_FOUND, json.GetArrayItemString("list/items", 0, "x", out));
     EXPECT_EQ(JSON_WRONG_TYPE, json.GetArrayItemString("s", 0, "n", out));
     EXPECT_EQ("kept", out);
+}
+
+TEST(JSONParser, ArrayElementIsReadLikeADocumentOfItsOwn)
+{
+    CJSONParser json;
+    ASSERT_EQ(JSON_OK, json.Parse(Text(R"({"items":[{"n":"one","o":{}},{}]})")));
+    struct Case {
+        size_t index;
+        const char* subPath;
+        int result;
+        const char* out;
+    } cases[] = {
+        {0, "n", JSON_OK, "one"},
+        {0, "x", JSON_NOT_FOUND, ""},   // the element's lookup clears out
+        {0, "o", JSON_WRONG_TYPE, ""},
+        {0, "", JSON_EMPTY_PATH, ""},
+        {1, "n", JSON_EMPTY_DOC, ""},  // an element without members
+    };
+    for (const Case& c : cases) {
+        std::string out = "kept";
+        EXPECT_EQ(c.result, json.GetArrayItemString("items", c.index, c.subPath, out)) << c.index << " " << c.subPath;
+        EXPECT_EQ(c.out, out) << c.index << " " << c.subPath;
+    }
 }
