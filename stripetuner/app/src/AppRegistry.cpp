@@ -33,4 +33,16 @@ void WriteSettingInt(const wchar_t* value, int data) {
     RegCloseKey(key);
 }
 
+std::wstring ReadSettingString(const wchar_t* value, const wchar_t* defaultValue) {
+    HKEY key;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, AppRegistryKey().c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return defaultValue;
+    wchar_t data[256] = {};
+    DWORD type = 0, size = sizeof data - sizeof(wchar_t);
+    LONG rc = RegQueryValueExW(key, value, nullptr, &type, reinterpret_cast<BYTE*>(data), &size);
+    RegCloseKey(key);
+    if (rc != ERROR_SUCCESS || type != REG_SZ) return defaultValue;
+    return data;
+}
+
 }  // namespace stripetuner

@@ -10,5 +10,7 @@ std::wstring AppRegistryKey();
 void SetAppRegistryKey(const std::wstring& key);
 int ReadSettingInt(const wchar_t* value, int defaultValue);
 void WriteSettingInt(const wchar_t* value, int data);
+// A text value of the program's settings key; the default when it is missing or not a text.
+std::wstring ReadSettingString(const wchar_t* value, const wchar_t* defaultValue);
 
 }  // namespace stripetuner

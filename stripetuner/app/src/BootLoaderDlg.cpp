@@ -1,12 +1,16 @@
 #include "BootLoaderDlg.h"
 
+#include "AppRegistry.h"
 #include "AppUi.h"
 #include "stripetuner/ReaderPacket.h"
 #include "stripetuner/ReaderUi.h"
 
 namespace stripetuner {
 
-const char kBootLoaderAccessCode[] = "Razovuvu 2904";
+// The access code is a setting of the program ("BootLoaderCode" beside the remembered
+// connection), with the reader maker's code as its default.
+const wchar_t kBootLoaderCodeValue[] = L"BootLoaderCode";
+const wchar_t kDefaultBootLoaderCode[] = L"Razovuvu 2904";
 
 CBootLoaderDlg::CBootLoaderDlg(ReaderContext* ctx) : CSettingsPage(IDD_BOOT_LOADER, ctx, "Bootmode", 0) {}
 
@@ -17,8 +21,8 @@ BOOL CBootLoaderDlg::OnInitDialog() {
 }
 
 void CBootLoaderDlg::OnSetBootLoader() {
-    std::string typed = Narrow(ItemText(IDC_ACCESS_CODE));
-    if (typed != kBootLoaderAccessCode) {
+    std::wstring typed = ItemText(IDC_ACCESS_CODE);
+    if (typed != ReadSettingString(kBootLoaderCodeValue, kDefaultBootLoaderCode)) {
         AppMessageBox(Handle(), "Invalid password!", ProgramTitle(), MB_OK);
         return;
     }

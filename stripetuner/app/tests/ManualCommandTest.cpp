@@ -1,4 +1,5 @@
 #include "AdvancedSettingsDlg.h"
+#include "AppRegistry.h"
 #include "AppTestKit.h"
 #include "BootLoaderDlg.h"
 #include "MainMenuDlg.h"
@@ -125,4 +126,27 @@ TEST_F(ManualCommandTest, BootLoaderNeedsTheAccessCodeAndConfirmation) {
     EXPECT_EQ((Bytes{0x02, 0x53, 0x70, 0x01, 0xFF, 0x03, lrc}), reader.lastCommand);
     EXPECT_TRUE(reader.bootLoaderMode);
     EXPECT_EQ("Set Boot Loader mode successfully!", Record().timed.back());
+}
+
+TEST_F(ManualCommandTest, BootLoaderAccessCodeIsASettingOfTheProgram) {
+    reader.firmwareText = "ZENTRA MSR V2.50";
+    HKEY key;
+    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExW(HKEY_CURRENT_USER, stripetuner::AppRegistryKey().c_str(), 0, nullptr, 0,
+                                             KEY_WRITE, nullptr, &key, nullptr));
+    const wchar_t code[] = L"Another 1234";
+    RegSetValueExW(key, L"BootLoaderCode", 0, REG_SZ, reinterpret_cast<const BYTE*>(code), sizeof code);
+    RegCloseKey(key);
+
+    CAdvancedSettingsDlg* adv = OpenAdvanced();
+    ASSERT_NE(nullptr, adv);
+    HWND page = PageByTag(adv, "Bootmode");
+    ASSERT_NE(nullptr, page);
+    SetDlgItemTextW(page, CBootLoaderDlg::IDC_ACCESS_CODE, L"Razovuvu 2904");
+    Click(page, IDOK);
+    EXPECT_EQ("Invalid password!", Record().boxes.back());
+
+    SetDlgItemTextW(page, CBootLoaderDlg::IDC_ACCESS_CODE, L"Another 1234");
+    Record().answers.push_back(IDNO);
+    Click(page, IDOK);
+    EXPECT_EQ("Warning", Record().captions.back());
 }
