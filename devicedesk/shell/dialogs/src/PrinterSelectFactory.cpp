@@ -1,8 +1,12 @@
 // Start-up's factory of the printer selection dialog: the dialog behind the interface
 // start-up drives it through.
 #include "CConnectionManager.h"
+#include "dialogs/AddPortDialog.h"
 #include "dialogs/PrinterSelectDlg.h"
 #include "shellapp/PrinterSelect.h"
+
+INT_PTR RunProgramAddPortDialog(HWND parent, const wchar_t* caption, IRequestApp* requestApp,
+                                IMessageBox* messageBox, PortRecord* newPort);
 
 namespace {
 
@@ -20,6 +24,7 @@ public:
         own.connection = services.connection;
         own.comm = services.comm;
         dialog_.SetServices(own);
+        SetAddPortDialogRunner(&RunProgramAddPortDialog);
     }
 
     HostDataBlock& HostData() override { return dialog_.HostData(); }
