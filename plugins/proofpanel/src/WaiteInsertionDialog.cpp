@@ -154,10 +154,10 @@ void CWaiteInsertionDialog::OnWaitEnded()
 
 void CWaiteInsertionDialog::OnCancel()
 {
-    ::EnableWindow(Item(IDC_INSERTION_CANCEL), FALSE);
     ::EnterCriticalSection(&lock_);
     cancel_ = true;
     ::LeaveCriticalSection(&lock_);
+    ::EnableWindow(Item(IDC_INSERTION_CANCEL), FALSE);
 }
 
 bool CWaiteInsertionDialog::OnCommand(UINT id, UINT code, HWND control)

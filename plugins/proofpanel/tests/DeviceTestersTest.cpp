@@ -165,7 +165,10 @@ TEST_F(InsertionWaitTest, CancellingWhileTheDeviceWaitsAnswersThreeAndCancelsThe
         if (sleeps == 2) {
             HWND dialog = testkit::WaitForWindow(L"#32770", nullptr, GetCurrentProcessId(), 5000);
             PostMessageW(dialog, WM_KEYDOWN, VK_ESCAPE, 0);
-            PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+            // The dialog takes the cancel before the wait goes on (its button is then off).
+            for (int i = 0; i < 400 && IsWindowEnabled(GetDlgItem(dialog, 1002)); ++i)
+                Sleep(10);
+            EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, 1002)));
         }
         if (sleeps == 6)
             ADD_FAILURE() << "the wait went on after the cancel";
@@ -189,21 +192,21 @@ TEST_F(InsertionWaitTest, WithoutTheEnginesTheDialogClosesWithoutAWait)
 TEST_F(InsertionWaitTest, ShowsItsTitleAndLinesFromTheLanguageFile)
 {
     std::wstring title, text;
-    clock.onSleep = [&](uint64_t, int) {};
     std::thread watcher([&] {
         HWND dialog = testkit::WaitForWindow(L"#32770", nullptr, GetCurrentProcessId(), 10000);
         title = testkit::Text(dialog);
         text = testkit::ItemText(dialog, 1000);
         PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(1002, BN_CLICKED), 0);
     });
+    // The sheet stays busy until the watcher has read the texts and cancelled.
     rig.sandbox.SetState("rtstatus.6=0x48\n");
-    clock.onSleep = [&](uint64_t now, int) {
-        if (now > 3000)
+    clock.onSleep = [&](uint64_t, int sleeps) {
+        if (sleeps == 20000)
             rig.sandbox.SetState("rtstatus.6=0x08\n");
     };
     int r = RunWait(0, cutPaper, realTime);
     watcher.join();
-    EXPECT_TRUE(r == 3 || r == 1) << r;
+    EXPECT_EQ(3, r);
     EXPECT_EQ(L"Insert the paper", title);
     EXPECT_EQ(L"Insert the paper into the slot.\nThe print starts when the paper is in place.\n", text);
 }

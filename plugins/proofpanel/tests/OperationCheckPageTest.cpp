@@ -303,3 +303,37 @@ TEST_F(PageTest, TheScanTestOnANetworkPortOpensTheDemoPageOnly)
     EXPECT_THAT(g_opened, ElementsAre(L"http://127.0.0.9/demo"));
     EXPECT_TRUE(Messages().empty());
 }
+
+TEST_F(PageTest, TheDeviceTestPrintWaitsForTheRestartedDeviceInVirtualTime)
+{
+    VirtualClock clock;
+    Make();
+    EXPECT_EQ(1, page->OnPrintTestButton(IDC_PRINT_TEST_1));
+    // The device's own test page was asked for.
+    std::string text(reinterpret_cast<const char*>(rig->Written().data()), rig->Written().size());
+    EXPECT_NE(std::string::npos, text.find("TEST PAGE"));
+    // The first wait of 15 s in 500 ms steps, then the device answered the first try.
+    std::vector<uint32_t> sleeps = clock.sleeps();
+    ASSERT_GE(sleeps.size(), 30u);
+    EXPECT_EQ(std::vector<uint32_t>(30, 500), std::vector<uint32_t>(sleeps.begin(), sleeps.begin() + 30));
+    ASSERT_EQ(1u, Messages().size());
+    EXPECT_EQ(MSGBOX_INFORMATION, Messages()[0].type);
+    EXPECT_EQ(Shipped(L"PROOFPANEL_DLL_MSG", 4), Messages()[0].text);
+}
+
+TEST_F(PageTest, TheBarcodeReaderTestReportsByItself)
+{
+    Make("barcode.connected=1\nbarcode.queue=\n");
+    std::wstring status;
+    std::thread watcher([&] {
+        HWND dialog = testkit::WaitForWindow(L"#32770", nullptr, GetCurrentProcessId(), 20000);
+        for (int i = 0; i < 200 && testkit::ItemText(dialog, 10101).empty(); ++i)
+            Sleep(50);
+        status = testkit::ItemText(dialog, 10101);
+        PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    });
+    EXPECT_EQ(3, page->OnDeviceTestButton(6203));
+    watcher.join();
+    EXPECT_EQ(L"The barcode reader is connected.", status);
+    EXPECT_TRUE(Messages().empty());
+}
