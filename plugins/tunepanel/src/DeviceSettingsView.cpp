@@ -448,27 +448,32 @@ void CDeviceSettingsView::OnMicrSettings()
 
 bool CDeviceSettingsView::OnCommand(UINT id, UINT code, HWND control)
 {
-    switch (id) {
-    case IDC_VALIDATION_BUTTON:
-        if (code == BN_CLICKED)
-            OnValidationArea();
-        return true;
-    case IDC_SLIP_BUTTON:
-        if (code == BN_CLICKED)
-            OnSlipArea();
-        return true;
-    case IDC_MICR_BUTTON:
-        if (code == BN_CLICKED)
-            OnMicrSettings();
-        return true;
-    case IDC_POWER_SAVING:
-        if (code == EN_CHANGE && powerSavingSpin_.IsWindow()) {
-            OnPowerSavingChanged();
+    try {
+        switch (id) {
+        case IDC_VALIDATION_BUTTON:
+            if (code == BN_CLICKED)
+                OnValidationArea();
             return true;
+        case IDC_SLIP_BUTTON:
+            if (code == BN_CLICKED)
+                OnSlipArea();
+            return true;
+        case IDC_MICR_BUTTON:
+            if (code == BN_CLICKED)
+                OnMicrSettings();
+            return true;
+        case IDC_POWER_SAVING:
+            if (code == EN_CHANGE && powerSavingSpin_.IsWindow()) {
+                OnPowerSavingChanged();
+                return true;
+            }
+            break;
         }
-        break;
+        return CCommonFormView::OnCommand(id, code, control);
+    } catch (...) {
+        // Nothing may leave a window procedure.
+        return true;
     }
-    return CCommonFormView::OnCommand(id, code, control);
 }
 
 } // namespace tunepanel

@@ -158,49 +158,54 @@ void CExEdit::Paste()
 
 LRESULT CExEdit::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
 {
-    switch (msg) {
-    case WM_KEYDOWN:
-        ctrlDown_ = ::GetKeyState(VK_CONTROL) < 0;
-        break;
-    case WM_KEYUP:
-        if (ctrlDown_) {
-            switch (wp) {
-            case 'A':
-                if (filter_ & EXEDIT_SELECT_ALL)
-                    SetSel(0, -1);
-                break;
-            case 'C':
-                if (filter_ & EXEDIT_COPY)
-                    Send(WM_COPY);
-                break;
-            case 'V':
-                if (filter_ & EXEDIT_PASTE)
-                    Paste();
-                break;
-            case 'X':
-                if (filter_ & EXEDIT_CUT)
-                    Send(WM_CUT);
-                break;
+    try {
+        switch (msg) {
+        case WM_KEYDOWN:
+            ctrlDown_ = ::GetKeyState(VK_CONTROL) < 0;
+            break;
+        case WM_KEYUP:
+            if (ctrlDown_) {
+                switch (wp) {
+                case 'A':
+                    if (filter_ & EXEDIT_SELECT_ALL)
+                        SetSel(0, -1);
+                    break;
+                case 'C':
+                    if (filter_ & EXEDIT_COPY)
+                        Send(WM_COPY);
+                    break;
+                case 'V':
+                    if (filter_ & EXEDIT_PASTE)
+                        Paste();
+                    break;
+                case 'X':
+                    if (filter_ & EXEDIT_CUT)
+                        Send(WM_CUT);
+                    break;
+                }
             }
-        }
-        ctrlDown_ = false;
-        break;
-    case WM_CHAR:
-        if (textLimit_ > 0)
-            SetLimitText(textLimit_);
-        if (RejectChar(static_cast<wchar_t>(wp)))
+            ctrlDown_ = false;
+            break;
+        case WM_CHAR:
+            if (textLimit_ > 0)
+                SetLimitText(textLimit_);
+            if (RejectChar(static_cast<wchar_t>(wp)))
+                return 0;
+            break;
+        case WM_PASTE:
+            Paste();
             return 0;
-        break;
-    case WM_PASTE:
-        Paste();
+        case WM_KILLFOCUS: {
+            LRESULT r = DefaultProc(msg, wp, lp);
+            OnFocusLost();
+            return r;
+        }
+        }
+        return Edit::WindowProc(msg, wp, lp);
+    } catch (...) {
+        // Nothing may leave a window procedure.
         return 0;
-    case WM_KILLFOCUS: {
-        LRESULT r = DefaultProc(msg, wp, lp);
-        OnFocusLost();
-        return r;
     }
-    }
-    return Edit::WindowProc(msg, wp, lp);
 }
 
 } // namespace tunepanel

@@ -97,11 +97,16 @@ void CExEditDecimals::OnFocusLost()
 
 bool CExEditDecimals::OnReflectedCommand(UINT code, LRESULT* result)
 {
-    if (code == EN_CHANGE && callback_) {
-        callback_(GetText(), context_);
+    try {
+        if (code == EN_CHANGE && callback_) {
+            callback_(GetText(), context_);
+            return true;
+        }
+        return false;
+    } catch (...) {
+        // Nothing may leave a window procedure.
         return true;
     }
-    return false;
 }
 
 } // namespace tunepanel

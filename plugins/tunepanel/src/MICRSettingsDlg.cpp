@@ -25,30 +25,35 @@ CMICRSettingsDlg::CMICRSettingsDlg(const std::wstring& title, IMessageBox* messa
 
 BOOL CMICRSettingsDlg::OnInitDialog()
 {
-    if (texts_.OpenLanguageFile(languageFolder_.c_str(), langId_, kEnglish) >= 0)
-        texts_.LoadLanguageSections(L"DGL_NO_MICR_SETTINGS");
-    combo_.SubclassDlgItem(Handle(), IDC_MICR_DLG_NO_MICR);
-    edit_.SubclassDlgItem(Handle(), IDC_MICR_DLG_POSITION);
-    spin_.Attach(Item(IDC_MICR_DLG_POSITION_SPIN));
-    preview_.SubclassDlgItem(Handle(), IDC_MICR_DLG_PREVIEW);
-    preview_.SetCaption(texts_.GetLangString(LANG_CAP, IDC_MICR_DLG_PREVIEW_CAPTION));
+    try {
+        if (texts_.OpenLanguageFile(languageFolder_.c_str(), langId_, kEnglish) >= 0)
+            texts_.LoadLanguageSections(L"DGL_NO_MICR_SETTINGS");
+        combo_.SubclassDlgItem(Handle(), IDC_MICR_DLG_NO_MICR);
+        edit_.SubclassDlgItem(Handle(), IDC_MICR_DLG_POSITION);
+        spin_.Attach(Item(IDC_MICR_DLG_POSITION_SPIN));
+        preview_.SubclassDlgItem(Handle(), IDC_MICR_DLG_PREVIEW);
+        preview_.SetCaption(texts_.GetLangString(LANG_CAP, IDC_MICR_DLG_PREVIEW_CAPTION));
 
-    spin_.SetRange(0, 65535);
-    texts_.ApplyCaptions(Handle());
-    texts_.FillComboBoxes(Handle());
-    int index = combo_.FindItemData(noMicr_);
-    combo_.SetCurSel(index == CB_ERR ? 0 : index);
-    spin_.SetRange(kPositionMin, kPositionMax);
-    spin_.SetPos(position_);
-    if (noMicr_ != 0)
-        warned_ = true;
-    edit_.SetDecimals(1);
-    edit_.SetRange(0.1, 2184.4);
-    SetText(title_);
-    edit_.SetChangeCallback(&CMICRSettingsDlg::OnEditChanged, this);
-    edit_.SetText(TenthsText(position_));
-    UpdateEnabled();
-    return TRUE;
+        spin_.SetRange(0, 65535);
+        texts_.ApplyCaptions(Handle());
+        texts_.FillComboBoxes(Handle());
+        int index = combo_.FindItemData(noMicr_);
+        combo_.SetCurSel(index == CB_ERR ? 0 : index);
+        spin_.SetRange(kPositionMin, kPositionMax);
+        spin_.SetPos(position_);
+        if (noMicr_ != 0)
+            warned_ = true;
+        edit_.SetDecimals(1);
+        edit_.SetRange(0.1, 2184.4);
+        SetText(title_);
+        edit_.SetChangeCallback(&CMICRSettingsDlg::OnEditChanged, this);
+        edit_.SetText(TenthsText(position_));
+        UpdateEnabled();
+        return TRUE;
+    } catch (...) {
+        // Nothing may leave a window procedure.
+        return TRUE;
+    }
 }
 
 int CMICRSettingsDlg::SelectedData() const
@@ -88,27 +93,37 @@ void CMICRSettingsDlg::OnEditChanged(const std::wstring& text, void* context)
 
 bool CMICRSettingsDlg::OnCommand(UINT id, UINT code, HWND control)
 {
-    if (id == IDC_MICR_DLG_NO_MICR && code == CBN_SELCHANGE) {
-        UpdateEnabled();
+    try {
+        if (id == IDC_MICR_DLG_NO_MICR && code == CBN_SELCHANGE) {
+            UpdateEnabled();
+            return true;
+        }
+        if (id == IDC_MICR_DLG_POSITION && (code == EN_SETFOCUS || code == EN_KILLFOCUS)) {
+            preview_.SetHighlight(code == EN_SETFOCUS);
+            return true;
+        }
+        return winkit::Dialog::OnCommand(id, code, control);
+    } catch (...) {
+        // Nothing may leave a window procedure.
         return true;
     }
-    if (id == IDC_MICR_DLG_POSITION && (code == EN_SETFOCUS || code == EN_KILLFOCUS)) {
-        preview_.SetHighlight(code == EN_SETFOCUS);
-        return true;
-    }
-    return winkit::Dialog::OnCommand(id, code, control);
 }
 
 bool CMICRSettingsDlg::OnNotify(NMHDR* header, LRESULT* result)
 {
-    if (header->idFrom == IDC_MICR_DLG_POSITION_SPIN && header->code == UDN_DELTAPOS) {
-        auto* change = reinterpret_cast<NMUPDOWN*>(header);
-        edit_.SetText(TenthsText(change->iPos + change->iDelta));
-        change->iDelta = 0;
-        *result = 0;
+    try {
+        if (header->idFrom == IDC_MICR_DLG_POSITION_SPIN && header->code == UDN_DELTAPOS) {
+            auto* change = reinterpret_cast<NMUPDOWN*>(header);
+            edit_.SetText(TenthsText(change->iPos + change->iDelta));
+            change->iDelta = 0;
+            *result = 0;
+            return true;
+        }
+        return winkit::Dialog::OnNotify(header, result);
+    } catch (...) {
+        // Nothing may leave a window procedure.
         return true;
     }
-    return winkit::Dialog::OnNotify(header, result);
 }
 
 void CMICRSettingsDlg::OnOK()

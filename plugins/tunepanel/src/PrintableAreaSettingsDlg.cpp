@@ -27,30 +27,35 @@ CPrintableAreaSettingsDlg::CPrintableAreaSettingsDlg(const std::wstring& title, 
 
 BOOL CPrintableAreaSettingsDlg::OnInitDialog()
 {
-    if (texts_.OpenLanguageFile(languageFolder_.c_str(), langId_, kEnglish) >= 0)
-        texts_.LoadLanguageSections(L"DLG_PRINTABLE_AREA_SETTINGS");
-    preview_.SubclassDlgItem(Handle(), IDC_AREA_PREVIEW);
-    preview_.SetTexts(texts_.GetLangString(LANG_STR, kPreviewFeedText), texts_.GetLangString(LANG_STR, kPreviewAreaText1),
-                      texts_.GetLangString(LANG_STR, kPreviewAreaText2));
-    topEdit_.SubclassDlgItem(Handle(), IDC_AREA_TOP);
-    leftEdit_.SubclassDlgItem(Handle(), IDC_AREA_LEFT);
-    topSpin_.Attach(Item(IDC_AREA_TOP_SPIN));
-    leftSpin_.Attach(Item(IDC_AREA_LEFT_SPIN));
-    topMm_.SubclassDlgItem(Handle(), IDC_AREA_TOP_MM);
-    leftMm_.SubclassDlgItem(Handle(), IDC_AREA_LEFT_MM);
-    startPositionText_.SubclassDlgItem(Handle(), IDC_AREA_START_POSITION);
+    try {
+        if (texts_.OpenLanguageFile(languageFolder_.c_str(), langId_, kEnglish) >= 0)
+            texts_.LoadLanguageSections(L"DLG_PRINTABLE_AREA_SETTINGS");
+        preview_.SubclassDlgItem(Handle(), IDC_AREA_PREVIEW);
+        preview_.SetTexts(texts_.GetLangString(LANG_STR, kPreviewFeedText), texts_.GetLangString(LANG_STR, kPreviewAreaText1),
+                          texts_.GetLangString(LANG_STR, kPreviewAreaText2));
+        topEdit_.SubclassDlgItem(Handle(), IDC_AREA_TOP);
+        leftEdit_.SubclassDlgItem(Handle(), IDC_AREA_LEFT);
+        topSpin_.Attach(Item(IDC_AREA_TOP_SPIN));
+        leftSpin_.Attach(Item(IDC_AREA_LEFT_SPIN));
+        topMm_.SubclassDlgItem(Handle(), IDC_AREA_TOP_MM);
+        leftMm_.SubclassDlgItem(Handle(), IDC_AREA_LEFT_MM);
+        startPositionText_.SubclassDlgItem(Handle(), IDC_AREA_START_POSITION);
 
-    SetItemText(IDC_AREA_NAME, areaName_);
-    topSpin_.SetRange(0, kTopMax);
-    leftSpin_.SetRange(0, kLeftMax);
-    topSpin_.SetPos(top_);
-    leftSpin_.SetPos(left_);
-    topEdit_.SetText(std::to_wstring(top_));
-    leftEdit_.SetText(std::to_wstring(left_));
-    texts_.ApplyCaptions(Handle());
-    SetText(title_);
-    SetItemText(IDC_AREA_START_POSITION, MillimetresText(startPosition_));
-    return TRUE;
+        SetItemText(IDC_AREA_NAME, areaName_);
+        topSpin_.SetRange(0, kTopMax);
+        leftSpin_.SetRange(0, kLeftMax);
+        topSpin_.SetPos(top_);
+        leftSpin_.SetPos(left_);
+        topEdit_.SetText(std::to_wstring(top_));
+        leftEdit_.SetText(std::to_wstring(left_));
+        texts_.ApplyCaptions(Handle());
+        SetText(title_);
+        SetItemText(IDC_AREA_START_POSITION, MillimetresText(startPosition_));
+        return TRUE;
+    } catch (...) {
+        // Nothing may leave a window procedure.
+        return TRUE;
+    }
 }
 
 void CPrintableAreaSettingsDlg::OnMarginChanged(CExEdit& edit, winkit::UpDown& spin, int mmId)
@@ -75,24 +80,29 @@ void CPrintableAreaSettingsDlg::OnMarginLeft(CExEdit& edit, winkit::UpDown& spin
 
 bool CPrintableAreaSettingsDlg::OnCommand(UINT id, UINT code, HWND control)
 {
-    if (id == IDC_AREA_TOP || id == IDC_AREA_LEFT) {
-        const bool top = id == IDC_AREA_TOP;
-        CExEdit& edit = top ? topEdit_ : leftEdit_;
-        winkit::UpDown& spin = top ? topSpin_ : leftSpin_;
-        switch (code) {
-        case EN_SETFOCUS:
-            preview_.SetHighlight(top ? CStaticPrintableArea::HIGHLIGHT_TOP : CStaticPrintableArea::HIGHLIGHT_LEFT);
-            return true;
-        case EN_KILLFOCUS:
-            OnMarginLeft(edit, spin);
-            return true;
-        case EN_CHANGE:
-            if (spin.IsWindow())
-                OnMarginChanged(edit, spin, top ? IDC_AREA_TOP_MM : IDC_AREA_LEFT_MM);
-            return true;
+    try {
+        if (id == IDC_AREA_TOP || id == IDC_AREA_LEFT) {
+            const bool top = id == IDC_AREA_TOP;
+            CExEdit& edit = top ? topEdit_ : leftEdit_;
+            winkit::UpDown& spin = top ? topSpin_ : leftSpin_;
+            switch (code) {
+            case EN_SETFOCUS:
+                preview_.SetHighlight(top ? CStaticPrintableArea::HIGHLIGHT_TOP : CStaticPrintableArea::HIGHLIGHT_LEFT);
+                return true;
+            case EN_KILLFOCUS:
+                OnMarginLeft(edit, spin);
+                return true;
+            case EN_CHANGE:
+                if (spin.IsWindow())
+                    OnMarginChanged(edit, spin, top ? IDC_AREA_TOP_MM : IDC_AREA_LEFT_MM);
+                return true;
+            }
         }
+        return winkit::Dialog::OnCommand(id, code, control);
+    } catch (...) {
+        // Nothing may leave a window procedure.
+        return true;
     }
-    return winkit::Dialog::OnCommand(id, code, control);
 }
 
 void CPrintableAreaSettingsDlg::OnOK()

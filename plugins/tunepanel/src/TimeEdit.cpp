@@ -97,68 +97,73 @@ void CTimeEdit::OnDigit(int d)
 
 LRESULT CTimeEdit::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
 {
-    switch (msg) {
-    case WM_KEYDOWN:
-        if (::GetKeyState(VK_CONTROL) < 0)
-            return 0;
-        switch (wp) {
-        case VK_LEFT:
-            field_ = FIELD_HOURS;
-            SetSel(0, 0);
-            return 0;
-        case VK_RIGHT:
-            field_ = FIELD_MINUTES;
-            SetSel(3, 3);
-            return 0;
-        case VK_UP:
-            Step(1);
-            return 0;
-        case VK_DOWN:
-            Step(-1);
-            return 0;
-        case VK_DELETE:
-            return 0;
-        default:
+    try {
+        switch (msg) {
+        case WM_KEYDOWN:
+            if (::GetKeyState(VK_CONTROL) < 0)
+                return 0;
+            switch (wp) {
+            case VK_LEFT:
+                field_ = FIELD_HOURS;
+                SetSel(0, 0);
+                return 0;
+            case VK_RIGHT:
+                field_ = FIELD_MINUTES;
+                SetSel(3, 3);
+                return 0;
+            case VK_UP:
+                Step(1);
+                return 0;
+            case VK_DOWN:
+                Step(-1);
+                return 0;
+            case VK_DELETE:
+                return 0;
+            default:
+                Redraw();
+                SelectField();
+                break;
+            }
+            break;
+        case WM_KEYUP:
             Redraw();
             SelectField();
             break;
-        }
-        break;
-    case WM_KEYUP:
-        Redraw();
-        SelectField();
-        break;
-    case WM_CHAR: {
-        const wchar_t ch = static_cast<wchar_t>(wp);
-        if (ch < L'0' || ch > L'9')
+        case WM_CHAR: {
+            const wchar_t ch = static_cast<wchar_t>(wp);
+            if (ch < L'0' || ch > L'9')
+                return 0;
+            // A held key repeats: only its first press counts.
+            if (!(lp & (1 << 30)))
+                OnDigit(ch - L'0');
+            // The text is rewritten from the kept time rather than typed into.
+            Redraw();
+            SelectField();
             return 0;
-        // A held key repeats: only its first press counts.
-        if (!(lp & (1 << 30)))
-            OnDigit(ch - L'0');
-        // The text is rewritten from the kept time rather than typed into.
-        Redraw();
-        SelectField();
+        }
+        case WM_LBUTTONUP: {
+            LRESULT r = Edit::WindowProc(msg, wp, lp);
+            DWORD start = 0, end = 0;
+            Send(EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+            field_ = end > 2 ? FIELD_MINUTES : FIELD_HOURS;
+            SelectField();
+            return r;
+        }
+        case WM_RBUTTONUP:
+        case WM_CONTEXTMENU:
+            return 0;
+        case WM_MOUSEWHEEL:
+            Step(static_cast<short>(HIWORD(wp)) < 0 ? -1 : 1);
+            return 0;
+        case WM_TIMEEDIT_STEP:
+            Step(static_cast<int>(wp));
+            return 0;
+        }
+        return Edit::WindowProc(msg, wp, lp);
+    } catch (...) {
+        // Nothing may leave a window procedure.
         return 0;
     }
-    case WM_LBUTTONUP: {
-        LRESULT r = Edit::WindowProc(msg, wp, lp);
-        DWORD start = 0, end = 0;
-        Send(EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-        field_ = end > 2 ? FIELD_MINUTES : FIELD_HOURS;
-        SelectField();
-        return r;
-    }
-    case WM_RBUTTONUP:
-    case WM_CONTEXTMENU:
-        return 0;
-    case WM_MOUSEWHEEL:
-        Step(static_cast<short>(HIWORD(wp)) < 0 ? -1 : 1);
-        return 0;
-    case WM_TIMEEDIT_STEP:
-        Step(static_cast<int>(wp));
-        return 0;
-    }
-    return Edit::WindowProc(msg, wp, lp);
 }
 
 } // namespace tunepanel
