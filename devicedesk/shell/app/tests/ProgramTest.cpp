@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <commctrl.h>
+#include <cstdio>
 #include <algorithm>
 #include <fstream>
 #include <string>
@@ -276,10 +277,73 @@ TEST_F(ProgramTest, SecondStartForTheSameModelEndsAtOnce)
     EXPECT_TRUE(first.Wait(20000, &code));
 }
 
-TEST_F(ProgramTest, SaveFileModeStartsWithoutAPort)
+TEST_F(ProgramTest, PrinterChosenInTheDialogOpensTheMainWindow)
 {
     testkit::Program program;
-    ASSERT_TRUE(program.Start(BinFile(L"Devicedesk.exe"), L"/mF /bM"));
+    ASSERT_TRUE(program.Start(BinFile(L"Devicedesk.exe"), L"/bM"));
+    HWND dialog = testkit::WaitForWindow(L"#32770", kTitle, program.ProcessId(), 30000);
+    ASSERT_NE(nullptr, dialog);
+    EXPECT_NE(nullptr, ::GetPropW(dialog, L"VQ_UTILITY_VQ-K710"));
+    EXPECT_EQ(nullptr, testkit::WaitForWindow(L"VQUtilSplash", nullptr, program.ProcessId(), 100));
+    ::Sleep(300);
+    ASSERT_TRUE(testkit::ClickChildButton(dialog, IDOK));
+    HWND frame = testkit::WaitForWindow(kFrameClass, kTitle, program.ProcessId(), 30000);
+    ASSERT_NE(nullptr, frame);
+    ::PostMessageW(frame, WM_CLOSE, 0, 0);
+    DWORD code = 0;
+    ASSERT_TRUE(program.Wait(20000, &code));
+    EXPECT_EQ(1u, code);
+}
+
+TEST_F(ProgramTest, CancelledPrinterDialogEndsTheProgram)
+{
+    testkit::Program program;
+    ASSERT_TRUE(program.Start(BinFile(L"Devicedesk.exe"), L"/bM"));
+    HWND dialog = testkit::WaitForWindow(L"#32770", kTitle, program.ProcessId(), 30000);
+    ASSERT_NE(nullptr, dialog);
+    ::Sleep(300);
+    ASSERT_TRUE(testkit::ClickChildButton(dialog, IDCANCEL));
+    DWORD code = 0;
+    ASSERT_TRUE(program.Wait(20000, &code));
+    EXPECT_EQ(1u, code);
+    EXPECT_EQ(nullptr, testkit::WaitForWindow(kFrameClass, nullptr, program.ProcessId(), 100));
+}
+
+TEST_F(ProgramTest, CouponModeExitsWithZero)
+{
+    testkit::Program program;
+    ASSERT_TRUE(program.Start(BinFile(L"Devicedesk.exe"), L"/mR /rUSB001 /bM /mCTEXT"));
+    // The last m option counts: the coupon mode shows the printer dialog.
+    HWND dialog = testkit::WaitForWindow(L"#32770", kTitle, program.ProcessId(), 30000);
+    ASSERT_NE(nullptr, dialog);
+    ::Sleep(300);
+    ASSERT_TRUE(testkit::ClickChildButton(dialog, IDCANCEL));
+    DWORD code = 1;
+    ASSERT_TRUE(program.Wait(20000, &code));
+    EXPECT_EQ(0u, code);
+}
+
+TEST_F(ProgramTest, TemporaryFolderIsRemovedUnlessBWithM)
+{
+    const std::wstring tmp = L"C:\\ProgramData\\KORVA\\VQUTL\\TMP";
+    for (bool keep : {true, false}) {
+        testkit::Program program;
+        ASSERT_TRUE(program.Start(BinFile(L"Devicedesk.exe"), keep ? L"/mR /rUSB001 /bM" : L"/mR /rUSB001"));
+        HWND frame = testkit::WaitForWindow(kFrameClass, kTitle, program.ProcessId(), 30000);
+        ASSERT_NE(nullptr, frame);
+        EXPECT_NE(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW(tmp.c_str()));
+        ::PostMessageW(frame, WM_CLOSE, 0, 0);
+        ASSERT_TRUE(program.Wait(20000));
+        EXPECT_EQ(keep, ::GetFileAttributesW(tmp.c_str()) != INVALID_FILE_ATTRIBUTES) << keep;
+    }
+}
+
+TEST_F(ProgramTest, SaveFileModeStartsWithoutAPort)
+{
+    wchar_t name[64];
+    std::swprintf(name, 64, L"SaveFileDevice%lu", ::GetTickCount());
+    testkit::Program program;
+    ASSERT_TRUE(program.Start(BinFile(L"Devicedesk.exe"), std::wstring(L"/mF /bM /nM") + name));
     HWND frame = testkit::WaitForWindow(kFrameClass, kTitle, program.ProcessId(), 30000);
     ASSERT_NE(nullptr, frame);
     ::PostMessageW(frame, WM_CLOSE, 0, 0);
@@ -289,4 +353,15 @@ TEST_F(ProgramTest, SaveFileModeStartsWithoutAPort)
     // The simulated device saw no open.
     for (const auto& entry : sandbox_.ReadWireLog())
         EXPECT_EQ(std::string::npos, entry.name.find("VQC_Open")) << entry.line;
+    // The printer of the n option joined the printer list.
+    wchar_t device[260] = L"";
+    bool listed = false;
+    for (int i = 0; i < 200 && !listed; ++i) {
+        wchar_t section[32];
+        std::swprintf(section, 32, L"PORT_%d", i);
+        ::GetPrivateProfileStringW(section, L"DeviceName", L"", device, 260,
+                                   L"C:\\ProgramData\\KORVA\\VQUTL\\PrinterSetting.INI");
+        listed = std::wstring(device) == name;
+    }
+    EXPECT_TRUE(listed);
 }

@@ -111,6 +111,8 @@ bool CMainFrame::CreateClient()
     if (!outer_.CreateStatic(Handle(), 3, 1, kPaneFirst))
         return false;
     status_ = CreateStatusPane(outer_.Handle(), kPaneFirst, context_);
+    if (status_)
+        status_->SetJobRunningQuery([this]() { return comm_.HasDialog(); });
     outer_.SetPane(0, 0, status_ ? status_->Window() : nullptr);
 
     bool inner = inner_.CreateStatic(outer_.Handle(), 1, 2, kPaneFirst + 16);

@@ -46,6 +46,7 @@ public:
     void SetStartupResult(uint32_t result) override { view_.SetStartupResult(result); }
     CVQCEx* Comm() const override { return context_.host ? context_.host->comm : nullptr; }
     VQC_RAWSTATUS_PROC StatusCallback() const override { return &StatusPane::Callback; }
+    void SetJobRunningQuery(std::function<bool()> query) override { view_.SetJobRunningQuery(std::move(query)); }
 
 private:
     // Registered with this object (the frame's pane) as the context.

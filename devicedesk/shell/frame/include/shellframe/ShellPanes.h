@@ -7,6 +7,7 @@
 #include "shellframe/ShellContext.h"
 
 #include <windows.h>
+#include <functional>
 #include <memory>
 
 class CMenuItemList;
@@ -28,6 +29,8 @@ public:
     // The communication object the pane holds (null without one) and its raw-status callback.
     virtual CVQCEx* Comm() const = 0;
     virtual VQC_RAWSTATUS_PROC StatusCallback() const = 0;
+    // Tells the pane whether a job's communication-state dialog exists (the frame knows).
+    virtual void SetJobRunningQuery(std::function<bool()> query) {}
 };
 
 class IBatchSavePane {
