@@ -89,7 +89,12 @@ int CPluginDataMgr::WriteSettingFile(const std::wstring& path, uint32_t version1
         std::memcpy(header.modelName, modelName.data(), modelName.size() < 56 ? modelName.size() : 56);
         bytes.resize(sizeof header);
         for (const auto& entry : m_entries) {
-            if (entry->size == 0)
+            // A block never set still has 0 in its header's size field; written, it would make
+            // the whole file unreadable, so it stays out like an empty one.
+            uint32_t headerSize = 0;
+            if (entry->size >= 16)
+                std::memcpy(&headerSize, entry->image.data() + 12, sizeof headerSize);
+            if (entry->size == 0 || headerSize == 0)
                 continue;
             bytes.insert(bytes.end(), entry->image.begin(), entry->image.begin() + entry->size);
             ++header.blockCount;   // the count of blocks actually written

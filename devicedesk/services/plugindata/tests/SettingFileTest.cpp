@@ -145,6 +145,20 @@ TEST_F(SettingFile, ShorterDataWriteOnlyTheRecordedSize)
     EXPECT_EQ(Join({header, shorter}), ReadBytes(path));
 }
 
+TEST_F(SettingFile, BlockNeverSetStaysOutSoTheFileReadsBack)
+{
+    const auto a = Block(0x10001, 40, 3);
+    Add(a);
+    PluginDataInfo registered = {0x10002, 0x10000, 64};   // added, never set
+    ASSERT_EQ(PDM_OK, store.AddDataFromInfo(&registered));
+    store.SetSaveFlag(1);
+    ASSERT_EQ(1, store.WriteSettingFile(path, 0x10000, 0x10000, "VQ-K710-HX"));
+    EXPECT_EQ(Join({Header(1, L"VQ-K710 Utility", "VQ-K710-HX"), a}), ReadBytes(path));
+    CPluginDataMgr back;
+    EXPECT_EQ(PDM_OK, back.ReadSettingFile(path));
+    EXPECT_EQ(1, back.GetCount());
+}
+
 TEST_F(SettingFile, EmptyStoreWritesAHeaderAlone)
 {
     store.SetSaveFlag(1);
