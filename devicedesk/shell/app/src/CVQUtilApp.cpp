@@ -230,7 +230,7 @@ bool CVQUtilApp::StartUp()
     std::memset(host_->reserved3, 0, sizeof host_->reserved3);
     host_->pluginDataMgr = &pluginData_;
     ReadSettingSwitches(settingPath, mode, *host_);
-    host_->reserved4[8] = host_->reserved4[9] = host_->reserved4[10] = host_->reserved4[11] = 0;
+    std::memset(host_->reserved4 + 4, 0, 4);  // the field at 12136
     host_->reserved8 = 3;
     host_->reserved9 = 3;
     ReadSupportedInterfaces(settingPath, &appInfo_, host_->languageFolder, static_cast<uint32_t>(host_->langId), *host_);

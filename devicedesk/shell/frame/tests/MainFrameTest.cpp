@@ -14,6 +14,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -215,4 +216,72 @@ TEST_F(MainFrameTest, SaveFileModeClosesWithFunction25OfItem9)
     EXPECT_TRUE(app_->messageBox.calls.empty());
     EXPECT_TRUE(Called("FakePageB CallFunction 25"));
     EXPECT_TRUE(Called("FakePageA CallFunction 49"));  // every page refreshed once the menu was built
+}
+
+namespace {
+
+DWORD WINAPI ShortJob(LPVOID)
+{
+    ::Sleep(200);
+    return 1;
+}
+
+struct CloseAbout {
+    HWND found = nullptr;
+};
+
+DWORD WINAPI AnswerAbout(LPVOID param)
+{
+    auto* close = static_cast<CloseAbout*>(param);
+    for (int i = 0; i < 200 && !close->found; ++i) {
+        close->found = ::FindWindowW(L"#32770", L"Version Information");
+        if (!close->found)
+            ::Sleep(50);
+    }
+    if (close->found)
+        ::PostMessageW(close->found, WM_COMMAND, IDOK, 0);
+    return 0;
+}
+
+}  // namespace
+
+TEST_F(MainFrameTest, JobDialogRunsWithTheMenuBusy)
+{
+    Start(0);
+    HWND dialog = reinterpret_cast<HWND>(::SendMessageW(Frame(), 0x464, 0, 0));
+    ASSERT_NE(nullptr, dialog);
+    HANDLE thread = ::CreateThread(nullptr, 0, ShortJob, nullptr, 0, nullptr);
+    HANDLE event = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    CommJobWaitInfo info = {&thread, &event, 2, 1};
+    bool busyDuring = false;
+    UINT_PTR timer = ::SetTimer(nullptr, 0, 50, nullptr);
+    // Look at the menu while the dialog's loop runs.
+    std::thread watcher([&]() {
+        for (int i = 0; i < 20 && !busyDuring; ++i) {
+            busyDuring = frame_->Menu()->IsBusy();
+            ::Sleep(25);
+        }
+    });
+    EXPECT_EQ(0, ::SendMessageW(Frame(), 0x465, reinterpret_cast<WPARAM>(&info), 0));
+    watcher.join();
+    ::KillTimer(nullptr, timer);
+    EXPECT_TRUE(busyDuring);
+    EXPECT_FALSE(frame_->Menu()->IsBusy());
+    EXPECT_FALSE(frame_->HasCommDialog());
+    EXPECT_TRUE(frame_->IsEnabled());
+    EXPECT_EQ(-1, ::SendMessageW(Frame(), 0x465, reinterpret_cast<WPARAM>(&info), 0));
+    ::CloseHandle(thread);
+    ::CloseHandle(event);
+}
+
+TEST_F(MainFrameTest, SystemCommandOpensTheAboutBox)
+{
+    Start(0);
+    CloseAbout close;
+    HANDLE answer = ::CreateThread(nullptr, 0, AnswerAbout, &close, 0, nullptr);
+    ::SendMessageW(Frame(), WM_SYSCOMMAND, 0xE140, 0);
+    ::WaitForSingleObject(answer, 15000);
+    ::CloseHandle(answer);
+    ASSERT_NE(nullptr, close.found);
+    EXPECT_FALSE(::IsWindow(close.found));
 }
