@@ -45,7 +45,7 @@ std::wstring ProgramFolder() {
 
 int AppMessageBox(HWND owner, const std::string& text, const std::string& caption, UINT flags) {
     if (g_handlers.messageBox) return g_handlers.messageBox(owner, text, caption, flags);
-    return MessageBoxW(owner, Wide(text).c_str(), Wide(caption).c_str(), flags);
+    return ShowMessageBox(owner, Wide(text), Wide(caption), flags);
 }
 
 void AppWait(unsigned milliseconds) {
@@ -53,23 +53,34 @@ void AppWait(unsigned milliseconds) {
     else Sleep(milliseconds);
 }
 
-void PumpMessages(unsigned milliseconds) {
+void PumpMessages(HWND window, unsigned milliseconds) {
+    // As under a modal dialog, the user's input is kept from the window's top-level window for
+    // the pause: a click on Close or EXIT must not delete a dialog whose handler is still running.
+    HWND root = window ? GetAncestor(window, GA_ROOT) : nullptr;
+    HWND focus = GetFocus();
+    bool held = root && !EnableWindow(root, FALSE);
     if (g_handlers.pump) {
         g_handlers.pump(milliseconds);
-        return;
-    }
-    DWORD start = GetTickCount();
-    while (GetTickCount() - start < milliseconds) {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (msg.message == WM_QUIT) {
-                PostQuitMessage(static_cast<int>(msg.wParam));
-                return;
+    } else {
+        DWORD start = GetTickCount();
+        bool quit = false;
+        while (!quit && GetTickCount() - start < milliseconds) {
+            MSG msg;
+            while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                if (msg.message == WM_QUIT) {
+                    PostQuitMessage(static_cast<int>(msg.wParam));
+                    quit = true;
+                    break;
+                }
+                TranslateMessage(&msg);
+                DispatchMessageW(&msg);
             }
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
+            if (!quit) Sleep(10);
         }
-        Sleep(10);
+    }
+    if (held && IsWindow(root)) {
+        EnableWindow(root, TRUE);
+        if (focus && IsWindow(focus)) SetFocus(focus);
     }
 }
 

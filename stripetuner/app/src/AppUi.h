@@ -31,8 +31,9 @@ void SetAppUiHandlers(const AppUiHandlers* handlers);
 
 int AppMessageBox(HWND owner, const std::string& text, const std::string& caption, UINT flags);
 void AppWait(unsigned milliseconds);
-// Dispatches waiting window messages until the time has passed.
-void PumpMessages(unsigned milliseconds);
+// Dispatches waiting window messages until the time has passed. The user's input to the
+// top-level window of `window` is held off meanwhile, as under a modal dialog.
+void PumpMessages(HWND window, unsigned milliseconds);
 bool AppChooseFile(std::wstring& path, bool open);
 void AppShowReport(const std::string& text, HWND owner);
 void AppOpenHelp(HWND owner, unsigned context);

@@ -15,6 +15,11 @@
 
 namespace stripetuner {
 
+namespace {
+// After a set command the reader takes a moment before it answers a read of all settings.
+const unsigned kSettlePause = 700;
+}  // namespace
+
 void EnsureRichEdit() {
     static HMODULE module = LoadLibraryW(L"riched20.dll");
     (void)module;
@@ -109,7 +114,7 @@ void CManualCommandDlg::OnSendCommand() {
                                                                      : "Send Command---failed!",
                              1000);
         } else if (packet.size() > 1 && packet[1] == kLetterSet) {
-            PumpMessages(700);
+            PumpMessages(Handle(), kSettlePause);
             ReadAllSettings(m_ctx->config, port);
             if (m_ctx->advanced) m_ctx->advanced->RefreshPages();
             if (m_ctx->basic) m_ctx->basic->RefreshPages();

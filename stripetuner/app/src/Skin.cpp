@@ -42,6 +42,23 @@ void Repaint(SkinNode* node) {
     ReleaseDC(node->window, dc);
 }
 
+// A button of a system message box. The box sizes its buttons, and so itself and the room for
+// its caption, from the buttons' window texts, which the skin would empty: they keep the
+// system's look. The box's dialog procedure lives in user32.
+bool InMessageBox(HWND window) {
+    HWND box = GetParent(window);
+    if (!box) return false;
+    wchar_t cls[16] = L"";
+    GetClassNameW(box, cls, 16);
+    if (wcscmp(cls, L"#32770") != 0) return false;
+    LONG_PTR proc = GetWindowLongPtrW(box, DWLP_DLGPROC);
+    HMODULE module = nullptr;
+    if (!proc || !GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                                     reinterpret_cast<LPCWSTR>(proc), &module))
+        return false;
+    return module == GetModuleHandleW(L"user32.dll");
+}
+
 void Unlink(SkinNode* node) {
     SkinNode** at = &t_skin.head;
     while (*at && *at != node) at = &(*at)->next;
@@ -78,7 +95,7 @@ SkinNode* FindSkinNode(HWND window) {
 SkinNode* SkinWindow(HWND window) {
     if (!window || FindSkinNode(window)) return nullptr;
     int kind = SkinKindOf(window);
-    if (kind == kSkinNone) return nullptr;
+    if (kind == kSkinNone || InMessageBox(window)) return nullptr;
     SkinNode* node = static_cast<SkinNode*>(HeapAlloc(GetProcessHeap(), HEAP_ZERO_MEMORY, sizeof(SkinNode)));
     if (!node) return nullptr;
     node->window = window;

@@ -36,6 +36,7 @@ int MessageBoxRecorder(HWND, const std::string& text, const std::string& caption
 void Wait(unsigned ms) { g_shown.waited += ms; }
 void PumpFor(unsigned ms) {
     g_shown.waited += ms;
+    if (g_shown.duringPump) g_shown.duringPump();
     Pump();
 }
 bool ChooseFile(std::wstring& path, bool) {
@@ -136,6 +137,22 @@ void Pump() {
         if (msg.message == WM_QUIT) continue;
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
+    }
+}
+
+void UserClick(HWND window) {
+    RECT r;
+    GetWindowRect(window, &r);
+    SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    INPUT input[2] = {};
+    input[0].type = input[1].type = INPUT_MOUSE;
+    input[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    input[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(2, input, sizeof(INPUT));
+    // The input travels through the server's queue: give it a moment to arrive.
+    for (int i = 0; i < 10; ++i) {
+        Sleep(20);
+        Pump();
     }
 }
 

@@ -13,6 +13,7 @@
 #include <windows.h>
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@ struct Shown {
     std::deque<int> answers;            // answers to the next message boxes (IDYES when empty)
     std::wstring chosenFile;            // the file the file dialog "chooses"; empty: cancelled
     unsigned waited = 0;                // virtual milliseconds waited
+    std::function<void()> duringPump;   // runs inside each pause that dispatches messages
 };
 
 Shown& Record();
@@ -55,6 +57,9 @@ bool Enabled(HWND parent, int id);
 std::wstring Text(HWND parent, int id);
 // Dispatches every waiting message of this thread.
 void Pump();
+// A left click as a user makes it, through the system's input queue (which keeps it from
+// disabled windows), at the middle of `window`; the messages it brings are dispatched.
+void UserClick(HWND window);
 
 // The registry key the tests keep the program's settings under (one per process).
 std::wstring TestKeyRoot();

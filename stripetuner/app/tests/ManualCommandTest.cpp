@@ -32,6 +32,11 @@ protected:
         CSettingsPage* p = adv->PageByTag(tag);
         return p ? p->Handle() : nullptr;
     }
+    // Shows a page of the settings dialog as a click on its tab would.
+    void ShowPage(CAdvancedSettingsDlg* adv, HWND page) {
+        for (int i = 0; i < adv->PageCount(); ++i)
+            if (adv->Page(i)->Handle() == page) SendMessageW(GetDlgItem(adv->Handle(), 1237), TCM_SETCURSEL, i, 0);
+    }
     void Send(HWND page, const wchar_t* command) {
         SetDlgItemTextW(page, CManualCommandDlg::IDC_COMMAND, command);
         Click(page, CManualCommandDlg::IDC_SEND_COMMAND);
@@ -81,6 +86,35 @@ TEST_F(ManualCommandTest, ASetCommandRefreshesTheSettingsPages) {
     EXPECT_EQ('8', main.Context().config.Get(kHidFormat)) << "the settings were read again";
     EXPECT_TRUE(apptest::Checked(output, 1123));
     EXPECT_FALSE(apptest::Checked(output, 1121));
+}
+
+// After a set command the page lets messages run before it reads the settings again; the user's
+// clicks on Close and EXIT in that pause must not delete the page under its running handler.
+TEST_F(ManualCommandTest, ClicksDuringThePauseAfterASetCommandCannotDeleteThePage) {
+    CAdvancedSettingsDlg* adv = OpenAdvanced();
+    ASSERT_NE(nullptr, adv);
+    HWND page = PageByTag(adv, "ManualCmd");
+    ShowPage(adv, page);
+    SetForegroundWindow(main.Handle());
+    HWND close = GetDlgItem(adv->Handle(), IDOK);
+    HWND exit = GetDlgItem(main.Handle(), CMainMenuDlg::IDC_EXIT);
+    bool inputHeld = false;
+    Record().duringPump = [&] {
+        inputHeld = !IsWindowEnabled(main.Handle());
+        apptest::UserClick(close);
+        apptest::UserClick(exit);
+    };
+    Send(page, L"\\x53\\x23\\x01\\x38");
+    Record().duringPump = nullptr;
+    EXPECT_TRUE(inputHeld) << "the main window takes no input during the pause";
+    ASSERT_EQ(adv, main.Context().advanced) << "the settings dialog is still there";
+    EXPECT_TRUE(IsWindow(page));
+    EXPECT_EQ('8', main.Context().config.Get(kHidFormat)) << "the settings were read again";
+    EXPECT_NE(std::wstring::npos, apptest::Text(page, CManualCommandDlg::IDC_LOG).find(L"Return From MSR ("));
+    EXPECT_TRUE(IsWindowEnabled(main.Handle())) << "input comes back after the pause";
+
+    apptest::UserClick(close);  // the same click after the pause closes the dialog
+    EXPECT_EQ(nullptr, main.Context().advanced);
 }
 
 TEST_F(ManualCommandTest, BadInputIsRefusedWithoutSending) {

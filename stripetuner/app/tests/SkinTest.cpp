@@ -1,6 +1,13 @@
 #include "Skin.h"
+#include "stripetuner/ReaderDialogs.h"
+#include "testkit/Screenshot.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
 
 using namespace stripetuner;
 
@@ -77,4 +84,89 @@ TEST_F(SkinTest, SwitchingOffRestoresTheCaption) {
     wchar_t text[16] = L"";
     GetWindowTextW(b, text, 16);
     EXPECT_STREQ(L"HELP", text);
+}
+
+namespace {
+
+// What a message box shown under the skin looked like while it was up.
+struct SeenBox {
+    std::vector<std::wstring> buttonTexts;
+    std::vector<int> buttonWidths;
+    int captionRoom = 0;   // the width of the box's caption bar left of its close button
+    int captionWidth = 0;  // the width its title needs in the caption font
+    bool skinned = false;  // a button of the box carried a skin node
+};
+SeenBox g_seen;
+std::thread g_shot;
+std::atomic<bool> g_shotTaken{false};
+
+BOOL CALLBACK CollectButton(HWND child, LPARAM) {
+    wchar_t cls[16] = L"";
+    GetClassNameW(child, cls, 16);
+    if (_wcsicmp(cls, L"Button") != 0 || !IsWindowVisible(child)) return TRUE;
+    wchar_t text[64] = L"";
+    GetWindowTextW(child, text, 64);
+    RECT r;
+    GetWindowRect(child, &r);
+    g_seen.buttonTexts.push_back(text);
+    g_seen.buttonWidths.push_back(r.right - r.left);
+    if (FindSkinNode(child)) g_seen.skinned = true;
+    return TRUE;
+}
+
+// Runs inside the message box's own loop: reads the box once it shows, has its picture taken
+// by another thread while the loop goes on drawing it, then answers No.
+void CALLBACK InspectMessageBox(HWND, UINT, UINT_PTR timer, DWORD) {
+    HWND box = FindWindowW(L"#32770", kMessageTitle);
+    DWORD process = 0;
+    if (!box || !IsWindowVisible(box) || (GetWindowThreadProcessId(box, &process), process != GetCurrentProcessId()))
+        return;
+    if (g_shot.joinable()) {
+        if (!g_shotTaken) return;
+        g_shot.join();
+        KillTimer(nullptr, timer);
+        PostMessageW(box, WM_COMMAND, IDNO, 0);
+        return;
+    }
+    EnumChildWindows(box, CollectButton, 0);
+    RECT frame;
+    GetWindowRect(box, &frame);
+    g_seen.captionRoom = frame.right - frame.left - 2 * GetSystemMetrics(SM_CXDLGFRAME) - GetSystemMetrics(SM_CXSIZE);
+    NONCLIENTMETRICSW metrics = {};
+    metrics.cbSize = sizeof metrics;
+    SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+    HFONT font = CreateFontIndirectW(&metrics.lfCaptionFont);
+    HDC dc = GetDC(box);
+    HGDIOBJ old = SelectObject(dc, font);
+    SIZE size = {};
+    GetTextExtentPoint32W(dc, kMessageTitle, static_cast<int>(wcslen(kMessageTitle)), &size);
+    SelectObject(dc, old);
+    ReleaseDC(box, dc);
+    DeleteObject(font);
+    g_seen.captionWidth = size.cx;
+    CreateDirectoryW(L"screens", nullptr);
+    g_shotTaken = false;
+    g_shot = std::thread([] {
+        Sleep(300);
+        testkit::TakeScreenshot(L"screens\\stripetuner_message_box.png");  // for a person to look at
+        g_shotTaken = true;
+    });
+}
+
+}  // namespace
+
+// The program's own Yes/No question, shown while the skin is on for the thread: its buttons
+// keep their texts and sizes and the box is wide enough for its whole title.
+TEST_F(SkinTest, MessageBoxesShowTheirButtonsAndWholeCaption) {
+    InstallSkin(nullptr, true);
+    g_seen = SeenBox();
+    SetTimer(nullptr, 0, 50, InspectMessageBox);
+    EXPECT_FALSE(AskYesNoMessageBox("Change it?"));
+    EXPECT_EQ((std::vector<std::wstring>{L"&Yes", L"&No"}), g_seen.buttonTexts);
+    for (int width : g_seen.buttonWidths) EXPECT_GE(width, 40);
+    EXPECT_FALSE(g_seen.skinned);
+    EXPECT_GT(g_seen.captionRoom, g_seen.captionWidth) << "the caption is cut";
+
+    HWND b = MakeButton(parent, BS_PUSHBUTTON, L"Close");
+    EXPECT_NE(nullptr, FindSkinNode(b)) << "the program's own dialogs stay skinned";
 }

@@ -48,6 +48,8 @@ private:
     std::string m_text;
 };
 
+// The system's message box, made wide enough for its whole caption; returns the button.
+int ShowMessageBox(HWND owner, const std::wstring& text, const std::wstring& caption, UINT flags);
 void ShowWarningMessageBox(const std::string& text, const std::string& title);
 bool AskYesNoMessageBox(const std::string& text);
 
