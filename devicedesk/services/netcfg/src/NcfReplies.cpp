@@ -126,7 +126,7 @@ int ReadWirelessMode(const uint8_t* reply, int length, NcfWirelessSettings& w)
 
 int ReadWiFiStatus(const uint8_t* reply, int length, NcfWiFiStatus& status)
 {
-    if (ReplyStatus(reply) != 0 || length < 64) return NCF_ERR_REPLY;
+    if (length < 64 || ReplyStatus(reply) != 0) return NCF_ERR_REPLY;
     status.state = reply[20];
     status.value = GetU16(reply + 21);
     std::memcpy(status.bytes23to25, reply + 23, 3);
@@ -171,14 +171,14 @@ int ReadText(const uint8_t* reply, int length, char text[256])
 
 int ReadAsb(const uint8_t* reply, int length, uint8_t asb[12])
 {
-    if (ReplyStatus(reply) != 0 || length < 27) return NCF_ERR_REPLY;
+    if (length < 27 || ReplyStatus(reply) != 0) return NCF_ERR_REPLY;
     std::memcpy(asb, reply + 15, 12);
     return NCF_OK;
 }
 
 int ReadBufferSize(const uint8_t* reply, int length, uint32_t* first, uint32_t* second)
 {
-    if (ReplyStatus(reply) != 0 || length < 22) return NCF_ERR_REPLY;
+    if (length < 22 || ReplyStatus(reply) != 0) return NCF_ERR_REPLY;
     *first = GetU32(reply + 14);
     *second = GetU32(reply + 18);
     return NCF_OK;
@@ -186,7 +186,7 @@ int ReadBufferSize(const uint8_t* reply, int length, uint32_t* first, uint32_t* 
 
 int ReadConnectionIp(const uint8_t* reply, int length, uint32_t* address)
 {
-    if (ReplyStatus(reply) != 0 || length < 18) return NCF_ERR_REPLY;
+    if (length < 18 || ReplyStatus(reply) != 0) return NCF_ERR_REPLY;
     std::memcpy(address, reply + 14, 4);
     return NCF_OK;
 }

@@ -4,6 +4,7 @@
 #include "TestBytes.h"
 
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <cstring>
 
@@ -44,7 +45,54 @@ std::vector<uint8_t> DeviceInfoReply(uint16_t status, const char* name, uint8_t 
     return r;
 }
 
+// Holds a reply against the end of a readable page, with a page that cannot be read behind it:
+// a reader that looks past the reply's length stops the test with an access violation.
+class FencedReply {
+public:
+    explicit FencedReply(const std::vector<uint8_t>& bytes)
+    {
+        SYSTEM_INFO info;
+        GetSystemInfo(&info);
+        page_ = info.dwPageSize;
+        base_ = static_cast<uint8_t*>(VirtualAlloc(nullptr, 2 * page_, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+        DWORD old;
+        VirtualProtect(base_ + page_, page_, PAGE_NOACCESS, &old);
+        data_ = base_ + page_ - bytes.size();
+        if (!bytes.empty()) std::memcpy(data_, bytes.data(), bytes.size());
+    }
+    ~FencedReply() { VirtualFree(base_, 0, MEM_RELEASE); }
+    FencedReply(const FencedReply&) = delete;
+    FencedReply& operator=(const FencedReply&) = delete;
+
+    const uint8_t* data() const { return data_; }
+
+private:
+    size_t page_ = 0;
+    uint8_t* base_ = nullptr;
+    uint8_t* data_ = nullptr;
+};
+
 }  // namespace
+
+TEST(NcfReplies, ShortRepliesAreNotReadPastTheirEnd)
+{
+    // Every reader refuses a reply cut before its status (bytes 10-11) without reading it.
+    for (int length = 0; length <= 11; ++length) {
+        const std::vector<uint8_t> full = Reply('q', 0x61, 0, 64);
+        const FencedReply r(std::vector<uint8_t>(full.begin(), full.begin() + length));
+        NcfWiFiStatus ws{};
+        uint8_t asb[12];
+        uint32_t first = 0, second = 0, address = 0;
+        EXPECT_EQ(NCF_ERR_REPLY, ReadWiFiStatus(r.data(), length, ws)) << length;
+        EXPECT_EQ(NCF_ERR_REPLY, ReadAsb(r.data(), length, asb)) << length;
+        EXPECT_EQ(NCF_ERR_REPLY, ReadBufferSize(r.data(), length, &first, &second)) << length;
+        EXPECT_EQ(NCF_ERR_REPLY, ReadConnectionIp(r.data(), length, &address)) << length;
+        EXPECT_FALSE(ReadDigestMode(r.data(), length)) << length;
+        DeviceInfo info{};
+        EXPECT_EQ(NCF_ERR_REPLY, ReadDeviceInfo(r.data(), length, info)) << length;
+        EXPECT_FALSE(IsReplyTo(r.data(), length, 'Q', 0x61)) << length;
+    }
+}
 
 TEST(NcfReplies, HeaderChecks)
 {
