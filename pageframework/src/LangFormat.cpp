@@ -5,6 +5,13 @@
 
 namespace {
 
+// A width or precision has at most three digits, so a field is at most 999 characters wide.
+const size_t kMaxFieldDigits = 3;
+const size_t kMaxField = 999;
+// Beyond the field itself a number needs its sign, a "0x" prefix, 20 digits of a 64-bit value
+// and the terminating zero.
+const size_t kNumberRoom = kMaxField + 24;
+
 // No blank flag: "100% done" is a percent sign and a word, not a conversion.
 bool IsFlag(wchar_t c) { return c == L'-' || c == L'+' || c == L'#' || c == L'0'; }
 bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
@@ -17,13 +24,13 @@ bool ParseConversion(const std::wstring& format, size_t start, size_t* end, std:
     while (i < format.size() && IsFlag(format[i]))
         flags += format[i++];
     std::wstring width;
-    while (i < format.size() && IsDigit(format[i]) && width.size() < 3)
+    while (i < format.size() && IsDigit(format[i]) && width.size() < kMaxFieldDigits)
         width += format[i++];
     std::wstring precision;
     if (i < format.size() && format[i] == L'.') {
         precision = L".";
         ++i;
-        while (i < format.size() && IsDigit(format[i]) && precision.size() < 4)
+        while (i < format.size() && IsDigit(format[i]) && precision.size() < kMaxFieldDigits + 1)
             precision += format[i++];
     }
     // Length modifiers carry no meaning here: every argument has its own type.
@@ -42,32 +49,34 @@ bool ParseConversion(const std::wstring& format, size_t start, size_t* end, std:
 
 std::wstring FormatOne(const std::wstring& spec, wchar_t type, const LangArg& arg)
 {
-    wchar_t buffer[512];
+    // Room for the widest field, so a width pads the value and never cuts it.
     if (type == L's' || type == L'S') {
         std::wstring text = arg.IsText() ? arg.Text() : std::to_wstring(arg.Number());
-        std::vector<wchar_t> out(text.size() + 600);
+        std::vector<wchar_t> out(text.size() + kMaxField + 1);
         std::swprintf(out.data(), out.size(), (spec + L"ls").c_str(), text.c_str());
         return out.data();
     }
+    std::vector<wchar_t> room(kNumberRoom);
+    wchar_t* buffer = room.data();
     if (arg.IsText())
         return arg.Text();  // a text where a number was asked for prints as text
     long long value = arg.Number();
     switch (type) {
     case L'c': {
         wchar_t one[2] = {static_cast<wchar_t>(value), 0};
-        std::swprintf(buffer, 512, (spec + L"ls").c_str(), one);
+        std::swprintf(buffer, kNumberRoom, (spec + L"ls").c_str(), one);
         break;
     }
-    case L'u': std::swprintf(buffer, 512, (spec + L"llu").c_str(), static_cast<unsigned long long>(value)); break;
+    case L'u': std::swprintf(buffer, kNumberRoom, (spec + L"llu").c_str(), static_cast<unsigned long long>(value)); break;
     case L'x':
     case L'X': {
         std::wstring f = spec + L"ll" + type;
         unsigned long long bits = value < 0 ? static_cast<unsigned long long>(static_cast<uint32_t>(value))
                                             : static_cast<unsigned long long>(value);
-        std::swprintf(buffer, 512, f.c_str(), bits);
+        std::swprintf(buffer, kNumberRoom, f.c_str(), bits);
         break;
     }
-    default: std::swprintf(buffer, 512, (spec + L"lld").c_str(), value); break;
+    default: std::swprintf(buffer, kNumberRoom, (spec + L"lld").c_str(), value); break;
     }
     return buffer;
 }

@@ -22,4 +22,31 @@ TEST(LangFormatTest, StrayPercentPrintsAsItIs)
     EXPECT_EQ(L"5%", FormatLangText(L"5%%", {}));
 }
 
+TEST(LangFormatTest, WidestFieldKeepsItsValue)
+{
+    const struct {
+        const wchar_t* format;
+        LangArg arg;
+        std::wstring value;
+        size_t length;
+    } cases[] = {
+        {L"%999d", 5, L"5", 999},
+        {L"%-999u", 42u, L"42", 999},
+        {L"%999x", 255, L"ff", 999},
+        {L"%999c", L'Q', L"Q", 999},
+        {L"%999s", L"VQ-K710", L"VQ-K710", 999},
+        {L"%.999d", -7, L"-0000", 1000},
+        {L"%#999.999X", 0xAB, L"0X000", 1001},
+    };
+    for (const auto& c : cases) {
+        const std::wstring out = FormatLangText(c.format, {c.arg});
+        EXPECT_EQ(c.length, out.size()) << c.format;
+        EXPECT_NE(std::wstring::npos, out.find(c.value)) << c.format;
+    }
+    const std::wstring padded = FormatLangText(L"[%999d]", {5});
+    EXPECT_EQ(L"[" + std::wstring(998, L' ') + L"5]", padded);
+    const std::wstring text(700, L'a');
+    EXPECT_EQ(std::wstring(299, L' ') + text, FormatLangText(L"%999s", {text}));
+}
+
 } // namespace
