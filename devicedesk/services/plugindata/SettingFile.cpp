@@ -83,8 +83,9 @@ int CPluginDataMgr::WriteSettingFile(const std::wstring& path, uint32_t version1
         header.magic = SETTING_FILE_MAGIC;
         header.version1 = version1;
         header.version2 = version2;
-        std::memcpy(header.utilityName, m_utilityName.c_str(),
-                    (m_utilityName.size() < 16 ? m_utilityName.size() : 16) * sizeof(wchar_t));
+        const size_t nameUnits = m_utilityName.size() < 16 ? m_utilityName.size() : 16;
+        for (size_t i = 0; i < nameUnits; ++i)
+            header.utilityName[i] = static_cast<char16_t>(m_utilityName[i]);
         std::memcpy(header.maker, "KORVA", 5);
         std::memcpy(header.modelName, modelName.data(), modelName.size() < 56 ? modelName.size() : 56);
         bytes.resize(sizeof header);

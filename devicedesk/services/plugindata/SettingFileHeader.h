@@ -8,11 +8,10 @@ struct SettingFileHeader {
     uint32_t version1;
     uint32_t version2;
     uint32_t blockCount;
-    wchar_t  utilityName[16];  // UTF-16, cut to the field, the rest zero
+    char16_t utilityName[16];  // UTF-16, cut to the field, the rest zero
     char     maker[32];        // "KORVA", the rest zero
     char     modelName[56];    // UTF-8, cut to the field, no NUL needed
 };
-static_assert(sizeof(wchar_t) == 2, "UTF-16 field");
 static_assert(sizeof(SettingFileHeader) == 136, "SettingFileHeader size");
 static_assert(offsetof(SettingFileHeader, version1) == 4, "version1");
 static_assert(offsetof(SettingFileHeader, version2) == 8, "version2");

@@ -2,6 +2,8 @@
 #include "engine/Commander.h"
 #include "engine/EngineResult.h"
 
+#include <cstddef>
+
 int CBaseCommand::Build(uint8_t, uint8_t, const ByteSeq*)
 {
     m_bytes.clear();

@@ -39,31 +39,25 @@ uint32_t Since(uint32_t start)
 CEngineBase::CEngineBase(IVQCommEx* comm)
     : m_comm(comm), m_callback(nullptr), m_context(nullptr)
 {
-    InitializeCriticalSection(&m_lock);
 }
 
-CEngineBase::~CEngineBase()
-{
-    DeleteCriticalSection(&m_lock);
-}
+CEngineBase::~CEngineBase() {}
 
 int CEngineBase::RegisterCallback(ENGINE_CALLBACK callback, void* context)
 {
     if (!callback || !context)
         return ENG_E_NO_COMM;
-    EnterCriticalSection(&m_lock);
+    std::lock_guard<std::mutex> hold(m_lock);
     m_callback = callback;
     m_context = context;
-    LeaveCriticalSection(&m_lock);
     return ENG_OK;
 }
 
 int CEngineBase::UnregisterCallback()
 {
-    EnterCriticalSection(&m_lock);
+    std::lock_guard<std::mutex> hold(m_lock);
     m_callback = nullptr;
     m_context = nullptr;
-    LeaveCriticalSection(&m_lock);
     return ENG_OK;
 }
 

@@ -15,7 +15,7 @@ public:
     LangArg(unsigned value) : number_(value) {}
     LangArg(long value) : number_(value) {}
     LangArg(unsigned long value) : number_(static_cast<int64_t>(value)) {}
-    LangArg(int64_t value) : number_(value) {}
+    LangArg(long long value) : number_(value) {}
 
     bool IsText() const { return isText_; }
     const std::wstring& Text() const { return text_; }

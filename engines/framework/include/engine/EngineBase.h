@@ -1,12 +1,11 @@
 #pragma once
 // The part of every engine object that owns the connection to the device.
-#include <windows.h>
-
 #include "engine/ByteSeq.h"
 #include "engine/Commander.h"
 #include "engine/Parser.h"
 #include "services/IVQComm.h"
 
+#include <mutex>
 #include <vector>
 
 // Stored and cleared, never called.
@@ -53,7 +52,7 @@ protected:
     int ReceiveBytes(uint32_t timeoutMs);
 
     ByteSeq m_received;
-    CRITICAL_SECTION m_lock;
+    std::mutex m_lock;  // guards the callback and its context
     IVQCommEx* m_comm;
     ENGINE_CALLBACK m_callback;
     void* m_context;
