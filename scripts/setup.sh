@@ -16,6 +16,7 @@ packages=(
   wine wine32:i386 wine64 fonts-wine
   xvfb xauth x11-apps imagemagick
   googletest picojson-dev
+  clang libclang-rt-dev llvm
   socat iproute2 util-linux
   python3
 )

@@ -1,0 +1,5 @@
+#pragma once
+// The native build's multimedia timer: milliseconds of the monotonic clock.
+#include <windows.h>
+
+DWORD timeGetTime();

@@ -1,0 +1,64 @@
+// FormatLangText on an arbitrary format, and each single number conversion against the C
+// library's own formatting of it: a width or precision never loses the value.
+#include "FuzzCheck.h"
+
+#include "pageframework/LangFormat.h"
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+std::wstring WideOf(const std::string& s)
+{
+    return std::wstring(s.begin(), s.end());
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    fuzz::Input in(data, size);
+    const uint8_t mode = in.Byte();
+    if (mode % 2 == 0) {
+        // One conversion built from the input: flags, width, precision, type and value.
+        static const char kFlags[] = "-+#0";
+        static const char kTypes[] = "duxXi";
+        std::string spec = "%";
+        const uint8_t flags = in.Byte();
+        for (int i = 0; i < 4; ++i)
+            if (flags & (1 << i))
+                spec += kFlags[i];
+        const unsigned width = (in.Byte() << 8 | in.Byte()) % 1000;
+        if (width)
+            spec += std::to_string(width);
+        const uint8_t p = in.Byte();
+        if (p & 0x80)
+            spec += "." + std::to_string((p << 8 | in.Byte()) % 1000);
+        const char type = kTypes[in.Byte() % 5];
+        const int value = static_cast<int>(in.U32());
+        const std::wstring out = FormatLangText(WideOf(spec + type), {value});
+
+        // The same conversion by the C library, into room enough for it.
+        std::vector<char> expected(4096);
+        const std::string c = spec + "ll" + type;
+        if (type == 'd' || type == 'i')
+            std::snprintf(expected.data(), expected.size(), c.c_str(), static_cast<long long>(value));
+        else
+            std::snprintf(expected.data(), expected.size(), c.c_str(),
+                          static_cast<unsigned long long>(static_cast<uint32_t>(value)));
+        if (type != 'u' || value >= 0)  // a negative %u is the 64-bit value there
+            FUZZ_CHECK(out == WideOf(expected.data()), "the field holds the whole value");
+        return 0;
+    }
+    // A free format with text and number arguments.
+    const std::vector<uint8_t> rest = in.Rest();
+    std::wstring format;
+    for (size_t i = 0; i + 1 < rest.size(); i += 2)
+        format += static_cast<wchar_t>(rest[i] | rest[i + 1] << 8);
+    const std::wstring text(mode, L'w');
+    const std::wstring out = FormatLangText(format, {text, static_cast<int>(mode) - 100, 7u, L"x", 42});
+    if (format.find(L'%') == std::wstring::npos)
+        FUZZ_CHECK(out == format, "a text without % stays as it is");
+    return 0;
+}
