@@ -18,10 +18,42 @@ else
   ip link set lo up
 fi
 
+# The full run also fuzzes every parser natively for a short time (scripts/fuzz.sh).
+fuzz_status=0
+if [ $# -eq 0 ] && [ "${VQ_FUZZ_SECONDS:-30}" != 0 ]; then
+  "$ROOT/scripts/fuzz.sh" "${VQ_FUZZ_SECONDS:-30}" || fuzz_status=$?
+fi
+
 trap vq_stop EXIT
 vq_start_display
 vq_start_wine
 cd "$BUILD_DIR"
-# A test that fails is run once more: Wine now and then fails to start a process under heavy
-# parallel load. A test that fails twice fails the run.
-ctest --output-on-failure --timeout 300 -j "$(nproc)" --repeat until-pass:2 "$@"
+ctest_args=(--output-on-failure --timeout 300 -j "$(nproc)")
+failed_log=Testing/Temporary/LastTestsFailed.log
+rm -f "$failed_log" second-run-passes.txt
+status=0
+ctest "${ctest_args[@]}" "$@" || status=$?
+# A test that fails is run once more (Wine has failed to start a process under heavy parallel
+# load); one that fails twice fails the run. Each test that passed only on its second run is
+# named at the end, so that a flaky test shows instead of hiding behind the rerun.
+if [ "$status" -ne 0 ] && [ -s "$failed_log" ]; then
+  cut -d: -f2- "$failed_log" | sort >first-run-failures.txt
+  echo "Running the $(wc -l <first-run-failures.txt) failed tests once more"
+  status=0
+  ctest "${ctest_args[@]}" --rerun-failed "$@" || status=$?
+  if [ -s "$failed_log" ]; then
+    cut -d: -f2- "$failed_log" | sort >second-run-failures.txt
+  else
+    : >second-run-failures.txt
+  fi
+  comm -23 first-run-failures.txt second-run-failures.txt >second-run-passes.txt
+  if [ -s second-run-passes.txt ]; then
+    echo "Passed only on their second run (flaky; their first-run output is above):"
+    sed 's/^/    /' second-run-passes.txt
+  fi
+fi
+if [ "$fuzz_status" -ne 0 ]; then
+  echo "The native fuzz run found a fault: see 'fuzz finding' above."
+  status=1
+fi
+exit "$status"
