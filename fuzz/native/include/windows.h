@@ -1,6 +1,6 @@
 #pragma once
-// The native build's Win32: only the file, profile and clock calls that the readers built
-// here use, over POSIX. Paths are plain ASCII wide strings. The profile functions hold no
+// The native build's Win32: only the file, profile, text and clock calls that the readers
+// built here use, over POSIX. Paths are plain ASCII wide strings. The profile functions hold no
 // INI file: reads give the default and writes fail, so the INI-backed readers do nothing here
 // (they are tested under Wine).
 #include <cstdint>
@@ -60,5 +60,7 @@ BOOL CreateDirectoryW(LPCWSTR path, LPSECURITY_ATTRIBUTES security);
 UINT GetPrivateProfileIntW(LPCWSTR section, LPCWSTR key, int fallback, LPCWSTR file);
 DWORD GetPrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR fallback, LPWSTR out, DWORD size, LPCWSTR file);
 BOOL WritePrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR value, LPCWSTR file);
+
+int lstrcmpiW(LPCWSTR a, LPCWSTR b);
 
 void Sleep(DWORD milliseconds);

@@ -178,6 +178,19 @@ BOOL WritePrivateProfileStringW(LPCWSTR, LPCWSTR, LPCWSTR, LPCWSTR)
     return FALSE;
 }
 
+// Case-insensitive in ASCII, which is all the names compared here hold.
+int lstrcmpiW(LPCWSTR a, LPCWSTR b)
+{
+    auto lower = [](wchar_t c) { return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c - L'A' + L'a') : c; };
+    for (;; ++a, ++b) {
+        const wchar_t x = lower(*a), y = lower(*b);
+        if (x != y)
+            return x < y ? -1 : 1;
+        if (x == 0)
+            return 0;
+    }
+}
+
 void Sleep(DWORD milliseconds)
 {
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
