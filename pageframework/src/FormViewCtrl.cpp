@@ -8,6 +8,10 @@
 namespace {
 // Bits a page window gets beside its parent's style: a child that behaves as a control.
 const DWORD kPageStyleBits = 0x40000400;
+// Bits of the parent's style a page does not take: a pop-up's, and the clipping of children,
+// under which the page would not paint behind its group boxes (they draw only their frame and
+// caption, so their inside would show whatever lay there before: black at the first paint).
+const DWORD kNotPageStyleBits = WS_POPUP | WS_CLIPCHILDREN;
 const uint32_t kEnglish = 1033;
 } // namespace
 
@@ -117,7 +121,7 @@ void CFormViewCtrl::CreateViewWindows()
         page->SetPageValue(pageValue_);
         if (!page->CreateChild(parent_, client, static_cast<int>(page->TemplateId())))
             continue;
-        ::SetWindowLongW(page->Handle(), GWL_STYLE, static_cast<LONG>((style | kPageStyleBits) & ~WS_POPUP));
+        ::SetWindowLongW(page->Handle(), GWL_STYLE, static_cast<LONG>((style | kPageStyleBits) & ~kNotPageStyleBits));
         ::SetWindowPos(page->Handle(), nullptr, client.left, client.top, client.right - client.left,
                        client.bottom - client.top, SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
         page->Show(SW_HIDE);

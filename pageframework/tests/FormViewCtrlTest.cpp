@@ -64,6 +64,10 @@ TEST_F(FormViewCtrlTest, CreatesHiddenPagesFillingTheParent)
     LONG style = ::GetWindowLongW(page->Handle(), GWL_STYLE);
     EXPECT_EQ(0x40000400, style & 0x40000400);
     EXPECT_EQ(0, style & WS_VISIBLE);
+    // The area clips its children; the page takes that bit not, so that it paints behind its
+    // group boxes.
+    ASSERT_NE(0, ::GetWindowLongW(frame.PageArea(), GWL_STYLE) & WS_CLIPCHILDREN);
+    EXPECT_EQ(0, style & WS_CLIPCHILDREN);
     RECT area{}, own{};
     ::GetClientRect(frame.PageArea(), &area);
     ::GetWindowRect(page->Handle(), &own);

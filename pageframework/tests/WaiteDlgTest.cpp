@@ -29,16 +29,19 @@ TEST(WaiteDlgTest, StaysUpWhileTheProgramRunsAndTheUserCannotEndIt)
     CWaiteDlg dlg;
     dlg.SetProgramPath(TestProgram(L"waitee.exe"));
     dlg.SetTitle(L"Port tool");
-    dlg.SetMessage(L"Waiting for the port tool to end.");
+    // The longest message the program shows in it: the shipped text with the longest tool name.
+    dlg.SetMessage(L"Waiting for Varo Davozazevo Diva to end...");
 
     bool found = false, survived = false;
     std::wstring message;
+    std::vector<std::wstring> clipped;
     bool ignoredOtherNotice = false;
     std::thread user([&] {
         HWND box = testkit::WaitForWindow(nullptr, L"Port tool", ::GetCurrentProcessId(), 20000);
         found = box != nullptr;
         if (box) {
             message = testkit::ItemText(box, IDC_WAIT_MESSAGE);
+            clipped = testkit::ClippedTexts(box);
             ::Sleep(300);  // lets it paint
             ::CreateDirectoryW(L"screens", nullptr);
             testkit::TakeScreenshot(L"screens\\wait_dialog.png");  // for a person to look at
@@ -60,7 +63,8 @@ TEST(WaiteDlgTest, StaysUpWhileTheProgramRunsAndTheUserCannotEndIt)
     EXPECT_TRUE(found);
     EXPECT_TRUE(survived);
     EXPECT_TRUE(ignoredOtherNotice);
-    EXPECT_EQ(L"Waiting for the port tool to end.", message);
+    EXPECT_EQ(L"Waiting for Varo Davozazevo Diva to end...", message);
+    EXPECT_TRUE(clipped.empty()) << testing::PrintToString(clipped);
     EXPECT_EQ(nullptr, dlg.Handle());
 }
 

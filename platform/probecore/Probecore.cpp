@@ -1,5 +1,7 @@
-// Stand-in for the maker's printer-test engine: a font print gathers its text and settings,
-// then prints it on the device; the test page prints the device's own sample.
+// Stand-in for the maker's printer-test engine. A font print is one job: it begins, gathers
+// the printable area, the caller's bytes and a sample of each font in its column count, and
+// goes to the device whole when it ends, on the receipt or on an inserted sheet alike. The
+// test page prints the device's own sample.
 #include "outsidekit/DeviceExchange.h"
 #include "outsidekit/EngineExports.h"
 #include "services/IOutsideEngines.h"
@@ -12,6 +14,16 @@ namespace {
 
 const uint32_t kTimeoutMs = 5000;
 
+const uint8_t kEsc = 0x1B;
+const uint8_t kGs = 0x1D;
+const uint8_t kLineFeed = 0x0A;
+// Prints and ejects a cut sheet; a job without a cut ends with it.
+const uint8_t kFormFeed = 0x0C;
+// The printable characters of the sample, space excluded so that every line shows its width.
+const char kFirstSample = '!';
+const char kLastSample = '~';
+const unsigned kFontCount = 2;
+
 class CProbecore : public IProbecoreEngine {
 public:
     explicit CProbecore(IVQCommEx* comm) : m_comm(comm) {}
@@ -19,64 +31,94 @@ public:
     int RegisterCallback(ENGINE_CALLBACK callback, void* context) override { return m_callback.RegisterCallback(callback, context); }
     int UnregisterCallback() override { return m_callback.UnregisterCallback(); }
 
-    // Begins a print job.
+    // Begins a job: the device is initialised before anything else is printed.
     int Slot3() override
     {
-        m_text.clear();
-        m_font = 0;
-        m_columns = 0;
-        m_result = 1;
-        return 1;
+        m_job = {kEsc, '@'};
+        m_open = true;
+        m_cut = false;
+        m_error = OUT_OK;
+        return OUT_OK;
     }
-    // Ends the job; the result is the print's.
-    int Slot4(uintptr_t) override { return m_result; }
-    // Adds text (bytes, count).
+    // (1) Ends the job and sends it; the result is the print's. A job that failed while it was
+    // gathered sends nothing and answers that failure.
+    int Slot4(uintptr_t) override
+    {
+        if (!m_open)
+            return OUT_E_ARGUMENT;
+        m_open = false;
+        if (m_error != OUT_OK)
+            return m_error;
+        if (m_cut)
+            m_job.insert(m_job.end(), {kGs, 'V', 'B', 0x00});
+        else
+            m_job.push_back(kFormFeed);
+        return Exchange(m_comm, m_job, REPLY_NONE, nullptr, kTimeoutMs);
+    }
+    // (bytes, count) Adds the caller's bytes.
     int Slot5(uintptr_t bytes, uintptr_t count) override
     {
         if (!bytes && count)
+            return Fail(OUT_E_ARGUMENT);
+        if (!m_open)
             return OUT_E_ARGUMENT;
-        m_text.append(reinterpret_cast<const char*>(bytes), count);
-        return 1;
+        const uint8_t* p = reinterpret_cast<const uint8_t*>(bytes);
+        m_job.insert(m_job.end(), p, p + count);
+        return OUT_OK;
     }
-    int Slot6(uintptr_t, uintptr_t) override { return 1; }
-    // (font, columns, pitch)
+    int Slot6(uintptr_t, uintptr_t) override { return m_open ? OUT_OK : OUT_E_ARGUMENT; }
+    // (font, columns, mode) Adds a sample of the font: its name and column count, then the
+    // printable characters in lines of that many columns. A font without columns is a
+    // failure of the job.
     int Slot7(uintptr_t font, uintptr_t columns, uintptr_t) override
     {
-        m_font = static_cast<uint8_t>(font);
-        m_columns = static_cast<unsigned>(columns);
-        return 1;
-    }
-    int Slot8(uintptr_t) override { return 1; }
-    // (printable area, 64)
-    int Slot9(uintptr_t, uintptr_t) override { return 1; }
-    // Prints what was gathered: initialise, font, the text cut into lines of the columns, cut.
-    int Slot10() override
-    {
-        Bytes out = {0x1B, 0x40, 0x1B, 0x4D, m_font};
+        if (!m_open)
+            return OUT_E_ARGUMENT;
+        if (font >= kFontCount || columns == 0)
+            return Fail(OUT_E_ARGUMENT);
+        m_job.insert(m_job.end(), {kEsc, 'M', static_cast<uint8_t>(font)});
+        Append("Font " + std::string(1, static_cast<char>('A' + font)) + ", " + std::to_string(columns) +
+               " columns");
+        m_job.push_back(kLineFeed);
         unsigned column = 0;
-        for (char c : m_text) {
-            if (c == '\n') {
-                column = 0;
-            } else if (m_columns && column == m_columns) {
-                out.push_back('\n');
+        for (char c = kFirstSample; c <= kLastSample; ++c) {
+            m_job.push_back(static_cast<uint8_t>(c));
+            if (++column == columns) {
+                m_job.push_back(kLineFeed);
                 column = 0;
             }
-            out.push_back(static_cast<uint8_t>(c));
-            if (c != '\n')
-                ++column;
         }
-        out.insert(out.end(), {'\n', 0x1D, 0x56, 0x42, 0x00});
-        m_result = Exchange(m_comm, out, REPLY_NONE, nullptr, kTimeoutMs);
-        return m_result;
+        if (column)
+            m_job.push_back(kLineFeed);
+        return OUT_OK;
     }
-    int Slot11(uintptr_t) override { return 1; }
+    int Slot8(uintptr_t) override { return OUT_OK; }
+    // (printable area in dots, 64) GS W: the width the job prints in.
+    int Slot9(uintptr_t area, uintptr_t) override
+    {
+        if (!m_open)
+            return OUT_E_ARGUMENT;
+        if (area == 0 || area > 0xFFFF)
+            return Fail(OUT_E_ARGUMENT);
+        m_job.insert(m_job.end(), {kGs, 'W', static_cast<uint8_t>(area & 0xFF), static_cast<uint8_t>(area >> 8)});
+        return OUT_OK;
+    }
+    // The receipt's job ends with a cut instead of a sheet's form feed.
+    int Slot10() override
+    {
+        if (!m_open)
+            return OUT_E_ARGUMENT;
+        m_cut = true;
+        return OUT_OK;
+    }
+    int Slot11(uintptr_t) override { return m_open ? OUT_OK : OUT_E_ARGUMENT; }
     // (destination, 2): the device's test page.
     int Slot12(uintptr_t, uintptr_t) override
     {
         const char kPage[] = "VQ-K710 TEST PAGE\n";
-        Bytes out = {0x1B, 0x40};
+        Bytes out = {kEsc, '@'};
         out.insert(out.end(), kPage, kPage + sizeof kPage - 1);
-        out.insert(out.end(), {0x1D, 0x56, 0x42, 0x00});
+        out.insert(out.end(), {kGs, 'V', 'B', 0x00});
         return Exchange(m_comm, out, REPLY_NONE, nullptr, kTimeoutMs);
     }
     int Slot13(uintptr_t, uintptr_t) override { return 1; }
@@ -84,12 +126,20 @@ public:
     int Slot15(uintptr_t) override { return 1; }
 
 private:
+    int Fail(int error)
+    {
+        if (m_error == OUT_OK)
+            m_error = error;
+        return error;
+    }
+    void Append(const std::string& text) { m_job.insert(m_job.end(), text.begin(), text.end()); }
+
     IVQCommEx* m_comm;
     COutsideCallback m_callback;
-    std::string m_text;
-    uint8_t m_font = 0;
-    unsigned m_columns = 0;
-    int m_result = 1;
+    Bytes m_job;
+    bool m_open = false;
+    bool m_cut = false;
+    int m_error = OUT_OK;
 };
 
 }  // namespace

@@ -83,6 +83,11 @@ TEST_F(UserSetupCommandsTest, UnsupportedNumbersGetNoAnswerAndAreNotStored)
     EXPECT_EQ(Bytes{0xEE}, Ask({0x1D, 0x28, 0x45, 0x02, 0x00, 0x04, 2}));
     // with the status request after it, only the status byte comes back
     EXPECT_EQ(Bytes{0x00}, Ask({0x1D, 0x28, 0x45, 0x02, 0x00, 0x06, 200, 0x1D, 0x72, 0x01}));
+    // A number set empty is one the device does not have, although the defaults name it.
+    state.Set("cv.3", "");
+    Send({0x1D, 0x28, 0x45, 0x04, 0x00, 0x05, 3, 0x01, 0x00});
+    EXPECT_EQ("", state.Get("cv.3"));
+    EXPECT_EQ(Bytes{0xEE}, Ask({0x1D, 0x28, 0x45, 0x02, 0x00, 0x06, 3}));
 }
 
 TEST_F(UserSetupCommandsTest, MemorySwitches)

@@ -46,6 +46,102 @@ bool IsEnabled(HWND window)
     return window && ::IsWindowEnabled(window);
 }
 
+namespace {
+
+// The room a control's frame takes from its text, in pixels on each side: a push button's
+// edge and focus rectangle, a group box's frame corner before its caption.
+const int kButtonFramePixels = 3;
+const int kGroupFramePixels = 8;
+// A check box's or radio button's box and the gap before its text.
+const int kCheckBoxPixels = 13 + 4;
+
+// The size `text` takes in `control`'s font: wrapped at `width` when `wrap` is set, else on
+// one line.
+SIZE TextSize(HWND control, const std::wstring& text, int width, bool wrap, bool prefix)
+{
+    HDC dc = ::GetDC(control);
+    HFONT font = reinterpret_cast<HFONT>(::SendMessageW(control, WM_GETFONT, 0, 0));
+    HGDIOBJ old = ::SelectObject(dc, font ? font : ::GetStockObject(SYSTEM_FONT));
+    RECT rc = {0, 0, width, 0};
+    UINT format = DT_CALCRECT | DT_EXPANDTABS | (wrap ? DT_WORDBREAK : DT_SINGLELINE) | (prefix ? 0 : DT_NOPREFIX);
+    ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &rc, format);
+    ::SelectObject(dc, old);
+    ::ReleaseDC(control, dc);
+    return SIZE{rc.right - rc.left, rc.bottom - rc.top};
+}
+
+bool TextFits(HWND control, const std::wstring& text)
+{
+    wchar_t className[64] = {};
+    ::GetClassNameW(control, className, 64);
+    LONG style = ::GetWindowLongW(control, GWL_STYLE);
+    RECT client = {};
+    ::GetClientRect(control, &client);
+    int width = client.right, height = client.bottom;
+    if (_wcsicmp(className, L"Static") == 0) {
+        LONG type = style & SS_TYPEMASK;
+        bool prefix = !(style & SS_NOPREFIX);
+        if (type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT) {
+            SIZE need = TextSize(control, text, width, true, prefix);
+            return need.cx <= width && need.cy <= height;
+        }
+        if (type == SS_LEFTNOWORDWRAP || type == SS_SIMPLE) {
+            SIZE need = TextSize(control, text, width, false, prefix);
+            return need.cx <= width;
+        }
+        return true;  // pictures, frames and owner-drawn statics carry no text of their own
+    }
+    if (_wcsicmp(className, L"Button") == 0) {
+        LONG type = style & BS_TYPEMASK;
+        bool multiline = (style & BS_MULTILINE) != 0;
+        int room = width;
+        switch (type) {
+        case BS_PUSHBUTTON:
+        case BS_DEFPUSHBUTTON:
+            room = width - 2 * kButtonFramePixels;
+            break;
+        case BS_CHECKBOX:
+        case BS_AUTOCHECKBOX:
+        case BS_3STATE:
+        case BS_AUTO3STATE:
+        case BS_RADIOBUTTON:
+        case BS_AUTORADIOBUTTON:
+            room = width - kCheckBoxPixels;
+            break;
+        case BS_GROUPBOX:
+            room = width - 2 * kGroupFramePixels;
+            multiline = false;
+            break;
+        default:
+            return true;  // owner-drawn buttons draw what they like
+        }
+        SIZE need = TextSize(control, text, room, multiline, true);
+        return need.cx <= room && need.cy <= height;
+    }
+    return true;
+}
+
+BOOL CALLBACK CollectClipped(HWND control, LPARAM out)
+{
+    // The control's own style: a page being tested may itself be hidden.
+    if (!(::GetWindowLongW(control, GWL_STYLE) & WS_VISIBLE))
+        return TRUE;
+    std::wstring text = winkit::Window::TextOf(control);
+    if (!text.empty() && !TextFits(control, text))
+        reinterpret_cast<std::vector<std::wstring>*>(out)->push_back(std::to_wstring(::GetDlgCtrlID(control)) + L": " +
+                                                                     text);
+    return TRUE;
+}
+
+} // namespace
+
+std::vector<std::wstring> ClippedTexts(HWND window)
+{
+    std::vector<std::wstring> clipped;
+    ::EnumChildWindows(window, &CollectClipped, reinterpret_cast<LPARAM>(&clipped));
+    return clipped;
+}
+
 std::vector<std::wstring> ComboItems(HWND combo)
 {
     std::vector<std::wstring> items;

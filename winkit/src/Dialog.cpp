@@ -7,6 +7,13 @@ namespace winkit {
 
 Dialog::Dialog(UINT templateId, HINSTANCE module) : templateId_(templateId), module_(module) {}
 
+namespace {
+
+// Template styles by which a dialog chooses its own place.
+const LONG kPlacedByTemplate = DS_CENTER | DS_CENTERMOUSE | DS_ABSALIGN;
+
+} // namespace
+
 INT_PTR CALLBACK Dialog::StaticDialogProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 {
     if (msg != WM_INITDIALOG)
@@ -15,7 +22,19 @@ INT_PTR CALLBACK Dialog::StaticDialogProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM
     WNDPROC previous = reinterpret_cast<WNDPROC>(::GetWindowLongPtrW(hwnd, GWLP_WNDPROC));
     self->Hook(hwnd, previous);
     ::SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Window::StaticWindowProc));
-    return self->OnInitDialog();
+    const LONG style = ::GetWindowLongW(hwnd, GWL_STYLE);
+    const RECT before = self->WindowRect();
+    BOOL result = self->OnInitDialog();
+    // A pop-up dialog whose template asks for no place of its own, and that its own
+    // initialisation neither moved nor showed, opens centred on its owner, as the class
+    // library's dialogs do; the dialog manager alone would leave it at the owner's corner.
+    if (!(style & (WS_CHILD | WS_VISIBLE | kPlacedByTemplate)) && self->IsWindow() &&
+        !(::GetWindowLongW(hwnd, GWL_STYLE) & WS_VISIBLE)) {
+        const RECT after = self->WindowRect();
+        if (after.left == before.left && after.top == before.top)
+            self->CenterOnParent();
+    }
+    return result;
 }
 
 bool Dialog::CreateModeless(HWND parent)

@@ -96,6 +96,43 @@ TEST(DialogTest, ModalDialogDisablesItsOwnerWhileItRuns)
     ::DestroyWindow(owner);
 }
 
+TEST(DialogTest, ADialogThatAsksNoPlaceOpensCentredOnItsOwnerUnlessItPlacedItself)
+{
+    HWND owner = ::CreateWindowExW(0, L"STATIC", L"owner", WS_POPUP | WS_VISIBLE, 300, 200, 500, 400, nullptr,
+                                   nullptr, nullptr, nullptr);
+    struct Probe : KeyDialog {
+        POINT moveTo = {-1, -1};
+        RECT shown = {};
+        Probe() : KeyDialog(0) {}
+        BOOL OnInitDialog() override
+        {
+            if (moveTo.x >= 0)
+                ::SetWindowPos(Handle(), nullptr, moveTo.x, moveTo.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+            SetTimer(1, 10);
+            return KeyDialog::OnInitDialog();
+        }
+        void OnTimer(UINT_PTR) override
+        {
+            KillTimer(1);
+            shown = WindowRect();
+            EndDialog(5);
+        }
+    };
+    Probe centred;
+    EXPECT_EQ(5, centred.DoModal(owner));
+    int w = centred.shown.right - centred.shown.left;
+    int h = centred.shown.bottom - centred.shown.top;
+    EXPECT_EQ(300 + (500 - w) / 2, centred.shown.left);
+    EXPECT_EQ(200 + (400 - h) / 2, centred.shown.top);
+
+    Probe placed;
+    placed.moveTo = {20, 30};
+    EXPECT_EQ(5, placed.DoModal(owner));
+    EXPECT_EQ(20, placed.shown.left);
+    EXPECT_EQ(30, placed.shown.top);
+    ::DestroyWindow(owner);
+}
+
 TEST(DialogTest, FormViewIsAChildThatEnterDoesNotEnd)
 {
     HWND frame = ::CreateWindowExW(0, L"STATIC", L"frame", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr, nullptr,

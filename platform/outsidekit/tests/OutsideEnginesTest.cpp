@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 namespace {
@@ -132,21 +133,91 @@ TEST(OutsideEngines, RapidcoreNameAndRealTimeStatus)
     EXPECT_EQ(1, r->Slot4(1, 0));
 }
 
-TEST(OutsideEngines, ProbecoreFontPrintReachesTheDevice)
+namespace {
+
+// What the font print's job gathers for one font: its selection, a title line and the
+// characters '!' to '~' in lines of `columns`.
+std::string FontSample(int font, unsigned columns)
+{
+    std::string out = {0x1B, 'M', static_cast<char>(font)};
+    out += std::string("Font ") + static_cast<char>('A' + font) + ", " + std::to_string(columns) + " columns\n";
+    unsigned column = 0;
+    for (char c = '!'; c <= '~'; ++c) {
+        out += c;
+        if (++column == columns) {
+            out += '\n';
+            column = 0;
+        }
+    }
+    if (column)
+        out += '\n';
+    return out;
+}
+
+}  // namespace
+
+TEST(OutsideEngines, ProbecoreReceiptFontPrintSendsTheAreaTheFontSamplesAndACut)
 {
     CSimComm comm;
     Engine e(L"Probecore.dll", &comm);
     IProbecoreEngine* p = e.As<IProbecoreEngine>();
-    const char text[] = "ABCDEFGH";
+    const char lf[] = "\n";
     EXPECT_EQ(1, p->Slot3());
-    EXPECT_EQ(1, p->Slot9(576, 64));
-    EXPECT_EQ(1, p->Slot5(reinterpret_cast<uintptr_t>(text), 8));
-    EXPECT_EQ(1, p->Slot7(1, 4, 2));
+    EXPECT_EQ(1, p->Slot9(512, 64));
+    EXPECT_EQ(1, p->Slot5(reinterpret_cast<uintptr_t>(lf), 1));
+    EXPECT_EQ(1, p->Slot6(1, 1));
+    EXPECT_EQ(1, p->Slot7(0, 42, 5));
+    EXPECT_EQ(1, p->Slot7(1, 56, 5));
     EXPECT_EQ(1, p->Slot10());
+    // Nothing reaches the device before the job ends.
+    EXPECT_TRUE(comm.Written().empty());
     EXPECT_EQ(1, p->Slot4(1));
-    const std::vector<uint8_t> expected = {0x1B, '@', 0x1B, 'M', 0x01, 'A', 'B', 'C', 'D', '\n',
-                                           'E', 'F', 'G', 'H', '\n', 0x1D, 'V', 'B', 0x00};
-    EXPECT_EQ(Printable(expected), Printable(comm.Written()));
+    std::string expected = std::string("\x1B@\x1DW\x00\x02\n", 7) + FontSample(0, 42) + FontSample(1, 56) +
+                           "\x1DVB" + std::string(1, '\0');
+    std::string written = Printable(comm.Written());
+    EXPECT_EQ(expected, written);
+    // The sample lines are as wide as the font's columns.
+    EXPECT_NE(std::string::npos, written.find("!\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJ\n"));
+}
+
+TEST(OutsideEngines, ProbecoreSheetFontPrintReachesTheDeviceAndEjectsTheSheet)
+{
+    CSimComm comm;
+    Engine e(L"Probecore.dll", &comm);
+    IProbecoreEngine* p = e.As<IProbecoreEngine>();
+    EXPECT_EQ(1, p->Slot3());
+    EXPECT_EQ(1, p->Slot11(0));
+    EXPECT_EQ(1, p->Slot7(0, 24, 2));
+    EXPECT_EQ(1, p->Slot7(1, 32, 2));
+    EXPECT_EQ(1, p->Slot4(1));
+    EXPECT_EQ("\x1B@" + FontSample(0, 24) + FontSample(1, 32) + "\x0C", Printable(comm.Written()));
+}
+
+TEST(OutsideEngines, ProbecoreJobThatCannotBePrintedSendsNothingAndAnswersTheFailure)
+{
+    struct Case {
+        const char* what;
+        std::function<int(IProbecoreEngine*)> step;
+    } cases[] = {
+        {"a font without columns", [](IProbecoreEngine* p) { return p->Slot7(0, 0, 5); }},
+        {"a font the device lacks", [](IProbecoreEngine* p) { return p->Slot7(2, 42, 5); }},
+        {"no printable area", [](IProbecoreEngine* p) { return p->Slot9(0, 64); }},
+    };
+    for (const Case& c : cases) {
+        CSimComm comm;
+        Engine e(L"Probecore.dll", &comm);
+        IProbecoreEngine* p = e.As<IProbecoreEngine>();
+        EXPECT_EQ(1, p->Slot3());
+        EXPECT_EQ(-5000, c.step(p)) << c.what;
+        EXPECT_EQ(1, p->Slot7(1, 56, 5)) << c.what;
+        EXPECT_EQ(-5000, p->Slot4(1)) << c.what;
+        EXPECT_TRUE(comm.Written().empty()) << c.what;
+    }
+    // Outside a job nothing is gathered.
+    CSimComm comm;
+    Engine e(L"Probecore.dll", &comm);
+    EXPECT_EQ(-5000, e.As<IProbecoreEngine>()->Slot4(1));
+    EXPECT_TRUE(comm.Written().empty());
 }
 
 namespace {

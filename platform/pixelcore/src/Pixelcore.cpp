@@ -10,6 +10,9 @@
 namespace {
 
 const uint32_t kWriteTimeoutMs = 5000;
+// Each operation reports its own progress: started, then done once the device took it.
+const uint32_t kProgressStarted = 0;
+const uint32_t kProgressDone = 100;
 
 class CPixelcore {
 public:
@@ -70,9 +73,18 @@ private:
         IVQCommEx* comm = m_comm ? m_comm->CommEx() : nullptr;
         if (!comm)
             return PIXEL_E_NO_HANDLE;
+        Progress(kProgressStarted);
         uint32_t written = 0;
         uint32_t r = comm->Write(bytes.data(), static_cast<uint32_t>(bytes.size()), &written, kWriteTimeoutMs);
-        return (r == 0 && written == bytes.size()) ? PIXEL_OK : PIXEL_E_COMM;
+        if (r != 0 || written != bytes.size())
+            return PIXEL_E_COMM;
+        Progress(kProgressDone);
+        return PIXEL_OK;
+    }
+    void Progress(uint32_t percent) const
+    {
+        if (m_callback)
+            m_callback(percent, m_context);
     }
 
     CVQCEx* m_comm;

@@ -116,6 +116,44 @@ TEST_F(PixelcoreTest, AClosedPortFailsThePrint)
     EXPECT_EQ(PIXEL_E_COMM, lib.Bind<PFN_PIXEL_TestPrintNVG>("TestPrintNVG")(handle, 0, &entry, 1, 0, 1, 0));
 }
 
+namespace {
+
+struct ProgressLog {
+    std::vector<uint32_t> seen;
+};
+
+void __stdcall RecordProgress(uint32_t percent, void* context)
+{
+    static_cast<ProgressLog*>(context)->seen.push_back(percent);
+}
+
+}  // namespace
+
+TEST_F(PixelcoreTest, TheRegisteredCallbackFollowsEachOperationUntilItIsUnregistered)
+{
+    ProgressLog log;
+    ASSERT_EQ(1, lib.Bind<PFN_PIXEL_RegisterCallback>("RegisterCallback")(handle, &RecordProgress, &log));
+    PixelLogoEntry entry{'G', '1', {}};
+    EXPECT_EQ(1, lib.Bind<PFN_PIXEL_TestPrintNVG>("TestPrintNVG")(handle, 0, &entry, 1, 0, 1, 0));
+    EXPECT_EQ(1, lib.Bind<PFN_PIXEL_SendPartialCut>("SendPartialCut")(handle));
+    EXPECT_EQ((std::vector<uint32_t>{0, 100, 0, 100}), log.seen);
+
+    // Unregistered, it is no longer called.
+    log.seen.clear();
+    ASSERT_EQ(1, lib.Bind<PFN_PIXEL_UnregisterCallback>("UnregisterCallback")(handle));
+    EXPECT_EQ(1, lib.Bind<PFN_PIXEL_SendPartialCut>("SendPartialCut")(handle));
+    EXPECT_TRUE(log.seen.empty());
+
+    // A refused entry reports nothing; a print the device does not take never reaches 100.
+    ASSERT_EQ(1, lib.Bind<PFN_PIXEL_RegisterCallback>("RegisterCallback")(handle, &RecordProgress, &log));
+    PixelLogoEntry control{0x1B, '1', {}};
+    EXPECT_EQ(PIXEL_E_ARGUMENT, lib.Bind<PFN_PIXEL_TestPrintNVG>("TestPrintNVG")(handle, 0, &control, 1, 0, 1, 0));
+    EXPECT_TRUE(log.seen.empty());
+    comm->Close();
+    EXPECT_EQ(PIXEL_E_COMM, lib.Bind<PFN_PIXEL_TestPrintNVG>("TestPrintNVG")(handle, 0, &entry, 1, 0, 1, 0));
+    EXPECT_EQ((std::vector<uint32_t>{0}), log.seen);
+}
+
 TEST_F(PixelcoreTest, FinalizeClearsTheHandle)
 {
     finalize(&handle);

@@ -41,6 +41,8 @@ void CWebConfigOperationView::OnInitialUpdate()
         return;
     CCommonFormView::OnInitialUpdate();
     PageTexts().ApplyCaptions(Handle());
+    // The bullets' wrapped lines stay under their text.
+    explanation_.Subclass(Item(IDC_WEBCONFIG_TEXT));
     SetItemText(IDC_WEBCONFIG_TEXT, BuildExplanation());
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The web-configuration page: a text that explains the device's web configuration, and a button
 // that opens the device's web pages in the default browser.
+#include "HangingText.h"
 #include "pageframework/CommonFormView.h"
 
 #include <string>
@@ -20,4 +21,7 @@ public:
 
 protected:
     bool OnCommand(UINT id, UINT code, HWND control) override;
+
+private:
+    CHangingText explanation_;
 };

@@ -24,6 +24,65 @@ HINSTANCE RecordOpen(const wchar_t* url)
     return reinterpret_cast<HINSTANCE>(42);
 }
 
+// Paints `control` through WM_PRINTCLIENT and gives, for each text line (a band of the font's
+// line height from the top), the left edge of its ink, or -1 for a band without ink.
+std::vector<int> InkLineStarts(HWND control)
+{
+    RECT client = {};
+    ::GetClientRect(control, &client);
+    const int w = client.right, h = client.bottom;
+    HDC screen = ::GetDC(control);
+    HDC memory = ::CreateCompatibleDC(screen);
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = w;
+    info.bmiHeader.biHeight = -h;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP bitmap = ::CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ oldBitmap = ::SelectObject(memory, bitmap);
+    ::SendMessageW(control, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory), PRF_CLIENT | PRF_ERASEBKGND);
+    HFONT font = reinterpret_cast<HFONT>(::SendMessageW(control, WM_GETFONT, 0, 0));
+    HGDIOBJ oldFont = ::SelectObject(memory, font);
+    TEXTMETRICW metrics = {};
+    ::GetTextMetricsW(memory, &metrics);
+    ::SelectObject(memory, oldFont);
+    const uint32_t* pixels = static_cast<const uint32_t*>(bits);
+    const uint32_t background = pixels[0];
+    std::vector<int> starts;
+    for (int top = 0; top + metrics.tmHeight <= h; top += metrics.tmHeight) {
+        int left = -1;
+        for (int y = top; y < top + metrics.tmHeight; ++y)
+            for (int x = 0; x < w && (left < 0 || x < left); ++x)
+                if (pixels[y * w + x] != background)
+                    left = x;
+        starts.push_back(left);
+    }
+    ::SelectObject(memory, oldBitmap);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(memory);
+    ::ReleaseDC(control, screen);
+    while (!starts.empty() && starts.back() < 0)
+        starts.pop_back();
+    return starts;
+}
+
+// The width of `text` in the control's font; with `tab` set, of a tab stop (eight average
+// characters, as a static expands tabs).
+int WidthIn(HWND control, const std::wstring& text, bool tab = false)
+{
+    HDC dc = ::GetDC(control);
+    HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageW(control, WM_GETFONT, 0, 0)));
+    TEXTMETRICW metrics = {};
+    ::GetTextMetricsW(dc, &metrics);
+    SIZE size = {};
+    ::GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    ::SelectObject(dc, old);
+    ::ReleaseDC(control, dc);
+    return tab ? 8 * metrics.tmAveCharWidth : size.cx;
+}
+
 class WebConfigPageTest : public ::testing::Test {
 protected:
     WebConfigPageTest()
@@ -93,3 +152,34 @@ TEST_F(WebConfigPageTest, WithoutTheLibraryOpensTheFactoryAddress)
 }
 
 } // namespace
+
+TEST_F(WebConfigPageTest, WrappedLinesStayUnderTheirParagraphsIndentAndABulletsUnderItsText)
+{
+    Init();
+    HWND text = ::GetDlgItem(ctrl.CurrentView()->Handle(), IDC_WEBCONFIG_TEXT);
+    // Narrow, so that every paragraph wraps, and tall enough for all of it.
+    ::SetWindowPos(text, nullptr, 0, 0, 260, 1500, SWP_NOMOVE | SWP_NOZORDER);
+    const int tab = WidthIn(text, L"", true);
+    // A bullet's text begins after its prefix "\t\t - ".
+    const int hang = 2 * tab + WidthIn(text, L" - ");
+    std::vector<int> starts = InkLineStarts(text);
+    ASSERT_FALSE(starts.empty());
+    // Only the two notes at the end have no indent: every line before them starts at one.
+    size_t margin = 0;
+    while (margin < starts.size() && (starts[margin] < 0 || starts[margin] >= tab / 2))
+        ++margin;
+    ASSERT_LT(margin, starts.size());
+    for (size_t i = margin; i < starts.size(); ++i)
+        EXPECT_LT(starts[i], tab / 2) << "line " << i;
+    // The six bullets begin with their dash after two tabs; their wrapped lines begin under
+    // their text.
+    int bulletLines = 0, hanging = 0;
+    for (size_t i = 0; i < margin; ++i) {
+        if (starts[i] >= 2 * tab && starts[i] < hang - 1)
+            ++bulletLines;
+        else if (starts[i] >= hang - 1)
+            ++hanging;
+    }
+    EXPECT_EQ(6, bulletLines);
+    EXPECT_GE(hanging, 3);
+}

@@ -156,11 +156,19 @@ TEST_F(PageTest, FontPrintOnTheReceiptReachesTheDeviceAndIsReported)
 {
     Make();
     EXPECT_EQ(1, page->OnPrintTestButton(IDC_PRINT_TEST_2));
-    // The engine's print: initialise, font B, the gathered line feeds, a cut.
+    // The receipt was selected, then the engine's print went whole: initialise, the model's
+    // printable area of 80 mm paper, a sample of each font in its columns, a cut.
     Bytes written = rig->Written();
-    Bytes print{0x1B, 0x40, 0x1B, 0x4D, 0x01, 0x0A, 0x0A, 0x0A, 0x0A, 0x0A, 0x1D, 0x56, 0x42, 0x00};
-    EXPECT_NE(written.end(), std::search(written.begin(), written.end(), print.begin(), print.end()))
-        << ::testing::PrintToString(written);
+    std::string text(written.begin(), written.end());
+    size_t receipt = text.find(std::string("\x1D(G\x02\x00\x50\x02", 7));
+    size_t print = text.find(std::string("\x1B@\x1DW\x00\x02\n\n", 8));
+    ASSERT_NE(std::string::npos, receipt) << ::testing::PrintToString(written);
+    ASSERT_NE(std::string::npos, print) << ::testing::PrintToString(written);
+    EXPECT_LT(receipt, print);
+    EXPECT_NE(std::string::npos, text.find(std::string("\x1BM\x00" "Font A, 42 columns\n", 22), print));
+    EXPECT_NE(std::string::npos, text.find("!\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJ\n", print));
+    EXPECT_NE(std::string::npos, text.find(std::string("\x1BM\x01" "Font B, 56 columns\n", 22), print));
+    EXPECT_EQ(std::string("\n\x1DVB\x00", 5), text.substr(text.size() - 5));
     ASSERT_EQ(1u, Messages().size());
     EXPECT_EQ(MSGBOX_INFORMATION, Messages()[0].type);
     EXPECT_EQ(Shipped(L"PROOFPANEL_DLL_MSG", 4), Messages()[0].text);
@@ -271,10 +279,12 @@ TEST_F(PageTest, TheScanTestRunsTheProgramBehindTheWaitDialogAndReconnects)
     HANDLE release = ::CreateEventW(nullptr, TRUE, FALSE, L"ProofpanelScanWaitee");
     ::SetEnvironmentVariableW(L"VQ_WAITEE_EVENT", L"ProofpanelScanWaitee");
     std::wstring title, message;
+    std::vector<std::wstring> clipped;
     std::thread watcher([&] {
         HWND dialog = testkit::WaitForWindow(L"#32770", L"Scanner test", GetCurrentProcessId(), 20000);
         title = testkit::Text(dialog);
         message = testkit::ItemText(dialog, IDC_WAIT_SCANNER_MESSAGE);
+        clipped = testkit::ClippedTexts(dialog);
         ::SetEvent(release);
     });
     EXPECT_EQ(3, page->OnDeviceTestButton(6202));
@@ -283,6 +293,7 @@ TEST_F(PageTest, TheScanTestRunsTheProgramBehindTheWaitDialogAndReconnects)
     ::SetEnvironmentVariableW(L"VQ_WAITEE_EVENT", nullptr);
     EXPECT_EQ(L"Scanner test", title);
     EXPECT_EQ(L"The scanner test program is running.", message);
+    EXPECT_TRUE(clipped.empty()) << ::testing::PrintToString(clipped);
     EXPECT_TRUE(Messages().empty());
     EXPECT_TRUE(g_opened.empty());
     // The port was closed for the program and opened again afterwards.
@@ -319,6 +330,22 @@ TEST_F(PageTest, TheDeviceTestPrintWaitsForTheRestartedDeviceInVirtualTime)
     ASSERT_EQ(1u, Messages().size());
     EXPECT_EQ(MSGBOX_INFORMATION, Messages()[0].type);
     EXPECT_EQ(Shipped(L"PROOFPANEL_DLL_MSG", 4), Messages()[0].text);
+}
+
+TEST_F(PageTest, TheDeviceTestPrintOnAValidationSheetSelectsTheSheetBeforeTheTestPage)
+{
+    VirtualClock clock;
+    Make();
+    SelectDestination(4);
+    host.messageBox.answers.push_back(IDOK);
+    EXPECT_EQ(1, page->OnPrintTestButton(IDC_PRINT_TEST_1));
+    Bytes written = rig->Written();
+    std::string text(written.begin(), written.end());
+    size_t sheet = text.find(std::string("\x1D(G\x02\x00\x50\x08", 7));
+    ASSERT_NE(std::string::npos, sheet) << ::testing::PrintToString(written);
+    EXPECT_LT(sheet, text.find("TEST PAGE"));
+    ASSERT_EQ(2u, Messages().size());
+    EXPECT_EQ(MSGBOX_INFORMATION, Messages()[1].type);
 }
 
 TEST_F(PageTest, TheBarcodeReaderTestReportsByItself)

@@ -201,6 +201,29 @@ TEST_F(LogoPrintTest, ThreeLogosOnAValidationSheetEachEndWithAFormFeedAndNoCut)
     EXPECT_NE(std::string::npos, writes[1].args.find("4294967295")) << writes[1].line;
 }
 
+namespace {
+
+std::vector<uint32_t> g_percents;
+
+void WINAPI RecordPercent(uint32_t percent, CEngineCommCtrl*)
+{
+    g_percents.push_back(percent);
+}
+
+} // namespace
+
+TEST_F(LogoPrintTest, TheLibraryReportsItsProgressAsEachLogoAndTheCutReachTheDevice)
+{
+    g_percents.clear();
+    store.blocks[0x10002] = LogoTable(2);
+    CLogoPrintTester tester(nullptr, host.get());
+    tester.SetProgressCallback(&RecordPercent, nullptr);
+    PrintParams params{1, 6, 0, 180};
+    ASSERT_EQ(1, tester.Prepare(&params));
+    EXPECT_EQ(1, tester.Run());
+    EXPECT_THAT(g_percents, ElementsAre(0, 100, 0, 100, 0, 100));
+}
+
 TEST_F(LogoPrintTest, ATableOf1200LogosPrintsTheFirst999)
 {
     EXPECT_EQ(1, Print(1, 1200));

@@ -8,6 +8,7 @@
 #include "printersetting/PrinterSettingData.h"
 #include "statsboard_res.h"
 #include "testkit/CommSandbox.h"
+#include "testkit/Gui.h"
 
 #include <gtest/gtest.h>
 #include <cwchar>
@@ -127,6 +128,37 @@ TEST_F(StatsboardTest, ShowsTheIdentityOfTheBlock)
     EXPECT_EQ(L"S2", Shown(IDC_INFO_SERIAL));
     EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(Page(), IDC_INFO_DIPSWITCH)));
     EXPECT_TRUE(host.messageBox.calls.empty());
+}
+
+TEST_F(StatsboardTest, ItsGroupShowsThePageBackgroundFromTheFirstPaint)
+{
+    ASSERT_EQ(0, Init());
+    // What lay in the page area before the page was first shown, in a colour of its own.
+    const COLORREF kBefore = RGB(255, 0, 255);
+    HWND area = host.frame.PageArea();
+    RECT whole{};
+    ::GetClientRect(area, &whole);
+    HDC areaDc = ::GetDC(area);
+    HBRUSH marker = ::CreateSolidBrush(kBefore);
+    ::FillRect(areaDc, &whole, marker);
+    ::DeleteObject(marker);
+    ::ReleaseDC(area, areaDc);
+
+    ASSERT_EQ(1, lib.ChangeMenuState(2));
+    ::UpdateWindow(host.frame.Handle());
+    testkit::Pump();
+    HWND group = ::GetDlgItem(Page(), IDC_INFO_GROUP);
+    RECT inside{};
+    ::GetClientRect(group, &inside);
+    const COLORREF background = ::GetSysColor(COLOR_3DFACE);
+    ASSERT_NE(kBefore, background);
+    HDC dc = ::GetDC(group);
+    // Down the group's left side, between its frame and its labels, and across its bottom.
+    for (int y = 24; y < inside.bottom - 6; y += 7)
+        EXPECT_EQ(background, ::GetPixel(dc, 6, y)) << "at 6," << y;
+    for (int x = 6; x < inside.right - 6; x += 23)
+        EXPECT_EQ(background, ::GetPixel(dc, x, inside.bottom - 5)) << "at " << x;
+    ::ReleaseDC(group, dc);
 }
 
 TEST_F(StatsboardTest, CountersOfADeviceThatIsNotReadyGiveTheWarning)

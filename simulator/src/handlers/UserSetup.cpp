@@ -1,6 +1,7 @@
 // GS ( E: the user-setting mode (functions 1 "IN" and 2 "OUT"), customize values (5 set,
 // 6 read) and SP values (97 set, 98 read). Values change only in the mode; a number the device
-// does not have (no "cv.<n>" or "sp.<n>" key) is ignored and gets no answer. Other functions of
+// does not have (no "cv.<n>" or "sp.<n>" key, or one set empty, since the shipped defaults
+// give every key) is ignored and gets no answer. Other functions of
 // the family are taken and ignored (memory switches have their own handler).
 #include "handlers/Handlers.h"
 
@@ -19,6 +20,11 @@ std::string ValueKey(uint8_t function, uint8_t number)
 {
     const bool sp = function == 97 || function == 98;
     return (sp ? "sp." : "cv.") + std::to_string(number);
+}
+
+bool HasNumber(const SimState& state, const std::string& key)
+{
+    return state.Has(key) && !state.Get(key).empty();
 }
 
 bool Is(const uint8_t* data, size_t size, const char* text)
@@ -67,7 +73,7 @@ size_t UserSetupHandler::Take(const uint8_t* bytes, size_t size, SimDevice& devi
             break;
         for (size_t i = 0; i + 3 <= dataSize; i += 3) {
             const std::string key = ValueKey(function, data[i]);
-            if (state.Has(key))
+            if (HasNumber(state, key))
                 state.SetInt(key, data[i + 1] | (data[i + 2] << 8));
         }
         break;
@@ -75,7 +81,7 @@ size_t UserSetupHandler::Take(const uint8_t* bytes, size_t size, SimDevice& devi
     case 98:
         if (dataSize >= 1) {
             const std::string key = ValueKey(function, data[0]);
-            if (state.Has(key)) {
+            if (HasNumber(state, key)) {
                 const std::string text = std::to_string(data[0]) + '\x1F' + std::to_string(state.GetInt(key, 0));
                 device.QueueTextReply(function == 6 ? 0x27 : 0x5B, text);
             }

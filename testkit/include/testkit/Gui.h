@@ -28,6 +28,13 @@ std::vector<int> ListViewColumnFormats(HWND list);
 // Each row: the item's text and its subitems' texts, one per column.
 std::vector<std::vector<std::wstring>> ListViewRows(HWND list);
 
+// The visible controls among `window`'s children (at any depth) whose text does not show
+// whole at the control's font: a static whose wrapped text needs more lines or width than it
+// has, a button, check box, radio button or group box whose caption is wider than the room
+// its control leaves for it. Each as "<control id>: <text>". Works for another program's
+// windows too.
+std::vector<std::wstring> ClippedTexts(HWND window);
+
 // Sets an edit's text as typing would (the control notifies its parent).
 void SetText(HWND control, const std::wstring& text);
 // Clicks a button (it notifies its parent).

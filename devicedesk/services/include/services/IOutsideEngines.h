@@ -33,8 +33,8 @@ public:
 };
 
 // Printer test: a font print is slot 3 (begin), 9 (printable area, 64), 5 (bytes, count),
-// 6 (1, 1), 11 (0), 7 (font, columns, 5 or 2), 10 (print), then 4 (1) (end, the print's result);
-// slot 12 (destination, 2) prints the test page.
+// 6 (1, 1), 11 (0), 7 (font, columns, 5 or 2: a sample of the font), 10 (end with a cut), then
+// 4 (1) (end, the print's result); slot 12 (destination, 2) prints the test page.
 class IProbecoreEngine : public IOutsideEngineBase {
 public:
     virtual int Slot3() = 0;

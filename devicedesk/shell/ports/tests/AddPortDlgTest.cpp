@@ -90,6 +90,17 @@ TEST_F(AddPortDlgTest, OpeningTakesTheTitleCaptionsAndDisablesOk)
     EXPECT_EQ(BST_CHECKED, IsDlgButtonChecked(dialog.Handle(), IDC_ADDPORT_RADIO1));
 }
 
+TEST_F(AddPortDlgTest, EveryCaptionOfTheDialogAndItsPagesShowsWhole)
+{
+    appInfo.values[L"Port/PortList"] = L"0,1,2,3,4";
+    appInfo.values[L"Port_Network/SimpleAP"] = L"1";
+    Open();
+    for (int page = 0; page < static_cast<int>(dialog.ShownPages().size()); ++page) {
+        dialog.SelectPage(page);
+        EXPECT_EQ(std::vector<std::wstring>(), testkit::ClippedTexts(dialog.Handle())) << "page " << page;
+    }
+}
+
 TEST_F(AddPortDlgTest, SearchWithoutPortsWarns)
 {
     sandbox.WriteIni(PortList({{"USB", "USB001"}}));

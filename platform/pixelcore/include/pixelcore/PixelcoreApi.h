@@ -15,7 +15,8 @@ struct PixelLogoEntry {
 };
 static_assert(sizeof(PixelLogoEntry) == 16, "a logo entry is 16 bytes");
 
-// Progress callback (percent, context).
+// Progress callback (percent, context), called on the printing thread: each print, cut or
+// sheet selection reports 0 when it starts and 100 once the device has taken its command.
 typedef void(__stdcall* PIXEL_CALLBACK)(uint32_t percent, void* context);
 
 enum : int {

@@ -38,7 +38,6 @@
 #define IDC_NET_TOOL            5402
 #define IDC_NET_ADDRESS         5411
 #define IDC_NET_LIST            5412
-#define IDC_NET_BUTTON_A        1026
 #define IDC_NET_CHANGE_ADDRESS  1027
 #define IDC_BT_CONNECTOR        5501
 #define IDC_BT_PORTS            5510
