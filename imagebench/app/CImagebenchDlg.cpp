@@ -39,11 +39,11 @@ BOOL CImagebenchDlg::OnInitDialog() {
   const int opened = app_->Open();
   if (opened != 0) {
     if (opened == -1)
-      MessageBoxW(Handle(), L"Failed to load a module.\r\nPlease make sure the driver is installed.",
-                  L"Fail to Load Module", MB_OK | MB_ICONERROR);
+      Box(L"Failed to load a module.\r\nPlease make sure the driver is installed.", L"Fail to Load Module",
+          MB_OK | MB_ICONERROR);
     else
-      MessageBoxW(Handle(), L"Cannot communicate with the scanner.\nMake sure the scanner is connected and is powered on.",
-                  ErrorName(opened).c_str(), MB_OK | MB_ICONERROR);
+      Box(L"Cannot communicate with the scanner.\nMake sure the scanner is connected and is powered on.",
+          ErrorName(opened).c_str(), MB_OK | MB_ICONERROR);
     EndDialog(IDCANCEL);
     return TRUE;
   }
@@ -105,13 +105,13 @@ bool CImagebenchDlg::OnCommand(UINT id, UINT code, HWND control) {
 LRESULT CImagebenchDlg::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_SCAN_STATUS:
-      HandleStatusEvent(static_cast<int>(wp), app_->CardScan(), *this);
-      return 0;
     case WM_SCAN_IMAGE:
-      HandleImages(static_cast<DWORD>(wp));
-      return 0;
     case WM_SCAN_MICR:
-      HandleMicr(static_cast<DWORD>(wp));
+      events_.push_back({msg, wp});
+      RunEvents();
+      return 0;
+    case WM_SCAN_RESUME:
+      RunEvents();
       return 0;
     case WM_DRAWITEM: {
       auto* item = reinterpret_cast<DRAWITEMSTRUCT*>(lp);
@@ -158,13 +158,55 @@ void CImagebenchDlg::OnDestroy() {
   icon_ = smallIcon_ = nullptr;
 }
 
+// A message box runs a message loop, which would hand the next scanner event to this dialog
+// while the box is still open: boxes would open inside boxes and one document's previews mix
+// with the next one's. So an event waits until the event before it is done and no box is open.
+void CImagebenchDlg::RunEvents() {
+  if (handlingEvent_ || openBoxes_ > 0) return;
+  handlingEvent_ = true;
+  struct Done {
+    bool& flag;
+    ~Done() { flag = false; }
+  } done{handlingEvent_};
+  while (!events_.empty() && ::IsWindow(Handle())) {
+    const ScanEvent event = events_.front();
+    events_.pop_front();
+    HandleEvent(event);
+  }
+}
+
+void CImagebenchDlg::HandleEvent(const ScanEvent& event) {
+  switch (event.message) {
+    case WM_SCAN_STATUS:
+      HandleStatusEvent(static_cast<int>(event.value), app_->CardScan(), *this);
+      break;
+    case WM_SCAN_IMAGE:
+      HandleImages(static_cast<DWORD>(event.value));
+      break;
+    case WM_SCAN_MICR:
+      HandleMicr(static_cast<DWORD>(event.value));
+      break;
+    default:
+      break;
+  }
+}
+
+int CImagebenchDlg::Box(const wchar_t* text, const wchar_t* caption, UINT flags) {
+  ++openBoxes_;
+  const int answer = MessageBoxW(Handle(), text, caption, flags);
+  --openBoxes_;
+  // Events that came while a box of a button's action was open go on after it.
+  if (openBoxes_ == 0 && !handlingEvent_ && !events_.empty()) PostMessageW(Handle(), WM_SCAN_RESUME, 0, 0);
+  return answer;
+}
+
 // Library thread: hand the events to the dialog.
 void CImagebenchDlg::OnStatus(int code) { PostMessageW(Handle(), WM_SCAN_STATUS, static_cast<WPARAM>(code), 0); }
 void CImagebenchDlg::OnImageReady(DWORD transaction) { PostMessageW(Handle(), WM_SCAN_IMAGE, transaction, 0); }
 void CImagebenchDlg::OnMicrReady(DWORD transaction) { PostMessageW(Handle(), WM_SCAN_MICR, transaction, 0); }
 
 void CImagebenchDlg::Message(const wchar_t* text, const wchar_t* caption, UINT icon) {
-  MessageBoxW(Handle(), text, caption, MB_OK | icon);
+  Box(text, caption, MB_OK | icon);
 }
 
 int CImagebenchDlg::GetStatus(DWORD& status) { return app_->GetStatus(status); }
@@ -172,7 +214,7 @@ int CImagebenchDlg::GetStatus(DWORD& status) { return app_->GetStatus(status); }
 void CImagebenchDlg::ShowError(int code) {
   ErrorBox box = ErrorMessage(code, errorFromCancelScan_);
   if (code == -130) errorFromCancelScan_ = false;
-  MessageBoxW(Handle(), box.text.c_str(), box.caption.c_str(), MB_OK | box.icon);
+  Box(box.text.c_str(), box.caption.c_str(), MB_OK | box.icon);
 }
 
 void CImagebenchDlg::CancelError() { app_->CancelError(); }
@@ -271,13 +313,13 @@ void CImagebenchDlg::HandleImages(DWORD transaction) {
       if (r) {
         ShowError(r);
       } else if (runFolder_.empty()) {
-        MessageBoxW(Handle(), L"Cannot create a folder.", L"Fail to Create Folder", MB_OK | MB_ICONERROR);
+        Box(L"Cannot create a folder.", L"Fail to Create Folder", MB_OK | MB_ICONERROR);
       } else {
         std::wstring path = ImageFileName(runFolder_, transaction, q.kind == 1, q.face == 1, q.bits == 1);
         const void* bytes = GlobalLock(q.data);
         const bool written = WriteWholeFile(path, bytes, q.dataSize, false);
         GlobalUnlock(q.data);
-        if (!written) MessageBoxW(Handle(), L"Cannot create a file.", L"Fail to Create File", MB_OK | MB_ICONERROR);
+        if (!written) Box(L"Cannot create a file.", L"Fail to Create File", MB_OK | MB_ICONERROR);
       }
     }
     if (q.data) GlobalFree(q.data);
@@ -291,10 +333,10 @@ void CImagebenchDlg::HandleMicr(DWORD transaction) {
   SetItemText(IDC_MICR_TEXT, r ? ErrorName(r) : FromUtf8(result.micr));
   if (r || !config_.saveScanMicr) return;
   if (runFolder_.empty()) {
-    MessageBoxW(Handle(), L"Cannot create a folder.", L"Fail to Create Folder", MB_OK | MB_ICONERROR);
+    Box(L"Cannot create a folder.", L"Fail to Create Folder", MB_OK | MB_ICONERROR);
     return;
   }
   std::string text = MicrFileText(result);
   if (!WriteWholeFile(MicrFileName(runFolder_, transaction), text.data(), text.size(), true))
-    MessageBoxW(Handle(), L"Cannot create a file.", L"Fail to Create File", MB_OK | MB_ICONERROR);
+    Box(L"Cannot create a file.", L"Fail to Create File", MB_OK | MB_ICONERROR);
 }

@@ -3,6 +3,7 @@
 // run, and handles the scanner's status events.
 #pragma once
 
+#include <deque>
 #include <string>
 
 #include "imagebench/CApp.h"
@@ -24,8 +25,13 @@ class CImagebenchDlg : public winkit::Dialog, private IScanEvents, private IStat
   LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
 
  private:
-  // Scanner events, posted from the library's thread to this dialog.
-  enum : UINT { WM_SCAN_STATUS = WM_APP + 1, WM_SCAN_IMAGE, WM_SCAN_MICR };
+  // Scanner events, posted from the library's thread to this dialog; WM_SCAN_RESUME takes up
+  // the events that waited while a message was open.
+  enum : UINT { WM_SCAN_STATUS = WM_APP + 1, WM_SCAN_IMAGE, WM_SCAN_MICR, WM_SCAN_RESUME };
+  struct ScanEvent {
+    UINT message;
+    WPARAM value;
+  };
   void OnStatus(int code) override;
   void OnImageReady(DWORD transaction) override;
   void OnMicrReady(DWORD transaction) override;
@@ -41,6 +47,11 @@ class CImagebenchDlg : public winkit::Dialog, private IScanEvents, private IStat
   void OnConfiguration();
   void OnMicrCleaning();
   void OnBrowse();
+  // Handles the waiting events in order, unless one is being handled or a message is open.
+  void RunEvents();
+  void HandleEvent(const ScanEvent& event);
+  // Every message box of the dialog: while one is open, scanner events wait.
+  int Box(const wchar_t* text, const wchar_t* caption, UINT flags);
   void HandleImages(DWORD transaction);
   void HandleMicr(DWORD transaction);
   void ArrangePreviews();
@@ -54,4 +65,7 @@ class CImagebenchDlg : public winkit::Dialog, private IScanEvents, private IStat
   HICON icon_ = nullptr;
   HICON smallIcon_ = nullptr;
   bool errorFromCancelScan_ = false;
+  std::deque<ScanEvent> events_;
+  bool handlingEvent_ = false;
+  int openBoxes_ = 0;
 };

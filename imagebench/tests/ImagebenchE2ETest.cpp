@@ -1,135 +1,11 @@
 // Imagebench.exe under Wine with the simulated scanner, driven from outside.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <functional>
-#include <fstream>
-#include <set>
-#include <sstream>
-
 #include "../../platform/korstmapiwrapper/tests/DecodedImage.h"
-#include "../app/resource.h"
-#include "ProgramDriver.h"
+#include "ImagebenchFixture.h"
 #include "SimSession.h"
 
-namespace {
-
-std::wstring Stamp() {
-  SYSTEMTIME t;
-  GetLocalTime(&t);
-  wchar_t s[32];
-  swprintf(s, 32, L"%04d%02d%02d%02d%02d%02d", t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond);
-  return s;
-}
-
-// A fresh folder under the temporary folder, with a trailing backslash.
-std::wstring NewOutputFolder() {
-  wchar_t temp[MAX_PATH];
-  GetTempPathW(MAX_PATH, temp);
-  std::wstring folder = std::wstring(temp) + L"imagebench-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-                        std::to_wstring(GetTickCount()) + L"\\";
-  CreateDirectoryW(folder.c_str(), nullptr);
-  return folder;
-}
-
-std::vector<std::wstring> Entries(const std::wstring& folder) {
-  std::vector<std::wstring> names;
-  WIN32_FIND_DATAW fd;
-  HANDLE h = FindFirstFileW((folder + L"*").c_str(), &fd);
-  if (h == INVALID_HANDLE_VALUE) return names;
-  do {
-    std::wstring n = fd.cFileName;
-    if (n != L"." && n != L"..") names.push_back(n);
-  } while (FindNextFileW(h, &fd));
-  FindClose(h);
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-// Waits until the folder holds this many entries and they stay so for a moment.
-std::vector<std::wstring> WaitEntries(const std::wstring& folder, size_t count, DWORD timeoutMs = 30000) {
-  const DWORD start = GetTickCount();
-  std::vector<std::wstring> names;
-  while (GetTickCount() - start < timeoutMs) {
-    names = Entries(folder);
-    if (names.size() >= count) {
-      Sleep(300);
-      return Entries(folder);
-    }
-    Sleep(50);
-  }
-  return names;
-}
-
-std::string ReadBytes(const std::wstring& path) {
-  std::ifstream in(path.c_str(), std::ios::binary);
-  std::ostringstream all;
-  all << in.rdbuf();
-  return all.str();
-}
-
-void RemoveTree(const std::wstring& folder) {
-  for (const std::wstring& n : Entries(folder)) {
-    std::wstring p = folder + n;
-    if (GetFileAttributesW(p.c_str()) & FILE_ATTRIBUTE_DIRECTORY) RemoveTree(p + L"\\");
-    else DeleteFileW(p.c_str());
-  }
-  RemoveDirectoryW(folder.c_str());
-}
-
-bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs = 20000) {
-  const DWORD start = GetTickCount();
-  while (GetTickCount() - start < timeoutMs) {
-    if (done()) return true;
-    Sleep(30);
-  }
-  return done();
-}
-
-const char* kTwoChecks =
-    "delay 50\n"
-    "document label=\"Check 1001\" micr=\"T021000021T 123456789O 1001\" account=123456789 amount=0000012500 "
-    "bank=021000021 serial=1001 epc=4 transit=021000021 checktype=1 country=1 onus=123456789O auxonus=1001\n"
-    "document label=\"Check 1002\" micr=\"T021000021T 987654321O 1002\" account=987654321 bank=021000021 "
-    "serial=1002 transit=021000021 checktype=2 country=1 onus=987654321O auxonus=1002 status=1 detail=3 "
-    "result=-1050\n";
-
-class Imagebench : public ::testing::Test {
- protected:
-  void TearDown() override {
-    if (main_ && IsWindow(main_)) {
-      ProgramDriver::Post(main_, IDC_EXIT);
-      program_.WaitExit(10000);
-    }
-    program_.Kill();
-    if (!output_.empty()) RemoveTree(output_);
-  }
-
-  // Starts the program and points its output folder to a fresh temporary folder.
-  void Launch() {
-    ASSERT_TRUE(program_.Start(L"Imagebench.exe"));
-    main_ = program_.WaitWindow(L"Test Scanning");
-    ASSERT_NE(main_, nullptr);
-    output_ = NewOutputFolder();
-    SendMessageW(GetDlgItem(main_, IDC_OUTPUT_FOLDER), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(output_.c_str()));
-  }
-
-  // Opens the configuration dialog, clicks these radios and closes it with OK.
-  void Configure(std::initializer_list<int> radios) {
-    ProgramDriver::Post(main_, IDC_CONFIGURATION);
-    HWND dialog = program_.WaitWindow(L"Configuration");
-    ASSERT_NE(dialog, nullptr);
-    for (int id : radios) ProgramDriver::Click(dialog, id);
-    ProgramDriver::Post(dialog, IDOK);
-    ASSERT_TRUE(WaitFor([&] { return !IsWindow(dialog); }));
-  }
-
-  ProgramDriver program_;
-  HWND main_ = nullptr;
-  std::wstring output_;
-};
-
-}  // namespace
+using namespace ibtest;
 
 TEST_F(Imagebench, StartsWithItsTextsAndTheDocumentsFolder) {
   SimSession sim(kTwoChecks);
@@ -191,6 +67,7 @@ TEST_F(Imagebench, ScansChecksIntoARunFolderWithImagesAndMicrFiles) {
     EXPECT_EQ(d.height, 550u);
     const bool tif = f.find(L".tif") != std::wstring::npos;
     EXPECT_TRUE(IsEqualGUID(d.rawFormat, tif ? Gdiplus::ImageFormatTIFF : Gdiplus::ImageFormatJPEG));
+    EXPECT_NEAR(d.dpiX, 200, 0.5);  // the scan's resolution
     if (tif) {
       EXPECT_EQ(d.format, PixelFormat1bppIndexed);
     }
@@ -236,12 +113,33 @@ TEST_F(Imagebench, ScansChecksIntoARunFolderWithImagesAndMicrFiles) {
   EXPECT_TRUE(WaitFor([&] {
     return ProgramDriver::TextOf(GetDlgItem(main_, IDC_MICR_TEXT)) == L"T021000021T 987654321O 1002";
   }));
+  EXPECT_EQ(OpenMessages(), L"");
   // Gray RGB with IR: image type 10 on both faces; images fetched for the screen, then to save.
   EXPECT_EQ(sim.Calls("KsSetImageType").size(), 2u);
   EXPECT_EQ(sim.Calls("KsSetImageType 1 10").size(), 2u);
   EXPECT_EQ(sim.Calls("KsGetScanImage 1 1 face=0 kind=1 bits=1 format=3").size(), 1u);
   EXPECT_EQ(sim.Calls("KsGetScanImage 1 1 face=0 kind=1 bits=1 format=1").size(), 1u);
   EXPECT_EQ(sim.Calls("KsGetScanImage 1 2 face=1 kind=0 bits=8 format=6").size(), 1u);
+}
+
+TEST_F(Imagebench, EveryScanGetsTheChecksPutBackInTheHopper) {
+  SimSession sim(kTwoChecks);
+  Launch();
+  for (int run = 1; run <= 2; ++run) {
+    // A new second, so that each run has its own folder.
+    const std::wstring previous = Stamp();
+    ASSERT_TRUE(WaitFor([&] { return Stamp() != previous; }, 5000));
+    ProgramDriver::Post(main_, IDC_SCAN);
+    std::vector<std::wstring> runs = WaitEntries(output_, run);
+    ASSERT_EQ(runs.size(), static_cast<size_t>(run));
+    EXPECT_EQ(WaitEntries(output_ + runs.back() + L"\\", 4),
+              (std::vector<std::wstring>{L"001_ImageBack.jpg", L"001_ImageFront.jpg", L"002_ImageBack.jpg",
+                                         L"002_ImageFront.jpg"}))
+        << run;
+    ASSERT_TRUE(WaitFor([&] { return sim.Calls("event").size() == 3u * run; })) << run;  // two checks, the end
+    EXPECT_TRUE(WaitFor([&] { return MicrText() == L"T021000021T 987654321O 1002"; }));
+    EXPECT_EQ(OpenMessages(), L"");
+  }
 }
 
 TEST_F(Imagebench, ScansACardWithoutMicr) {

@@ -11,18 +11,24 @@ class ProgramDriver {
  public:
   ~ProgramDriver() { Kill(); }
 
-  // Starts build/bin/<name> with the test's environment.
-  bool Start(const std::wstring& name) {
+  // The build's program folder, build/bin.
+  static std::wstring BinFolder() {
     wchar_t self[MAX_PATH];
     GetModuleFileNameW(nullptr, self, MAX_PATH);
     std::wstring dir = self;
     dir = dir.substr(0, dir.find_last_of(L'\\'));  // tests
-    dir = dir.substr(0, dir.find_last_of(L'\\')) + L"\\bin";
-    std::wstring command = L"\"" + dir + L"\\" + name + L"\"";
+    return dir.substr(0, dir.find_last_of(L'\\')) + L"\\bin";
+  }
+
+  // Starts build/bin/<name> with the test's environment.
+  bool Start(const std::wstring& name) { return StartAt(BinFolder() + L"\\" + name, BinFolder()); }
+
+  // Starts a program file in a working folder with the test's environment.
+  bool StartAt(const std::wstring& path, const std::wstring& folder) {
+    std::wstring command = L"\"" + path + L"\"";
     STARTUPINFOW si{};
     si.cb = sizeof si;
-    if (!CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, dir.c_str(), &si, &pi_)) return false;
-    return true;
+    return CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &si, &pi_) != FALSE;
   }
 
   DWORD ProcessId() const { return pi_.dwProcessId; }
@@ -47,6 +53,27 @@ class ProgramDriver {
         if (TextOf(hwnd) != *s->title) return TRUE;
         s->found = hwnd;
         return FALSE;
+      }
+    };
+    EnumWindows(Visit::Window, reinterpret_cast<LPARAM>(&s));
+    return s.found;
+  }
+
+  // Every visible dialog window of the program (message boxes included).
+  std::vector<HWND> Dialogs() const {
+    struct Search {
+      DWORD pid;
+      std::vector<HWND> found;
+    } s{pi_.dwProcessId, {}};
+    struct Visit {
+      static BOOL CALLBACK Window(HWND hwnd, LPARAM lp) {
+        auto* s = reinterpret_cast<Search*>(lp);
+        DWORD pid = 0;
+        GetWindowThreadProcessId(hwnd, &pid);
+        wchar_t cls[64] = L"";
+        GetClassNameW(hwnd, cls, 64);
+        if (pid == s->pid && IsWindowVisible(hwnd) && wcscmp(cls, L"#32770") == 0) s->found.push_back(hwnd);
+        return TRUE;
       }
     };
     EnumWindows(Visit::Window, reinterpret_cast<LPARAM>(&s));

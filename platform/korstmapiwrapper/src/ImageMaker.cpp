@@ -165,7 +165,7 @@ bool Encode(Bitmap& bitmap, const wchar_t* mime, std::vector<uint8_t>& data) {
 }  // namespace
 
 int MakeDocumentImage(const ImageSpec& spec, std::vector<uint8_t>& data) {
-  if (spec.width <= 0 || spec.height <= 0 || (spec.bits != 24 && spec.bits != 8 && spec.bits != 1))
+  if (spec.width <= 0 || spec.height <= 0 || spec.dpi <= 0 || (spec.bits != 24 && spec.bits != 8 && spec.bits != 1))
     return KS_ERR_PARAM;
   const wchar_t* mime = spec.format == KS_FORMAT_JPEG ? L"image/jpeg"
                         : spec.format == KS_FORMAT_TIFF ? L"image/tiff"
@@ -191,6 +191,9 @@ int MakeDocumentImage(const ImageSpec& spec, std::vector<uint8_t>& data) {
     Graphics g(out.get());
     g.DrawImage(bw.get(), 0, 0, spec.width, spec.height);
   }
+  // A new bitmap says 96 dpi; the file tells the resolution the document was scanned at.
+  const REAL dpi = static_cast<REAL>(spec.dpi);
+  if (out->SetResolution(dpi, dpi) != Ok) return KS_ERR_NO_MEMORY;
   return Encode(*out, mime, data) ? KS_SUCCESS : KS_ERR_NO_MEMORY;
 }
 

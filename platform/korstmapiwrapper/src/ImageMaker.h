@@ -11,6 +11,7 @@ namespace kssim {
 struct ImageSpec {
   int width = 0;
   int height = 0;
+  int dpi = 200;     // the scan's resolution, carried by the encoded file
   int bits = 24;     // 24 colour, 8 gray, 1 black and white
   int format = 3;    // KS_FORMAT_*
   bool ir = false;   // infrared: no colour inks, only carbon print

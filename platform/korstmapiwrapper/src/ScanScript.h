@@ -1,6 +1,11 @@
 // The simulated scanner's script: the documents waiting in the hopper, the errors it raises
 // between them, and the device's answers to opening, status and capability queries.
 //
+// The documents and errors are the stack in the hopper, fed in order. A scan started after the
+// stack ran out gets it again from the top; one that an error stopped leaves the rest for the
+// next scan. A script without documents or errors is an empty hopper: a scan reports that no
+// paper is inserted (-1100).
+//
 // One item per line; '#' starts a comment. Values with spaces are written in double quotes.
 //   document label="Check 1" micr="T021000021T 123456789O 1001" account=123456789
 //            amount=0000012500 bank=021000021 serial=1001 epc=4 transit=021000021

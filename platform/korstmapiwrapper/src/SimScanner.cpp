@@ -261,6 +261,9 @@ int SimScanner::ScanContinuous(int handle, void* structure, int mode) {
       old.join();
       lock.lock();
     }
+    // A hopper that the last run emptied gets the script's stack again, as an operator puts the
+    // checks back in; one stopped by an error keeps what is left in it.
+    if (next_ >= script_.queue.size()) next_ = 0;
     scanning_ = true;
     cancel_ = false;
     worker_ = std::thread(&SimScanner::Run, this, transaction_, documentCount_);
@@ -421,6 +424,7 @@ int SimScanner::GetScanImage(int handle, DWORD transaction, KsImageInfo* image) 
     const BYTE type = s.imageType[face_];
     if (kind_ == 1 ? !HasIr(type) : !HasRgb(type)) return KS_ERR_NOT_SUPPORT;
     // A check is 6 by 2.75 inches, a card 3.375 by 2.125.
+    spec.dpi = image->resolution;
     spec.width = static_cast<int>((s.card ? 3.375 : 6.0) * image->resolution);
     spec.height = static_cast<int>((s.card ? 2.125 : 2.75) * image->resolution);
     spec.bits = bits_;
@@ -454,7 +458,16 @@ void SimScanner::Run(DWORD transaction, int count) {
   std::unique_lock<std::mutex> lock(mutex_);
   int done = 0;
   DWORD last = transaction;
-  while (!cancel_) {
+  const bool noPaper = script_.queue.empty();
+  if (noPaper) {
+    // Nothing in the hopper: the scanner reports that no paper is inserted and stops.
+    errorPending_ = true;
+    Log("event %lu %d %d", last, KS_EVENT_ERROR, KS_ERR_PAPER_INSERT);
+    lock.unlock();
+    Raise(last, KS_EVENT_ERROR, KS_ERR_PAPER_INSERT);
+    lock.lock();
+  }
+  while (!cancel_ && !noPaper) {
     if (count > 0 && done >= count) break;
     if (next_ >= script_.queue.size()) break;  // the hopper is empty
     if (wake_.wait_for(lock, std::chrono::milliseconds(script_.delayMs), [this] { return cancel_; })) break;

@@ -15,6 +15,8 @@ struct DecodedImage {
   Gdiplus::PixelFormat format = 0;
   GUID rawFormat{};
   Gdiplus::ARGB cornerPixel = 0;
+  Gdiplus::REAL dpiX = 0;
+  Gdiplus::REAL dpiY = 0;
 };
 
 inline void StartGdiplusOnce() {
@@ -32,6 +34,8 @@ inline DecodedImage Describe(Gdiplus::Bitmap& bitmap) {
   d.height = bitmap.GetHeight();
   d.format = bitmap.GetPixelFormat();
   bitmap.GetRawFormat(&d.rawFormat);
+  d.dpiX = bitmap.GetHorizontalResolution();
+  d.dpiY = bitmap.GetVerticalResolution();
   Gdiplus::Color c;
   bitmap.GetPixel(d.width / 2, d.height / 20 > 2 ? 2 : 0, &c);
   d.cornerPixel = c.GetValue();

@@ -207,6 +207,8 @@ TEST_F(KsLibrary, ScanRaisesOneEventPerDocumentWithImagesAndMicr) {
     EXPECT_EQ(d.width, info.width);
     EXPECT_EQ(d.height, info.height);
     EXPECT_TRUE(IsEqualGUID(d.rawFormat, c.raw)) << c.format;
+    EXPECT_NEAR(d.dpiX, c.dpi, 0.5) << c.format << " " << c.dpi;
+    EXPECT_NEAR(d.dpiY, c.dpi, 0.5) << c.format << " " << c.dpi;
     if (c.pixels) {
       EXPECT_EQ(d.format, c.pixels) << c.format << " " << c.bits;
     }
@@ -269,6 +271,41 @@ TEST_F(KsLibrary, ScriptedErrorsStopScanningAndShowInTheStatus) {
   EXPECT_EQ(events[0].transaction, 2u);
   EXPECT_EQ(events[1].error, -1020);
   EXPECT_EQ(KsGetStatus(handle, &status), KS_ERR_NO_PRINTER);  // the device is gone
+}
+
+TEST_F(KsLibrary, EveryScanFeedsTheStackThatWasPutBack) {
+  ASSERT_EQ(OpenWith(kTwoChecks), 1);
+  SetupScan('0', 0, 0);
+  for (DWORD first : {1u, 3u}) {  // the second run numbers on
+    g_events.clear();
+    ASSERT_EQ(KsScanContinuous(handle, nullptr, 0), 0);
+    std::vector<Event> events = WaitForScanEnd();
+    ASSERT_EQ(events.size(), 3u) << first;
+    EXPECT_EQ(events[0].transaction, first);
+    EXPECT_EQ(events[0].event, 203u);
+    EXPECT_EQ(events[1].transaction, first + 1);
+    EXPECT_EQ(events[1].event, 203u);
+    KsMicrInfo micr{};
+    micr.size = KS_MICR_STRUCT_SIZE;
+    ASSERT_EQ(KsGetMicrText(handle, first + 1, &micr), 0);
+    EXPECT_STREQ(micr.fields[3], "1002");
+  }
+}
+
+TEST_F(KsLibrary, AnEmptyHopperReportsNoPaper) {
+  ASSERT_EQ(OpenWith("delay 1\n"), 1);
+  SetupScan('0', 0, 0);
+  for (int run = 0; run < 2; ++run) {
+    g_events.clear();
+    ASSERT_EQ(KsScanContinuous(handle, nullptr, 0), 0) << run;
+    std::vector<Event> events = WaitForScanEnd();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].event, 201u);
+    EXPECT_EQ(events[0].error, KS_ERR_PAPER_INSERT);
+    EXPECT_EQ(events[1].event, 204u);
+    EXPECT_EQ(KsScanContinuous(handle, nullptr, 0), KS_ERR_NOT_EXEC);  // until the error is cancelled
+    ASSERT_EQ(KsCancelError(handle), 0);
+  }
 }
 
 TEST_F(KsLibrary, CancelScanStopsARunAndFailsWhenIdle) {

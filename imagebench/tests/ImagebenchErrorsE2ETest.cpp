@@ -1,0 +1,221 @@
+// Imagebench.exe's error paths under Wine, with the simulated scanner's scripted failures.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "ImagebenchFixture.h"
+#include "SimSession.h"
+
+using namespace ibtest;
+
+namespace {
+
+const char* const kThreeChecks =
+    "delay 20\n"
+    "document label=\"Check 1001\" micr=\"T021000021T 123456789O 1001\"\n"
+    "document label=\"Check 1002\" micr=\"T021000021T 123456789O 1002\"\n"
+    "document label=\"Check 1003\" micr=\"T021000021T 123456789O 1003\"\n";
+
+// One image fetch of the library's log: "KsGetScanImage 1 <transaction> face=<f> ... format=<n> ...".
+struct Fetch {
+  int transaction = 0, face = -1, format = 0;
+};
+
+std::vector<Fetch> Fetches(const SimSession& sim) {
+  std::vector<Fetch> out;
+  for (const std::string& line : sim.Calls("KsGetScanImage ")) {
+    Fetch f;
+    int handle = 0, kind = 0, bits = 0;
+    if (sscanf(line.c_str(), "KsGetScanImage %d %d face=%d kind=%d bits=%d format=%d", &handle, &f.transaction,
+               &f.face, &kind, &bits, &f.format) == 6)
+      out.push_back(f);
+  }
+  return out;
+}
+
+// The local time `seconds` from now.
+SYSTEMTIME LocalTimeIn(int seconds) {
+  FILETIME now;
+  GetSystemTimeAsFileTime(&now);
+  ULARGE_INTEGER t;
+  t.LowPart = now.dwLowDateTime;
+  t.HighPart = now.dwHighDateTime;
+  t.QuadPart += static_cast<ULONGLONG>(static_cast<LONGLONG>(seconds) * 10000000LL);
+  FILETIME utc{t.LowPart, t.HighPart}, local;
+  FileTimeToLocalFileTime(&utc, &local);
+  SYSTEMTIME out;
+  FileTimeToSystemTime(&local, &out);
+  return out;
+}
+
+}  // namespace
+
+// The output folder cannot be made, so every image asks for a message. The second and third
+// checks come while the first one's message is open: they wait, the messages follow one
+// another, and each check's front and back are fetched and shown together.
+TEST_F(Imagebench, EventsWaitWhileAMessageIsOpen) {
+  SimSession sim(kThreeChecks);
+  Launch();
+  SetOutputFolder(output_ + L"missing\\deeper\\");
+  ProgramDriver::Post(main_, IDC_SCAN);
+  const int kMessages = 6;  // front and back of three checks
+  for (int i = 0; i < kMessages; ++i) {
+    HWND box = program_.WaitWindow(L"Fail to Create Folder");
+    ASSERT_NE(box, nullptr) << i;
+    if (i == 0) {
+      ASSERT_TRUE(WaitFor([&] { return !sim.Calls("event 3 204").empty(); }));  // every check has come
+      EXPECT_FALSE(WaitFor([&] { return program_.Dialogs().size() > 2; }, 1500)) << OpenMessages();
+    }
+    EXPECT_EQ(OpenMessages(), L"Fail to Create Folder") << i;
+    EXPECT_FALSE(IsWindowEnabled(main_)) << i;  // the message is modal until it is answered
+    std::wstring text;
+    ASSERT_TRUE(program_.Answer(L"Fail to Create Folder", text)) << i;
+    EXPECT_EQ(text, L"Cannot create a folder.");
+  }
+  EXPECT_TRUE(WaitFor([&] { return IsWindowEnabled(main_) != FALSE; }));
+  EXPECT_FALSE(WaitFor([&] { return !OpenMessages().empty(); }, 500)) << OpenMessages();
+  // Fetched for the screen in the order the checks came, front before back.
+  std::vector<Fetch> shown;
+  for (const Fetch& f : Fetches(sim))
+    if (f.format == 3) shown.push_back(f);
+  ASSERT_EQ(shown.size(), 6u);
+  for (size_t i = 0; i < shown.size(); ++i) {
+    EXPECT_EQ(shown[i].transaction, static_cast<int>(i / 2 + 1)) << i;
+    EXPECT_EQ(shown[i].face, static_cast<int>(i % 2)) << i;
+  }
+}
+
+// An image that cannot be fetched for the screen is reported and not fetched to be saved; the
+// other face is shown and saved.
+TEST_F(Imagebench, AnImageThatCannotBeFetchedIsNotSaved) {
+  SimSession sim("delay 20\nfail KsGetScanImage -1080\ndocument micr=T1T\n");
+  Launch();
+  ProgramDriver::Post(main_, IDC_SCAN);
+  std::wstring text;
+  ASSERT_TRUE(program_.Answer(L"ERR_SCN_COMPRESS(-1080)", text));
+  std::vector<std::wstring> runs = WaitEntries(output_, 1);
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(WaitEntries(output_ + runs[0] + L"\\", 1), std::vector<std::wstring>{L"001_ImageBack.jpg"});
+  std::vector<Fetch> fetches = Fetches(sim);
+  ASSERT_EQ(fetches.size(), 3u);
+  EXPECT_EQ(fetches[0].face, 0);  // failed
+  for (int i = 1; i < 3; ++i) EXPECT_EQ(fetches[i].face, 1) << i;
+}
+
+TEST_F(Imagebench, AMissingLibraryEndsTheProgram) {
+  SimSession sim("document\n");
+  // The program alone in a folder, with no scanner library on its path.
+  const std::wstring folder = NewOutputFolder();
+  const std::wstring exe = folder + L"Imagebench.exe";
+  ASSERT_TRUE(CopyFileW((ProgramDriver::BinFolder() + L"\\Imagebench.exe").c_str(), exe.c_str(), FALSE));
+  wchar_t path[32768] = L"";
+  GetEnvironmentVariableW(L"PATH", path, 32768);
+  SetEnvironmentVariableW(L"PATH", L"C:\\windows\\system32;C:\\windows");
+  const bool started = program_.StartAt(exe, folder);
+  SetEnvironmentVariableW(L"PATH", path);
+  ASSERT_TRUE(started);
+  std::wstring text;
+  EXPECT_TRUE(program_.Answer(L"Fail to Load Module", text));
+  EXPECT_EQ(text, L"Failed to load a module.\r\nPlease make sure the driver is installed.");
+  EXPECT_TRUE(program_.WaitExit(10000));
+  EXPECT_TRUE(sim.Log().empty());  // no device call
+  program_.Kill();
+  RemoveTree(folder);
+}
+
+// A failing set-up call is shown and the scan does not start; the device stays open and the
+// next Scan works.
+TEST_F(Imagebench, ASetUpFailureStopsTheScan) {
+  SimSession sim("delay 20\nfail KsSetImageType -90\ndocument micr=T1T\n");
+  Launch();
+  ProgramDriver::Post(main_, IDC_SCAN);
+  std::wstring text;
+  ASSERT_TRUE(program_.Answer(L"ERR_PARAM (-90)", text));
+  EXPECT_EQ(text, L"A parameter is incorrect.");
+  EXPECT_TRUE(sim.Calls("KsScanContinuous 1 0").empty());
+  EXPECT_TRUE(sim.Calls("KsMicrClearSpaces").empty());  // the set-up ends at the failure
+
+  ProgramDriver::Post(main_, IDC_SCAN);
+  EXPECT_TRUE(WaitFor([&] { return MicrText() == L"T1T"; }));
+  EXPECT_EQ(sim.Calls("KsScanContinuous 1 0").size(), 1u);
+}
+
+TEST_F(Imagebench, AFailedMicrFetchShowsInTheMicrField) {
+  SimSession sim("delay 20\nfail KsGetMicrText -1040\ndocument micr=T1T\n");
+  Launch();
+  ProgramDriver::Click(main_, IDC_SAVE_MICR);
+  ProgramDriver::Post(main_, IDC_SCAN);
+  ASSERT_TRUE(WaitFor([&] { return MicrText() == L"ERR_MICR_NODATA(-1040)"; })) << MicrText();
+  std::vector<std::wstring> runs = WaitEntries(output_, 1);
+  ASSERT_EQ(runs.size(), 1u);
+  // The images are saved; no MICR file and no message for the failed reading.
+  EXPECT_EQ(WaitEntries(output_ + runs[0] + L"\\", 2),
+            (std::vector<std::wstring>{L"001_ImageBack.jpg", L"001_ImageFront.jpg"}));
+}
+
+// A file that cannot be made (a folder holds its name) is reported for the image and for the
+// MICR data; the other files are written.
+TEST_F(Imagebench, AFileThatCannotBeMadeIsReported) {
+  SimSession sim("delay 20\ndocument micr=T1T\n");
+  Launch();
+  ProgramDriver::Click(main_, IDC_SAVE_MICR);
+  // The run folder is named after the second the scan starts: prepare the next minute's.
+  for (int s = -1; s <= 60; ++s) {
+    const std::wstring run = output_ + Stamp(LocalTimeIn(s)) + L"\\";
+    CreateDirectoryW(run.c_str(), nullptr);
+    CreateDirectoryW((run + L"001_ImageFront.jpg").c_str(), nullptr);
+    CreateDirectoryW((run + L"001_Micr.txt").c_str(), nullptr);
+  }
+  ProgramDriver::Post(main_, IDC_SCAN);
+  for (int i = 0; i < 2; ++i) {  // the front image, then the MICR data
+    std::wstring text;
+    ASSERT_TRUE(program_.Answer(L"Fail to Create File", text)) << i;
+    EXPECT_EQ(text, L"Cannot create a file.");
+  }
+  EXPECT_EQ(MicrText(), L"T1T");
+  bool backSaved = false;
+  for (const std::wstring& run : Entries(output_))
+    backSaved |= GetFileAttributesW((output_ + run + L"\\001_ImageBack.jpg").c_str()) != INVALID_FILE_ATTRIBUTES;
+  EXPECT_TRUE(backSaved);
+}
+
+// A close that fails at exit is shown; the program still ends.
+TEST_F(Imagebench, AFailingCloseAtExitIsShown) {
+  struct Case {
+    const char* script;
+    const wchar_t* caption;
+    const wchar_t* text;
+  } cases[] = {
+      {"fail KsCancelStatusCallback -110\n", L"ERR_OFFLINE (-110)", L"The device is offline."},
+      {"fail KsCloseDevice -60\n", L"ERR_HANDLE (-60)",
+       L"The handle parameter is incorrect.\n Ensure the handle parameter is the return value of KsOpenDevice."},
+  };
+  for (const Case& c : cases) {
+    SimSession sim(c.script);
+    ProgramDriver program;
+    ASSERT_TRUE(program.Start(L"Imagebench.exe"));
+    HWND main = program.WaitWindow(L"Test Scanning");
+    ASSERT_NE(main, nullptr);
+    ProgramDriver::Post(main, IDC_EXIT);
+    std::wstring text;
+    EXPECT_TRUE(program.Answer(c.caption, text)) << c.script;
+    EXPECT_EQ(text, c.text);
+    DWORD code = 1;
+    EXPECT_TRUE(program.WaitExit(10000, &code)) << c.script;
+    EXPECT_EQ(code, 0u);
+    EXPECT_EQ(sim.Calls("KsCloseDevice").size(), 1u);  // closed also when the callback was not cancelled
+  }
+}
+
+// An empty hopper: the scanner reports that no paper is inserted, each time a scan starts.
+TEST_F(Imagebench, AnEmptyHopperReportsNoPaper) {
+  SimSession sim("delay 1\n");
+  Launch();
+  for (int i = 0; i < 2; ++i) {
+    ProgramDriver::Post(main_, IDC_SCAN);
+    std::wstring text;
+    ASSERT_TRUE(program_.Answer(L"ERR_PAPER_INSERT(-1100)", text)) << i;
+    EXPECT_EQ(text, L"No paper is inserted.\n Insert paper.");
+    ASSERT_TRUE(WaitFor([&] { return sim.Calls("KsCancelError").size() == i + 1u; })) << i;
+  }
+}
