@@ -25,9 +25,11 @@ bool CImageBox::SetImage(const void* data, size_t size, int width, int height) {
   } else if (pixelOffset >= size) {
     return false;
   }
+  // The header in the data, not the copy above: a version 4 or 5 header is longer than the copy,
+  // and the system reads as many bytes as its size field says.
+  const auto* info = reinterpret_cast<const BITMAPINFO*>(p + 14);
   HDC screen = GetDC(nullptr);
-  HBITMAP bitmap = CreateDIBitmap(screen, &header, CBM_INIT, p + pixelOffset,
-                                  reinterpret_cast<const BITMAPINFO*>(p + 14), DIB_RGB_COLORS);
+  HBITMAP bitmap = CreateDIBitmap(screen, &info->bmiHeader, CBM_INIT, p + pixelOffset, info, DIB_RGB_COLORS);
   ReleaseDC(nullptr, screen);
   if (!bitmap) return false;
   Clear();

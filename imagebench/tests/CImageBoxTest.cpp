@@ -6,6 +6,58 @@
 #include "imagebench/CImageBox.h"
 
 namespace {
+
+// Puts a replacement in this program's import slot of a system function while it lives.
+class ImportPatch {
+ public:
+  ImportPatch(const char* dll, const char* function, void* replacement) {
+    auto* base = reinterpret_cast<BYTE*>(GetModuleHandleW(nullptr));
+    auto* nt = reinterpret_cast<IMAGE_NT_HEADERS*>(base + reinterpret_cast<IMAGE_DOS_HEADER*>(base)->e_lfanew);
+    const IMAGE_DATA_DIRECTORY& imports = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    for (auto* d = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress); d->Name; ++d) {
+      if (_stricmp(reinterpret_cast<const char*>(base + d->Name), dll) != 0) continue;
+      auto* name = reinterpret_cast<IMAGE_THUNK_DATA*>(base + d->OriginalFirstThunk);
+      auto* slot = reinterpret_cast<IMAGE_THUNK_DATA*>(base + d->FirstThunk);
+      for (; name->u1.AddressOfData; ++name, ++slot) {
+        if (IMAGE_SNAP_BY_ORDINAL(name->u1.Ordinal)) continue;
+        auto* byName = reinterpret_cast<IMAGE_IMPORT_BY_NAME*>(base + name->u1.AddressOfData);
+        if (strcmp(reinterpret_cast<const char*>(byName->Name), function) != 0) continue;
+        slot_ = reinterpret_cast<void**>(&slot->u1.Function);
+        original_ = *slot_;
+        Put(replacement);
+        return;
+      }
+    }
+  }
+  ~ImportPatch() {
+    if (slot_) Put(original_);
+  }
+  bool Patched() const { return slot_ != nullptr; }
+  void* Original() const { return original_; }
+
+ private:
+  void Put(void* function) {
+    DWORD old = 0;
+    VirtualProtect(slot_, sizeof *slot_, PAGE_READWRITE, &old);
+    *slot_ = function;
+    VirtualProtect(slot_, sizeof *slot_, old, &old);
+  }
+  void** slot_ = nullptr;
+  void* original_ = nullptr;
+};
+
+// What CreateDIBitmap was given as the header to size the bitmap by, all biSize bytes of it.
+typedef HBITMAP(WINAPI* CreateDIBitmapFn)(HDC, const BITMAPINFOHEADER*, DWORD, const void*, const BITMAPINFO*, UINT);
+CreateDIBitmapFn g_createDIBitmap = nullptr;
+std::vector<BYTE> g_headerSeen;
+
+HBITMAP WINAPI RecordingCreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init, const void* bits,
+                                       const BITMAPINFO* info, UINT usage) {
+  const BYTE* p = reinterpret_cast<const BYTE*>(header);
+  g_headerSeen.assign(p, p + header->biSize);
+  return g_createDIBitmap(dc, header, init, bits, info, usage);
+}
+
 // A bitmap file image of w by h pixels at 24 bits, every pixel of one colour.
 std::vector<BYTE> Bmp24(int w, int h, BYTE r, BYTE g, BYTE b) {
   const int stride = (w * 3 + 3) & ~3;
@@ -73,4 +125,38 @@ TEST(CImageBox, PaintsScaledFromTheTopLeftKeepingProportions) {
   DeleteObject(target);
   DeleteDC(dc);
   DestroyWindow(control);
+}
+
+// A bitmap with a version 5 header (124 bytes, colour space fields after the first 40) is
+// sized by its own whole header.
+TEST(CImageBox, GivesTheSystemTheWholeHeaderOfTheData) {
+  const int w = 8, h = 4, stride = w * 3;
+  BITMAPV5HEADER v5{};
+  v5.bV5Size = sizeof v5;
+  v5.bV5Width = w;
+  v5.bV5Height = h;
+  v5.bV5Planes = 1;
+  v5.bV5BitCount = 24;
+  v5.bV5Compression = BI_RGB;
+  v5.bV5CSType = 0x73524742;  // LCS_sRGB
+  v5.bV5Intent = LCS_GM_IMAGES;
+  v5.bV5RedMask = 0x00FF0000, v5.bV5GreenMask = 0x0000FF00, v5.bV5BlueMask = 0x000000FF;
+  v5.bV5Endpoints.ciexyzRed.ciexyzX = 0x12345;
+  v5.bV5GammaBlue = 0x2A2A2A;
+  const DWORD offset = 14 + sizeof v5;
+  std::vector<BYTE> data(offset + stride * h, 0x80);
+  BITMAPFILEHEADER f{};
+  f.bfType = 0x4D42;
+  f.bfSize = static_cast<DWORD>(data.size());
+  f.bfOffBits = offset;
+  memcpy(data.data(), &f, sizeof f);
+  memcpy(data.data() + 14, &v5, sizeof v5);
+
+  ImportPatch patch("gdi32.dll", "CreateDIBitmap", reinterpret_cast<void*>(&RecordingCreateDIBitmap));
+  ASSERT_TRUE(patch.Patched());
+  g_createDIBitmap = reinterpret_cast<CreateDIBitmapFn>(patch.Original());
+  g_headerSeen.clear();
+  CImageBox box;
+  ASSERT_TRUE(box.SetImage(data.data(), data.size(), w, h));
+  EXPECT_EQ(g_headerSeen, std::vector<BYTE>(data.begin() + 14, data.begin() + offset));
 }
