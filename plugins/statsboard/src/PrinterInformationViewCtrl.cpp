@@ -3,9 +3,9 @@
 #include "PrinterInformationView.h"
 #include "TallykeepImports.h"
 #include "exportlayer/FunctionCodes.h"
-#include "printersetting/PluginDataDefaults.h"
 #include "printersetting/PrinterSettingData.h"
 #include "services/HostDataBlock.h"
+#include "services/PluginDataDefaults.h"
 
 #include <vector>
 

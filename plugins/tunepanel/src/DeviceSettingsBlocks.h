@@ -39,11 +39,6 @@ inline uint32_t CustomizeOffset(int number)
     return OFS_CV120 + 4u * static_cast<uint32_t>(number - 120);
 }
 
-// The default contents of the two blocks' bodies (the header is the caller's); bytes not
-// named keep what the caller passed.
-void FillDefaultSettingsBlock(uint8_t* block);
-void FillDefaultSwitchBlock(uint8_t* block);
-
 class DeviceSettingsBlocks {
 public:
     using SettingsImage = std::array<uint8_t, kSettingsBlockSize>;

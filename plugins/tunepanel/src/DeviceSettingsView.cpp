@@ -9,6 +9,7 @@
 #include "resource.h"
 #include "services/HostDataBlock.h"
 #include "services/IModelInfo.h"
+#include "services/IPluginDataMgr.h"
 #include "services/IRequestApp.h"
 #include "services/ISettingManagers.h"
 
@@ -30,9 +31,19 @@ const uint32_t kNoTimeLimit = 0xFFFFFFFF;
 
 const int kArgumentError = -5000;
 const int kBufferTooSmall = -5001;
+const int kNoData = -6000;
 const int kWriteFailed = -6001;
 const int kNotSupported = -9995;
 const int kNoComm = -9998;
+
+// Whether an image read from the store is a block the store was given: its header names the
+// block, and its size is no longer the 0 of a block that was only registered.
+bool IsStoredBlock(const uint8_t* image, uint32_t id)
+{
+    PluginDataHeader header;
+    std::memcpy(&header, image, sizeof header);
+    return header.magic == PLUGIN_DATA_MAGIC && header.id == id && header.size != 0;
+}
 
 // Selects the item with this data; the first item when none has it.
 void SelectByData(const CExComboBox& combo, LPARAM data)
@@ -142,7 +153,9 @@ void CDeviceSettingsView::OnInitialUpdate()
             micrTexts_.LoadLanguageSections(L"DGL_NO_MICR_SETTINGS");
     }
     HideMicrGroupForModel();
-    NotifyPageShown();
+    // Not NotifyPageShown: the page is made while another page may be current, and the
+    // batch-save button is that page's to switch.
+    ShowStoredValues();
 }
 
 void CDeviceSettingsView::HideMicrGroupForModel()
@@ -159,17 +172,27 @@ void CDeviceSettingsView::HideMicrGroupForModel()
         ::ShowWindow(Item(id), SW_HIDE);
 }
 
-void CDeviceSettingsView::LoadBlocks()
+bool CDeviceSettingsView::LoadBlocks()
 {
-    GetPluginData(kSettingsBlockId, blocks_.Settings().data(), kSettingsBlockSize);
-    GetPluginData(kSwitchBlockId, blocks_.Switches().data(), kSwitchBlockSize);
+    blocksLoaded_ =
+        GetPluginData(kSettingsBlockId, blocks_.Settings().data(), kSettingsBlockSize) == PDM_OK &&
+        GetPluginData(kSwitchBlockId, blocks_.Switches().data(), kSwitchBlockSize) == PDM_OK &&
+        IsStoredBlock(blocks_.Settings().data(), kSettingsBlockId) &&
+        IsStoredBlock(blocks_.Switches().data(), kSwitchBlockId);
+    return blocksLoaded_;
+}
+
+bool CDeviceSettingsView::HaveBlocks()
+{
+    return blocksLoaded_ || LoadBlocks();
 }
 
 int CDeviceSettingsView::ReadPrinterSettings()
 {
     if (!TakeManagers())
         return ENGINE_ERR_UNAVAILABLE;
-    LoadBlocks();
+    if (!LoadBlocks())
+        return kNoData;
     int r = ReadDeviceSettings(customize_, switches_, blocks_);
     if (r == 1)
         StoreData(true);
@@ -179,7 +202,7 @@ int CDeviceSettingsView::ReadPrinterSettings()
 int CDeviceSettingsView::IsModified()
 {
     CollectValues();
-    return blocks_.IsModified() ? 1 : 0;
+    return blocksLoaded_ && blocks_.IsModified() ? 1 : 0;
 }
 
 int CDeviceSettingsView::SaveSettings()
@@ -194,16 +217,22 @@ int CDeviceSettingsView::SaveSettings()
 int CDeviceSettingsView::NotifyPageShown()
 {
     int r = CCommonFormView::NotifyPageShown();
+    ShowStoredValues();
+    return r;
+}
+
+void CDeviceSettingsView::ShowStoredValues()
+{
     LoadBlocks();
     StoreData(false);
     ShowValues();
-    return r;
 }
 
 void CDeviceSettingsView::ShowValues()
 {
     if (!IsWindow())
         return;
+    controlsShowBlocks_ = controlsShowBlocks_ || blocksLoaded_;
     cleaningTime_.SetTime(blocks_.Setting(OFS_CLEAN_HOUR), blocks_.Setting(OFS_CLEAN_MINUTE));
     SelectByData(linePower_, blocks_.Switch(OFS_LINE_POWER_INFO));
     SelectByData(remoteWakeup_, blocks_.Switch(OFS_REMOTE_WAKEUP));
@@ -239,7 +268,8 @@ void CDeviceSettingsView::ShowMicrTexts()
 
 void CDeviceSettingsView::CollectValues()
 {
-    if (!IsWindow())
+    // Controls that never showed the store's values hold nothing of the user's.
+    if (!IsWindow() || !controlsShowBlocks_)
         return;
     int hour = 0, minute = 0;
     cleaningTime_.GetTime(&hour, &minute);
@@ -260,6 +290,8 @@ void CDeviceSettingsView::CollectValues()
 
 int CDeviceSettingsView::StoreData(bool write)
 {
+    if (write && !HaveBlocks())
+        return kNoData;
     blocks_.CommitReference();
     if (write) {
         SetPluginData(kSettingsBlockId, blocks_.Settings().data(), kSettingsBlockSize);
@@ -270,6 +302,8 @@ int CDeviceSettingsView::StoreData(bool write)
 
 int CDeviceSettingsView::WriteStartPosition()
 {
+    if (!HaveBlocks())
+        return kNoData;
     const int position = blocks_.Setting(OFS_START_POSITION);
     if (position == -1)
         return kNotSupported;
@@ -285,6 +319,8 @@ int CDeviceSettingsView::WriteStartPosition()
 
 int CDeviceSettingsView::WriteSettings()
 {
+    if (!HaveBlocks())
+        return kNoData;
     TakeManagers();
     int r = BuildSettingCommands(customize_, switches_, blocks_, built_);
     if (r != 1)
@@ -307,6 +343,10 @@ int CDeviceSettingsView::BuildStartPosition(int* length)
 {
     if (!length)
         return kArgumentError;
+    if (!HaveBlocks()) {
+        *length = 0;
+        return kNoData;
+    }
     TakeManagers();
     int r = BuildStartPositionCommand(customize_, blocks_.Setting(OFS_START_POSITION), built_);
     *length = static_cast<int>(built_.size());
@@ -317,6 +357,10 @@ int CDeviceSettingsView::BuildSettings(int* length)
 {
     if (!length)
         return kArgumentError;
+    if (!HaveBlocks()) {
+        *length = 0;
+        return kNoData;
+    }
     TakeManagers();
     int r = BuildSettingCommands(customize_, switches_, blocks_, built_);
     *length = static_cast<int>(built_.size());

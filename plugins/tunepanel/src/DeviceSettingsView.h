@@ -61,6 +61,9 @@ public:
     int NotifyPageShown() override;
 
     // Own operations, in this order.
+    // The functions that build, write or store the images take them from the plug-in data
+    // store when the page has not loaded them yet, and answer -6000 when the store holds no
+    // usable blocks.
     // Writes the print-start-position command: 1, -9995 unknown position, -6001 write failed.
     virtual int WriteStartPosition();
     // Builds the setting commands and writes them in one transfer: 1, the build's result,
@@ -102,7 +105,14 @@ private:
     // Takes the two engine managers unless held; true when both are held.
     bool TakeManagers();
     void ReleaseManagers();
-    void LoadBlocks();
+    // Loads both blocks from the plug-in data store into the current images; true when the
+    // store holds both as blocks that were written at least once.
+    bool LoadBlocks();
+    // The images to work from: the ones loaded last, else the store's now; false when the
+    // store holds no usable blocks.
+    bool HaveBlocks();
+    // Reloads both blocks, makes them the reference images and shows them.
+    void ShowStoredValues();
     void ShowValues();
     void ShowMarginTexts();
     void ShowMicrTexts();
@@ -112,6 +122,11 @@ private:
     std::wstring ComboText(const CExComboBox& combo) const;
 
     DeviceSettingsBlocks blocks_;
+    // The images hold the store's blocks. Until then (the page is made before the host
+    // registers its blocks) nothing may be built, written or stored from them.
+    bool blocksLoaded_ = false;
+    // The controls have shown loaded images, so their values are the user's to collect.
+    bool controlsShowBlocks_ = false;
     std::vector<uint8_t> built_;
     ICustomizeValueManager* customize_ = nullptr;
     IMemorySwitchManager* switches_ = nullptr;

@@ -5,6 +5,7 @@
 #include "exportlayer/FunctionCodes.h"
 #include "services/HostDataBlock.h"
 #include "services/IPluginDataMgr.h"
+#include "services/PluginDataDefaults.h"
 
 #include <vector>
 
@@ -44,7 +45,7 @@ int CDeviceSettingsViewCtrl::SetDefaultPluginData(uint32_t)
 
     std::vector<uint8_t> settings(kSettingsBlockSize, 0);
     GetPluginDataHeader(reinterpret_cast<PluginDataHeader*>(settings.data()));
-    FillDefaultSettingsBlock(settings.data());
+    FillDefaultPluginData(kSettingsBlockId, settings.data());
     int r = store->SetData(kSettingsBlockId, settings.data(), kSettingsBlockSize);
 
     if (store->FindIndex(kSwitchBlockId) == -1) {
@@ -53,7 +54,7 @@ int CDeviceSettingsViewCtrl::SetDefaultPluginData(uint32_t)
         std::vector<uint8_t> switches(kSwitchBlockSize, 0);
         MakePluginDataHeader(reinterpret_cast<PluginDataHeader*>(switches.data()), kSwitchBlockId,
                              PLUGIN_DATA_VERSION, kSwitchBlockSize);
-        FillDefaultSwitchBlock(switches.data());
+        FillDefaultPluginData(kSwitchBlockId, switches.data());
         r = store->SetData(kSwitchBlockId, switches.data(), kSwitchBlockSize);
     }
     return r;

@@ -4,6 +4,7 @@
 #include "CModelInfoManager.h"
 #include "CVQCEx.h"
 #include "EngineManager.h"
+#include "ExpectedCommands.h"
 #include "pageframework/BatchSaveView.h"
 #include "pageframework/BatchSaveViewCtrl.h"
 #include "pageframework/PageClock.h"
@@ -17,7 +18,9 @@
 #include <cstring>
 #include <memory>
 
-using Bytes = std::vector<uint8_t>;
+using tunepaneltest::Bytes;
+using tunepaneltest::SettingCommands;
+using tunepaneltest::StartPositionCommand;
 
 namespace {
 
@@ -62,88 +65,161 @@ int32_t Field(const std::vector<uint8_t>& block, uint32_t offset)
     return v;
 }
 
-} // namespace
-
-TEST(TunepanelBatchSave, TheJobWritesTheStartPositionThenTheSettingsInOneWriteInsideTheMode)
+void SetField(std::vector<uint8_t>& block, uint32_t offset, int32_t value)
 {
-    vqtest::CommSandbox sandbox;
-    sandbox.WriteIni("[Device]\r\nOfflineMs=300\r\n");
-    sandbox.SetState("cv.118=5120\ncv.128=3000\npsp=0\nmsw.1=00000000\nmsw.8=00000000\n");
-    QuickClock clock;
-    std::unique_ptr<CVQCEx> comm(new CVQCEx());
-    ASSERT_EQ(0u, comm->Open(0));
-    ASSERT_EQ(0u, comm->Functions().VQC_Initialize());
-    CEngineManager registry;
-    registry.SetEngineFolder(BinFolder());
-    registry.SetInitArg(comm->CommEx());
-    CModelInfoManager model;
-    model.SetModelFolder(BinFolder() + L"\\");
-    ASSERT_TRUE(model.SelectModel(L"VQ-K710-HX"));
+    std::memcpy(block.data() + offset, &value, 4);
+}
 
-    plugintest::PluginHost host;
-    HostDataBlock* block = host.Block();
-    block->comm = comm.get();
-    block->engineManager = &registry;
-    block->interfaceType = 3;
-    ASSERT_EQ(0u, comm->Functions().VQC_GetPort(&block->port));
-    host.frame.services[REQ_ENGINE_MANAGER] = static_cast<IEngineManager*>(&registry);
-    host.frame.services[REQ_MODEL_INFO] = static_cast<IModelInfo*>(&model);
-
+// The program's side of a batch save: the simulated device behind VQComm.dll, the real engine
+// libraries, Tunepanel.dll loaded and initialised, then its blocks registered as the tree menu
+// registers them once every plug-in is loaded, and the batch-save page that runs the job.
+class TunepanelBatchSave : public ::testing::Test {
+protected:
+    void SetUp() override
     {
-        plugintest::PluginLibrary lib(L"Tunepanel.dll");
+        sandbox.WriteIni("[Device]\r\nOfflineMs=300\r\n");
+        sandbox.SetState("cv.118=5120\ncv.128=3000\npsp=0\nmsw.1=00000000\nmsw.8=00000000\n");
+        ASSERT_EQ(0u, comm->Open(0));
+        ASSERT_EQ(0u, comm->Functions().VQC_Initialize());
+        registry.SetEngineFolder(BinFolder());
+        registry.SetInitArg(comm->CommEx());
+        model.SetModelFolder(BinFolder() + L"\\");
+        ASSERT_TRUE(model.SelectModel(L"VQ-K710-HX"));
+
+        HostDataBlock* block = host.Block();
+        block->comm = comm.get();
+        block->engineManager = &registry;
+        block->interfaceType = 3;
+        ASSERT_EQ(0u, comm->Functions().VQC_GetPort(&block->port));
+        host.frame.services[REQ_ENGINE_MANAGER] = static_cast<IEngineManager*>(&registry);
+        host.frame.services[REQ_MODEL_INFO] = static_cast<IModelInfo*>(&model);
+
         ASSERT_TRUE(lib.Bound());
         ASSERT_EQ(0, lib.Initialize(host.frame.Handle(), host.frame.PageArea(), block));
+        initialised = true;
         PluginDataInfo info{};
         lib.GetPluginInfo(&info);
         const PluginDataRecord record{info.id, info.version, 0, info.size};
         host.pluginData.AddData(&record);
         lib.SetDefaltDataToPluginDataMgr(info.id);
-        ASSERT_EQ(1, lib.ReadPrinterSettings());
 
-        // The user's edits, kept in the store as leaving the page keeps them.
-        std::vector<uint8_t>& settings = host.pluginData.blocks[0x1000D];
-        int32_t hour = 6, minute = 45, position = 5, power = 36000;
-        std::memcpy(settings.data() + 76, &hour, 4);
-        std::memcpy(settings.data() + 80, &minute, 4);
-        std::memcpy(settings.data() + 188, &position, 4);
-        std::memcpy(settings.data() + 272, &power, 4);
-        int32_t on = 1;
-        std::memcpy(host.pluginData.blocks[0x1000B].data() + 56, &on, 4);
-        ASSERT_EQ(1, lib.CallFunction(49, nullptr));
-
-        CBatchSaveViewCtrl saveCtrl;
         ASSERT_EQ(0, saveCtrl.InitializeViews(host.frame.Handle(), host.frame.PageArea(), block));
-        auto* savePage = static_cast<CBatchSaveView*>(saveCtrl.CurrentView());
+        savePage = static_cast<CBatchSaveView*>(saveCtrl.CurrentView());
+    }
+    void TearDown() override
+    {
+        saveCtrl.DestroyViews();
+        if (initialised)
+            lib.Finalize();
+        comm->Close();
+    }
+
+    // Runs the whole batch save; its result.
+    int BatchSave()
+    {
         OneItem items(lib.CallFunction);
         sandbox.ClearWireLog();
-        EXPECT_EQ(1, savePage->StartBatchSave(&items));
-        EXPECT_EQ(1, host.frame.runRequests);
-
-        std::vector<vqtest::WireEntry> writes = vqtest::Named(sandbox.ReadWireLog(), "VQC_Write");
-        ASSERT_GE(writes.size(), 4u);
-        EXPECT_EQ((Bytes{0x1D, 0x28, 0x7A, 0x02, 0x00, 0xD2, 0x05}), writes[0].written);
-        EXPECT_EQ((Bytes{0x1D, 0x28, 0x45, 0x03, 0x00, 0x01, 'I', 'N'}), writes[1].written);
-        Bytes expected = {0x1D, 0x28, 0x45, 0x04, 0x00, 0x05, 118, 45, 6};
-        const int areas[8] = {0, 360, 0, 1523, 0, 360, 0, 1523};
-        for (int n = 120; n <= 127; ++n)
-            expected.insert(expected.end(), {0x1D, 0x28, 0x45, 0x04, 0x00, 0x05, uint8_t(n),
-                                             uint8_t(areas[n - 120] & 0xFF), uint8_t(areas[n - 120] >> 8)});
-        expected.insert(expected.end(), {0x1D, 0x28, 0x45, 0x04, 0x00, 0x05, 128, 0xA0, 0x8C});
-        expected.insert(expected.end(), {0x1D, 0x28, 0x45, 0x04, 0x00, 0x61, 1, 0, 0});
-        expected.insert(expected.end(), {0x1D, 0x28, 0x45, 0x04, 0x00, 0x61, 2, 0, 0});
-        expected.insert(expected.end(), {0x1D, 0x28, 0x45, 0x13, 0x00, 0x03, 1, '2', '2', '2', '1', '2', '2', '2', '0',
-                                         8, '2', '2', '2', '2', '2', '2', '2', '0'});
-        EXPECT_EQ(expected, writes[2].written) << "every setting command in one Write";
-        EXPECT_EQ((Bytes{0x1D, 0x28, 0x45, 0x04, 0x00, 0x02, 'O', 'U', 'T'}), writes[3].written);
-
-        EXPECT_EQ("1581", sandbox.StateValue("cv.118"));  // 06:45
-        EXPECT_EQ("36000", sandbox.StateValue("cv.128"));
-        EXPECT_EQ("5", sandbox.StateValue("psp"));
-        EXPECT_EQ("00010000", sandbox.StateValue("msw.1"));
-        EXPECT_EQ(5, Field(host.pluginData.blocks[0x1000D], 188));
-
-        saveCtrl.DestroyViews();
-        lib.Finalize();
+        return savePage->StartBatchSave(&items);
     }
-    comm->Close();
+    std::vector<vqtest::WireEntry> Writes() { return vqtest::Named(sandbox.ReadWireLog(), "VQC_Write"); }
+    std::vector<uint8_t>& Settings() { return host.pluginData.blocks[0x1000D]; }
+    std::vector<uint8_t>& Switches() { return host.pluginData.blocks[0x1000B]; }
+
+    vqtest::CommSandbox sandbox;
+    QuickClock clock;
+    std::unique_ptr<CVQCEx> comm{new CVQCEx()};
+    CEngineManager registry;
+    CModelInfoManager model;
+    plugintest::PluginHost host;
+    plugintest::PluginLibrary lib{L"Tunepanel.dll"};
+    bool initialised = false;
+    CBatchSaveViewCtrl saveCtrl;
+    CBatchSaveView* savePage = nullptr;
+};
+
+} // namespace
+
+TEST_F(TunepanelBatchSave, TheJobWritesTheStartPositionThenTheSettingsInOneWriteInsideTheMode)
+{
+    ASSERT_EQ(1, lib.ReadPrinterSettings());
+    // The user's edits, kept in the store as leaving the page keeps them.
+    SetField(Settings(), 76, 6);
+    SetField(Settings(), 80, 45);
+    SetField(Settings(), 188, 5);
+    SetField(Settings(), 272, 36000);
+    SetField(Switches(), 56, 1);
+    ASSERT_EQ(1, lib.CallFunction(49, nullptr));
+
+    EXPECT_EQ(1, BatchSave());
+    EXPECT_EQ(1, host.frame.runRequests);
+    std::vector<vqtest::WireEntry> writes = Writes();
+    ASSERT_GE(writes.size(), 4u);
+    EXPECT_EQ(StartPositionCommand(5), writes[0].written);
+    EXPECT_EQ((Bytes{0x1D, 0x28, 0x45, 0x03, 0x00, 0x01, 'I', 'N'}), writes[1].written);
+    EXPECT_EQ(SettingCommands(6, 45, 36000, {'2', '2', '2', '1', '2', '2', '2', '0'},
+                              {'2', '2', '2', '2', '2', '2', '2', '0'}),
+              writes[2].written)
+        << "every setting command in one Write";
+    EXPECT_EQ((Bytes{0x1D, 0x28, 0x45, 0x04, 0x00, 0x02, 'O', 'U', 'T'}), writes[3].written);
+
+    EXPECT_EQ("1581", sandbox.StateValue("cv.118"));  // 06:45
+    EXPECT_EQ("36000", sandbox.StateValue("cv.128"));
+    EXPECT_EQ("5", sandbox.StateValue("psp"));
+    EXPECT_EQ("00010000", sandbox.StateValue("msw.1"));
+    EXPECT_EQ(5, Field(Settings(), 188));
+}
+
+// The page is made before the host registers its blocks, and a batch save may reach it before
+// it was ever shown or read the device: it works from the stored blocks all the same.
+TEST_F(TunepanelBatchSave, APageNeverShownSavesTheStoredValues)
+{
+    // The values of the last session, as the per-printer setting file gives them back.
+    SetField(Settings(), 76, 6);
+    SetField(Settings(), 80, 45);
+    SetField(Settings(), 188, 3);
+    SetField(Settings(), 272, 36000);
+    SetField(Switches(), 40, 1);
+    SetField(Switches(), 140, 1);
+    const std::vector<uint8_t> settingsBefore = Settings(), switchesBefore = Switches();
+
+    EXPECT_EQ(1, BatchSave());
+    std::vector<vqtest::WireEntry> writes = Writes();
+    ASSERT_GE(writes.size(), 4u);
+    EXPECT_EQ(StartPositionCommand(3), writes[0].written);
+    EXPECT_EQ(SettingCommands(6, 45, 36000, {'2', '2', '2', '0', '2', '2', '2', '1'},
+                              {'2', '2', '2', '2', '2', '2', '2', '1'}),
+              writes[2].written);
+    EXPECT_EQ("3", sandbox.StateValue("psp"));
+    EXPECT_EQ("1581", sandbox.StateValue("cv.118"));
+    EXPECT_EQ("360", sandbox.StateValue("cv.121"));
+    EXPECT_EQ("1523", sandbox.StateValue("cv.127"));
+
+    // Both blocks are still whole: header, size and values.
+    EXPECT_EQ(settingsBefore, Settings());
+    EXPECT_EQ(switchesBefore, Switches());
+    EXPECT_EQ(int32_t(0x00444E50), Field(Settings(), 0));
+    EXPECT_EQ(0x1000D, Field(Settings(), 4));
+    EXPECT_EQ(304, Field(Settings(), 12));
+    EXPECT_EQ(0x1000B, Field(Switches(), 4));
+    EXPECT_EQ(196, Field(Switches(), 12));
+}
+
+// Blocks registered but never written hold nothing to save: the save stops before the device
+// is touched, and the store keeps what it had.
+TEST_F(TunepanelBatchSave, WithoutStoredBlocksNothingIsWritten)
+{
+    host.pluginData.blocks.erase(0x1000D);
+    const PluginDataRecord record{0x1000D, 0x10000, 0, 304};
+    host.pluginData.AddData(&record);
+    const std::vector<uint8_t> registered = Settings();
+
+    EXPECT_EQ(-6000, BatchSave());
+    EXPECT_TRUE(Writes().empty());
+    EXPECT_EQ(registered, Settings());
+    int length = -1;
+    EXPECT_EQ(-6000, lib.CallFunction(20, &length));
+    EXPECT_EQ(0, length);
+    EXPECT_EQ(-6000, lib.CallFunction(23, &length));
+    EXPECT_EQ(-6000, lib.CallFunction(48, nullptr));
+    EXPECT_EQ(registered, Settings());
 }

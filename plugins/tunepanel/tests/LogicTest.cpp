@@ -21,13 +21,6 @@ using Bytes = std::vector<uint8_t>;
 
 namespace {
 
-int32_t At(const uint8_t* block, uint32_t offset)
-{
-    int32_t v;
-    std::memcpy(&v, block + offset, 4);
-    return v;
-}
-
 // The real Tailorcore.dll and Dipcore.dll of the program folder, without a device.
 class RealEngines : public ::testing::Test {
 protected:
@@ -58,33 +51,6 @@ protected:
 };
 
 } // namespace
-
-TEST(DeviceSettingsBlocks, DefaultsOfBothBlocks)
-{
-    uint8_t settings[kSettingsBlockSize];
-    std::memset(settings, 0x55, sizeof settings);
-    FillDefaultSettingsBlock(settings);
-    const struct { uint32_t offset; int32_t value; } expected[] = {
-        {32, 6}, {36, 2}, {40, 100}, {44, 13}, {56, 6}, {60, 0}, {72, 0}, {76, 20}, {80, 0}, {84, 0}, {88, 360},
-        {96, 1523}, {104, 360}, {112, 1523}, {168, 1000}, {188, 0}, {256, 1}, {272, 3000}, {296, 0}};
-    for (const auto& e : expected)
-        EXPECT_EQ(e.value, At(settings, e.offset)) << "offset " << e.offset;
-    for (int i = 192; i < 256; ++i)
-        EXPECT_EQ(2, settings[i]) << "byte " << i;
-    // Bytes it does not name keep the caller's.
-    EXPECT_EQ(0x55555555, At(settings, 116));
-    EXPECT_EQ(0x55555555, At(settings, 276));
-
-    uint8_t switches[kSwitchBlockSize];
-    std::memset(switches, 0x55, sizeof switches);
-    FillDefaultSwitchBlock(switches);
-    EXPECT_EQ(6, At(switches, 32));
-    for (uint32_t one : {64u, 68u, 88u, 176u})
-        EXPECT_EQ(1, At(switches, one)) << one;
-    for (uint32_t zero : {uint32_t(OFS_LINE_POWER_INFO), uint32_t(OFS_AUTO_LINE_FEED), uint32_t(OFS_REMOTE_WAKEUP), 192u})
-        EXPECT_EQ(0, At(switches, zero)) << zero;
-    EXPECT_EQ(0x55555555, At(switches, 60));
-}
 
 TEST(DeviceSettingsBlocks, ModifiedWhenAnyByteOfEitherImageDiffers)
 {

@@ -219,6 +219,15 @@ TEST_F(TunepanelPlugin, DescribesItsBlockAndWritesBothDefaultBlocks)
     EXPECT_EQ(0, lib->CheckMenuState());
 }
 
+// The page is made when the library loads, while another page may be current: only showing
+// it switches the batch-save button on.
+TEST_F(TunepanelPlugin, OnlyShowingThePageSwitchesTheSaveButtonOn)
+{
+    EXPECT_TRUE(host.frame.enableSave.empty());
+    ASSERT_EQ(1, lib->ChangeMenuState(2));
+    EXPECT_EQ((std::vector<WPARAM>{1}), host.frame.enableSave);
+}
+
 TEST_F(TunepanelPlugin, ReadsTheDeviceAndShowsItsValues)
 {
     sandbox.SetState("cv.118=5947\ncv.120=90\ncv.122=180\ncv.124=36\ncv.126=0\ncv.128=6000\n"

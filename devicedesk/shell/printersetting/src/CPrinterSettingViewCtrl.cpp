@@ -1,8 +1,8 @@
 #include "printersetting/CPrinterSettingViewCtrl.h"
 
 #include "printersetting/CPrinterSettingView.h"
-#include "printersetting/PluginDataDefaults.h"
 #include "printersetting/PrinterSettingData.h"
+#include "services/PluginDataDefaults.h"
 
 #include <cstring>
 #include <vector>

@@ -1,7 +1,9 @@
 #pragma once
 // The default contents of every plug-in data block id the host and the plug-ins share
-// (0x10001 to 0x10012). The caller writes the header and passes a zero-filled block large
-// enough for the id; bytes the defaults do not name keep the caller's values.
+// (0x10001 to 0x10012): the one table behind the host's printer-setting page, the
+// device-information page and the device-settings page. The caller writes the header and
+// passes a zero-filled block large enough for the id; bytes the defaults do not name keep the
+// caller's values.
 #include <cstdint>
 
 enum : int {

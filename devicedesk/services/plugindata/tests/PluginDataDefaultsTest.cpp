@@ -1,6 +1,5 @@
 // The default contents of the shared plug-in data blocks.
-#include "printersetting/PluginDataDefaults.h"
-#include "printersetting/PrinterSettingData.h"
+#include "services/PluginDataDefaults.h"
 
 #include <gtest/gtest.h>
 
@@ -50,12 +49,13 @@ TEST(PluginDataDefaults, NamedInt32Fields)
         {0x10005, 32, 6}, {0x10005, 40, 100}, {0x10005, 44, 13}, {0x10005, 76, 20}, {0x10005, 96, 1523},
         {0x10005, 104, 360}, {0x10005, 112, 1523}, {0x10005, 168, 1000}, {0x10005, 180, 1},
         {0x10005, 256, 1}, {0x10005, 272, 3000}, {0x10005, 296, 0},
-        {0x1000D, 32, 6}, {0x1000D, 272, 3000},
+        {0x1000D, 32, 6}, {0x1000D, 76, 20}, {0x1000D, 88, 360}, {0x1000D, 96, 1523}, {0x1000D, 188, 0},
+        {0x1000D, 272, 3000},
         {0x10006, 48, 0}, {0x10006, 52, 255}, {0x10006, 56, 0},
         {0x10007, 48, 1}, {0x10007, 56, 1}, {0x10007, 60, 1}, {0x10007, 64, 0},
         {0x1000A, 60, 0},
         {0x1000B, 32, 6}, {0x1000B, 64, 1}, {0x1000B, 68, 1}, {0x1000B, 88, 1}, {0x1000B, 176, 1},
-        {0x1000B, 36, 0}, {0x1000B, 192, 0},
+        {0x1000B, 36, 0}, {0x1000B, 40, 0}, {0x1000B, 56, 0}, {0x1000B, 140, 0}, {0x1000B, 192, 0},
         {0x1000C, 36, 0},
         {0x10011, 36, 0},
         {0x10012, 32, 0}, {0x10012, 128, 9600}, {0x10012, 132, 8}, {0x10012, 136, 0},
@@ -82,11 +82,14 @@ TEST(PluginDataDefaults, BytesAndPairs)
     EXPECT_EQ(0, comm[321]);
     EXPECT_EQ(0xAA, comm[322]);
 
-    std::vector<uint8_t> settings = Filled(0x10005, 0xAA, &r);
-    EXPECT_EQ(2, settings[192]);
-    EXPECT_EQ(2, settings[255]);
-    EXPECT_EQ(0xAA, settings[116]);  // not named: kept
-    EXPECT_EQ(0xAA, settings[276]);
+    for (uint32_t id : {0x10005u, 0x1000Du}) {
+        std::vector<uint8_t> settings = Filled(id, 0xAA, &r);
+        EXPECT_EQ(2, settings[192]);
+        EXPECT_EQ(2, settings[255]);
+        EXPECT_EQ(0xAA, settings[116]);  // not named: kept
+        EXPECT_EQ(0xAA, settings[276]);
+    }
+    EXPECT_EQ(0xAA, Filled(0x1000B, 0xAA, &r)[60]);
 
     std::vector<uint8_t> pairs = Filled(0x1000A, 0xAA, &r);
     const uint16_t want[] = {0, 0xFFFF, 1, 1, 1, 1, 2, 1, 1, 2, 0xFFFF, 4, 1};

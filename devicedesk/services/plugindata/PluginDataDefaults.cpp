@@ -1,4 +1,4 @@
-#include "printersetting/PluginDataDefaults.h"
+#include "services/PluginDataDefaults.h"
 
 #include <cstring>
 #include <initializer_list>
