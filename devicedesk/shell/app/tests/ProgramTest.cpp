@@ -365,3 +365,99 @@ TEST_F(ProgramTest, SaveFileModeStartsWithoutAPort)
     }
     EXPECT_TRUE(listed);
 }
+
+namespace {
+
+const wchar_t kJobDialogTitle[] = L"Communicating with the printer";
+
+// How a user or another program asks the main window to close.
+enum class CloseRoute { Message, SystemMenu, AltF4 };
+
+void AskToClose(HWND frame, CloseRoute route)
+{
+    switch (route) {
+    case CloseRoute::Message:
+        ::PostMessageW(frame, WM_CLOSE, 0, 0);
+        break;
+    case CloseRoute::SystemMenu:
+        ::PostMessageW(frame, WM_SYSCOMMAND, SC_CLOSE, 0);
+        break;
+    case CloseRoute::AltF4:
+        // The context code (bit 29) says Alt is down.
+        ::PostMessageW(frame, WM_SYSKEYDOWN, VK_F4, (1 << 29) | 1);
+        break;
+    }
+}
+
+}  // namespace
+
+TEST_F(ProgramTest, ClosingWhileAJobRunsWaitsForTheJob)
+{
+    // Every reply comes late, so the job that rereads the printer runs for a while.
+    sandbox_.WriteIni("[Port1]\r\nKind=USB\r\nName=USB001\r\nPath=USB001\r\nReplyDelayMs=100\r\n");
+    for (CloseRoute route : {CloseRoute::Message, CloseRoute::SystemMenu, CloseRoute::AltF4}) {
+        SCOPED_TRACE(static_cast<int>(route));
+        testkit::Program program;
+        ASSERT_TRUE(program.Start(BinFile(L"Devicedesk.exe"), L"/mR /rUSB001 /bM"));
+        HWND frame = testkit::WaitForWindow(kFrameClass, kTitle, program.ProcessId(), 30000);
+        ASSERT_NE(nullptr, frame);
+        // Let start-up's own exchanges end before the job starts.
+        ASSERT_EQ(nullptr, testkit::WaitForWindow(L"#32770", kJobDialogTitle, program.ProcessId(), 1000));
+
+        ::PostMessageW(frame, 0x4CA, 0, 0);  // reread the printer: a job
+        HWND job = testkit::WaitForWindow(L"#32770", kJobDialogTitle, program.ProcessId(), 20000);
+        ASSERT_NE(nullptr, job);
+        AskToClose(frame, route);
+
+        // The window stays while the job runs and goes once it has ended; nothing crashes.
+        bool frameGoneDuringJob = false;
+        DWORD code = 0;
+        while (!program.Wait(50, &code)) {
+            if (::IsWindow(job) && !::IsWindow(frame))
+                frameGoneDuringJob = true;
+        }
+        EXPECT_FALSE(frameGoneDuringJob);
+        EXPECT_EQ(1u, code) << std::hex << code;
+        EXPECT_FALSE(::IsWindow(frame));
+    }
+}
+
+// The printer-driver modes (m WDR5, m WDR5_LOGO) offer the driver's printer queues, which
+// this machine has none of; their menu files are chosen like the others.
+TEST_F(ProgramTest, MenuFileOfEachStartMode)
+{
+    struct Case {
+        const wchar_t* arguments;
+        bool printerDialog;
+        std::vector<std::wstring> tree;
+    };
+    const std::vector<std::wstring> normal = {L"Information", L"Printer Information", L"Settings",
+                                              L"Printer Settings", L"Maintenance", L"Operation Check"};
+    // The web-configuration page offers itself only on a network port: none of these.
+    const std::vector<Case> cases = {
+        {L"/bM", true, normal},
+        {L"/bM /mL", true, {L"Information", L"Printer Information", L"Maintenance", L"Operation Check"}},
+        {L"/bM /mS", true, {L"Information", L"Printer Information", L"Settings", L"Printer Settings"}},
+        {L"/bM /mR /rUSB001", false, normal},
+        {L"/bM /mF /nMDevice", false, {L"Settings", L"Printer Settings"}},
+        {L"/bM /mCTEXT", true, {L"Information", L"Printer Information"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.arguments, c.arguments + std::wcslen(c.arguments)));
+        testkit::Program program;
+        ASSERT_TRUE(program.Start(BinFile(L"Devicedesk.exe"), c.arguments));
+        if (c.printerDialog) {
+            HWND dialog = testkit::WaitForWindow(L"#32770", kTitle, program.ProcessId(), 30000);
+            ASSERT_NE(nullptr, dialog);
+            ::Sleep(300);
+            ASSERT_TRUE(testkit::ClickChildButton(dialog, IDOK));
+        }
+        HWND frame = testkit::WaitForWindow(kFrameClass, nullptr, program.ProcessId(), 30000);
+        ASSERT_NE(nullptr, frame);
+        HWND tree = FindDescendantOfClass(frame, WC_TREEVIEWW);
+        ASSERT_NE(nullptr, tree);
+        EXPECT_EQ(c.tree, RemoteTreeTexts(tree));
+        ::PostMessageW(frame, WM_CLOSE, 0, 0);
+        ASSERT_TRUE(program.Wait(20000));
+    }
+}

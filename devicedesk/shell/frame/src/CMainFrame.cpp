@@ -78,8 +78,11 @@ bool CMainFrame::CreateFrame()
     // The panes' first update, in window order.
     if (status_)
         status_->InitialUpdate();
-    if (menu_ && IsWindow())
-        menu_->BuildMenu(this, Handle(), PageArea(), context_.host, appInfo_);
+    if (menu_ && IsWindow()) {
+        auto* commandLine = Request<ICommandLineInfo>(REQ_COMMAND_LINE);
+        int mode = commandLine ? commandLine->GetMode() : START_MODE_NORMAL;
+        menu_->BuildMenu(this, Handle(), PageArea(), context_.host, appInfo_, mode);
+    }
     if (batchSave_ && IsWindow())
         batchSave_->InitialUpdate();
     return IsWindow();
@@ -248,11 +251,35 @@ LRESULT CMainFrame::RunCommDialog(WPARAM wp, LPARAM lp)
     StartStatusReports();
     if (menu_)
         menu_->SetBusy(false);
+    ResumeHeldClose();
     return 0;
+}
+
+bool CMainFrame::MustHoldClose() const
+{
+    // While a job's dialog runs, its worker calls into the plug-ins and the item list that
+    // closing frees. A disabled frame means a modal window of some page or pane runs its loop
+    // on this thread: the code that opened it is still on the stack.
+    return comm_.HasDialog() || !IsEnabled();
+}
+
+void CMainFrame::ResumeHeldClose()
+{
+    // Posted, so that the close runs once the job's caller has returned to the message loop.
+    // Should another job or modal window have started by then, the close is held again.
+    if (closeHeld_ && !MustHoldClose()) {
+        closeHeld_ = false;
+        Post(WM_CLOSE);
+    }
 }
 
 void CMainFrame::OnClose()
 {
+    if (MustHoldClose()) {
+        closeHeld_ = true;
+        return;
+    }
+    closeHeld_ = false;
     auto* commandLine = Request<ICommandLineInfo>(REQ_COMMAND_LINE);
     auto* appInfo = Request<IAppInfo>(REQ_APP_INFO);
     if (!menu_ || !menu_->IsWindow()) {
@@ -362,6 +389,10 @@ LRESULT CMainFrame::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
             r->bottom = r->top + 640;
         break;
     }
+    case WM_ENABLE:
+        if (wp)
+            ResumeHeldClose();
+        break;
     case WM_SYSCOMMAND:
         if ((wp & 0xFFF0) == ID_APP_ABOUT) {
             CAboutDlg about;

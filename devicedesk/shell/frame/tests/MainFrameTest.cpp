@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <commctrl.h>
+
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <thread>
@@ -111,6 +114,11 @@ protected:
         while (std::getline(in, line))
             lines.push_back(line);
         return lines;
+    }
+    std::vector<std::string> CallsSince(size_t first) const
+    {
+        std::vector<std::string> all = Calls();
+        return std::vector<std::string>(all.begin() + std::min(first, all.size()), all.end());
     }
     bool Called(const std::string& line) const
     {
@@ -284,4 +292,228 @@ TEST_F(MainFrameTest, SystemCommandOpensTheAboutBox)
     ::CloseHandle(answer);
     ASSERT_NE(nullptr, close.found);
     EXPECT_FALSE(::IsWindow(close.found));
+}
+
+namespace {
+
+// The tree's nodes of the test menu: the heading (ITEMID 1) and its two pages (2, 9).
+struct MenuNodes {
+    HTREEITEM heading;
+    HTREEITEM pageA;
+    HTREEITEM pageB;
+};
+
+MenuNodes NodesOf(HWND tree)
+{
+    MenuNodes n;
+    n.heading = reinterpret_cast<HTREEITEM>(::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
+    n.pageA = reinterpret_cast<HTREEITEM>(
+        ::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(n.heading)));
+    n.pageB = reinterpret_cast<HTREEITEM>(
+        ::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(n.pageA)));
+    return n;
+}
+
+void Select(HWND tree, HTREEITEM node)
+{
+    ::SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(node));
+    testkit::Pump();
+}
+
+HTREEITEM Caret(HWND tree)
+{
+    return reinterpret_cast<HTREEITEM>(::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
+}
+
+bool IsExpanded(HWND tree, HTREEITEM node)
+{
+    return (::SendMessageW(tree, TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(node), TVIS_EXPANDED) & TVIS_EXPANDED) != 0;
+}
+
+// A left click on the middle of a node's row, as the mouse gives it.
+void PostClick(HWND tree, HTREEITEM node)
+{
+    RECT r = {};
+    *reinterpret_cast<HTREEITEM*>(&r) = node;
+    ::SendMessageW(tree, TVM_GETITEMRECT, FALSE, reinterpret_cast<LPARAM>(&r));
+    LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    ::PostMessageW(tree, WM_MOUSEMOVE, 0, at);
+    ::PostMessageW(tree, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    ::PostMessageW(tree, WM_LBUTTONUP, 0, at);
+}
+
+int CurrentItemId(CMainFrame& frame)
+{
+    CMenuItem* item = frame.Menu()->CurrentItem();
+    return item ? item->itemId : -1;
+}
+
+}  // namespace
+
+TEST_F(MainFrameTest, TreeMenuSwitchesPagesUnlessAPageRefuses)
+{
+    Start(0);
+    HWND tree = frame_->Menu()->Handle();
+    MenuNodes nodes = NodesOf(tree);
+    ASSERT_EQ(2, CurrentItemId(*frame_));
+
+    Select(tree, nodes.pageB);
+    EXPECT_EQ(9, CurrentItemId(*frame_));
+    EXPECT_EQ((std::vector<std::string>{"FakePageA ChangeMenuState 1", "FakePageB CheckMenuState 0",
+                                        "FakePageB ChangeMenuState 2"}),
+              CallsSince(Calls().size() - 3));
+
+    // The shown page refuses to leave: it stays current and selected.
+    std::wstring refuse = folder_.WriteFile(L"refuse", "1");
+    ::SetEnvironmentVariableW(L"FAKE_PLUGIN_REFUSE_LEAVE", refuse.c_str());
+    size_t before = Calls().size();
+    Select(tree, nodes.pageA);
+    EXPECT_EQ(9, CurrentItemId(*frame_));
+    EXPECT_EQ(nodes.pageB, Caret(tree));
+    EXPECT_EQ((std::vector<std::string>{"FakePageB ChangeMenuState 1"}),
+              CallsSince(before));
+    ::SetEnvironmentVariableW(L"FAKE_PLUGIN_REFUSE_LEAVE", nullptr);
+
+    // The new page refuses in its check: the old one, which had left, shows again.
+    ::SetEnvironmentVariableW(L"FAKE_PLUGIN_REFUSE_CHECK", refuse.c_str());
+    before = Calls().size();
+    Select(tree, nodes.pageA);
+    ::SetEnvironmentVariableW(L"FAKE_PLUGIN_REFUSE_CHECK", nullptr);
+    EXPECT_EQ(9, CurrentItemId(*frame_));
+    EXPECT_EQ(nodes.pageB, Caret(tree));
+    EXPECT_EQ((std::vector<std::string>{"FakePageB ChangeMenuState 1", "FakePageA CheckMenuState 0",
+                                        "FakePageB ChangeMenuState 2"}),
+              CallsSince(before));
+}
+
+TEST_F(MainFrameTest, SelectingTheHeadingOfTheCurrentPageClosesAndOpensIt)
+{
+    Start(0);
+    HWND tree = frame_->Menu()->Handle();
+    MenuNodes nodes = NodesOf(tree);
+    ASSERT_TRUE(IsExpanded(tree, nodes.heading));  // opened to show the first page
+    size_t before = Calls().size();
+
+    Select(tree, nodes.heading);
+    EXPECT_FALSE(IsExpanded(tree, nodes.heading));
+    EXPECT_EQ(2, CurrentItemId(*frame_));
+
+    Select(tree, nodes.heading);
+    EXPECT_TRUE(IsExpanded(tree, nodes.heading));
+    EXPECT_EQ(nodes.pageA, Caret(tree));
+    EXPECT_EQ(2, CurrentItemId(*frame_));
+    EXPECT_EQ(before, Calls().size());  // the page was neither left nor shown again
+}
+
+namespace {
+
+// The test's side of a job: while the frame's dialog runs, clicks on the tree's second page
+// and, once they are handled, notes the current item and lets the worker end.
+struct ClickDuringJob {
+    CMainFrame* frame;
+    HWND tree;
+    HTREEITEM target;
+    HANDLE done;
+    int ticks = 0;
+    int currentAfterClick = -1;
+};
+ClickDuringJob* g_click = nullptr;
+
+void CALLBACK ClickTimer(HWND, UINT, UINT_PTR, DWORD)
+{
+    ClickDuringJob& c = *g_click;
+    if (++c.ticks == 1) {
+        PostClick(c.tree, c.target);
+    } else if (c.ticks == 2) {  // a timer comes only once the queue is empty: the clicks are handled
+        c.currentAfterClick = CurrentItemId(*c.frame);
+        ::SetEvent(c.done);
+    }
+}
+
+DWORD WINAPI JobUntilSet(LPVOID event)
+{
+    ::WaitForSingleObject(static_cast<HANDLE>(event), 20000);
+    return 1;
+}
+
+}  // namespace
+
+TEST_F(MainFrameTest, TreeClicksAreIgnoredWhileAJobRuns)
+{
+    Start(0);
+    HWND tree = frame_->Menu()->Handle();
+    MenuNodes nodes = NodesOf(tree);
+    ClickDuringJob click{frame_.get(), tree, nodes.pageB, ::CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+    g_click = &click;
+    HWND dialog = reinterpret_cast<HWND>(::SendMessageW(Frame(), 0x464, 0, 0));
+    ASSERT_NE(nullptr, dialog);
+    HANDLE thread = ::CreateThread(nullptr, 0, JobUntilSet, click.done, 0, nullptr);
+    HANDLE event = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    CommJobWaitInfo info = {&thread, &event, 2, 1};
+    UINT_PTR timer = ::SetTimer(nullptr, 0, 100, ClickTimer);
+    ::SendMessageW(Frame(), 0x465, reinterpret_cast<WPARAM>(&info), 0);
+    ::KillTimer(nullptr, timer);
+    g_click = nullptr;
+    EXPECT_GE(click.ticks, 2);
+    EXPECT_EQ(2, click.currentAfterClick);
+    EXPECT_EQ(2, CurrentItemId(*frame_));
+
+    // The same click once the job has ended switches the page.
+    PostClick(tree, nodes.pageB);
+    testkit::Pump();
+    EXPECT_EQ(9, CurrentItemId(*frame_));
+    ::CloseHandle(thread);
+    ::CloseHandle(event);
+    ::CloseHandle(click.done);
+}
+
+namespace {
+
+// Looks at the frame once, from the job dialog's loop after the close was handled, then lets
+// the worker end.
+struct CloseDuringJob {
+    CMainFrame* frame;
+    HANDLE done;
+    bool heldWhileRunning = false;
+};
+CloseDuringJob* g_close = nullptr;
+
+void CALLBACK CloseTimer(HWND, UINT, UINT_PTR, DWORD)
+{
+    if (!g_close || ::WaitForSingleObject(g_close->done, 0) == WAIT_OBJECT_0)
+        return;
+    g_close->heldWhileRunning = g_close->frame->IsWindow() && g_close->frame->IsCloseHeld();
+    ::SetEvent(g_close->done);
+}
+
+}  // namespace
+
+TEST_F(MainFrameTest, CloseDuringAJobIsHeldUntilTheJobEnds)
+{
+    Start(0);
+    HWND dialog = reinterpret_cast<HWND>(::SendMessageW(Frame(), 0x464, 0, 0));
+    ASSERT_NE(nullptr, dialog);
+    CloseDuringJob close{frame_.get(), ::CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+    g_close = &close;
+    HANDLE thread = ::CreateThread(nullptr, 0, JobUntilSet, close.done, 0, nullptr);
+    HANDLE event = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    CommJobWaitInfo info = {&thread, &event, 2, 1};
+    ::PostMessageW(Frame(), WM_CLOSE, 0, 0);  // handled in the dialog's loop, before the timer
+    UINT_PTR timer = ::SetTimer(nullptr, 0, 100, CloseTimer);
+    // As a page runs its job: only the page's window is disabled, the frame's close box works.
+    ::SendMessageW(Frame(), 0x465, reinterpret_cast<WPARAM>(&info), reinterpret_cast<LPARAM>(frame_->PageArea()));
+    ::KillTimer(nullptr, timer);
+    g_close = nullptr;
+    EXPECT_TRUE(close.heldWhileRunning);
+    EXPECT_TRUE(frame_->IsWindow());
+    EXPECT_FALSE(Called("FakePageA Finalize 0"));
+
+    // The held close runs from the message loop once the job is over.
+    testkit::PumpUntil([&]() { return !frame_->IsWindow(); }, 5000);
+    EXPECT_FALSE(frame_->IsWindow());
+    EXPECT_TRUE(Called("FakePageA ChangeMenuState 1"));
+    EXPECT_TRUE(Called("FakePageA Finalize 0"));
+    ::CloseHandle(thread);
+    ::CloseHandle(event);
+    ::CloseHandle(close.done);
 }

@@ -5,6 +5,7 @@
 #include "pageframework/resource.h"
 #include "services/HostDataBlock.h"
 #include "services/IAppInfo.h"
+#include "services/ICommandLineInfo.h"
 #include "winkit/Module.h"
 
 #include <algorithm>
@@ -117,7 +118,7 @@ void CUtilExpandMenuView::ReadBitmaps(const MenuSettings& settings)
 }
 
 void CUtilExpandMenuView::BuildMenu(IMenuHost* host, HWND mainFrame, HWND pageArea, HostDataBlock* hostData,
-                                    IAppInfo* appInfo)
+                                    IAppInfo* appInfo, int startMode)
 {
     host_ = host;
     mainFrame_ = mainFrame;
@@ -149,7 +150,7 @@ void CUtilExpandMenuView::BuildMenu(IMenuHost* host, HWND mainFrame, HWND pageAr
     // 3. The menu file of the start mode.
     std::wstring folder = appInfo && appInfo->GetFolder(0) ? appInfo->GetFolder(0) : hostData->programFolder;
     wchar_t path[MAX_PATH * 2];
-    std::swprintf(path, MAX_PATH * 2, L"%ls%ls", folder.c_str(), MenuFileName(hostData->startMode));
+    std::swprintf(path, MAX_PATH * 2, L"%ls%ls", folder.c_str(), MenuFileName(startMode));
     menuPath_ = path;
 
     // 4. The title.
@@ -240,7 +241,7 @@ void CUtilExpandMenuView::BuildMenu(IMenuHost* host, HWND mainFrame, HWND pageAr
     }
 
     // 12. Save-file mode: every page refreshes itself.
-    if (hostData->startMode == 4) {
+    if (startMode == START_MODE_SAVEFILE) {
         for (auto& item : shown_.Items())
             if (item->dll.IsLoaded() && item->dll.CallFunction)
                 item->dll.CallFunction(49, nullptr);
@@ -274,6 +275,16 @@ int CUtilExpandMenuView::ItemIndexOf(HTREEITEM node) const
     if (!Send(TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&tv)))
         return -1;
     return static_cast<int>(tv.lParam);
+}
+
+bool CUtilExpandMenuView::IsNodeShown(HTREEITEM node) const
+{
+    for (HTREEITEM parent = reinterpret_cast<HTREEITEM>(Send(TVM_GETNEXTITEM, TVGN_PARENT, reinterpret_cast<LPARAM>(node)));
+         parent; parent = reinterpret_cast<HTREEITEM>(Send(TVM_GETNEXTITEM, TVGN_PARENT, reinterpret_cast<LPARAM>(parent)))) {
+        if (!(Send(TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(parent), TVIS_EXPANDED) & TVIS_EXPANDED))
+            return false;
+    }
+    return true;
 }
 
 void CUtilExpandMenuView::BuildTree()
@@ -364,8 +375,11 @@ void CUtilExpandMenuView::OnSelectionChanged(NMTREEVIEWW* change)
         return;
     if (item->IsHeading()) {
         Send(TVM_EXPAND, TVE_TOGGLE, reinterpret_cast<LPARAM>(node));
-        if (previousNode_ && previousNode_ != node)
-            Send(TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(previousNode_));
+        // The selection goes back to the current page's node. Selecting a node makes the
+        // tree open the headings above it, so a page under a heading just closed is not
+        // selected again: no node is, and the heading can be selected (and opened) anew.
+        HTREEITEM back = previousNode_ && previousNode_ != node && IsNodeShown(previousNode_) ? previousNode_ : nullptr;
+        Send(TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(back));
         return;
     }
     if (index == current_) {

@@ -46,6 +46,8 @@ public:
     double ScaleX() const { return scaleX_; }
     double ScaleY() const { return scaleY_; }
     bool HasCommDialog() const { return comm_.HasDialog(); }
+    // A close asked for while a job ran or a modal window held the frame, not yet carried out.
+    bool IsCloseHeld() const { return closeHeld_; }
 
 protected:
     LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
@@ -60,6 +62,8 @@ private:
     LRESULT RunCommDialog(WPARAM wp, LPARAM lp);
     void StartStatusReports();
     void StopStatusReports();
+    bool MustHoldClose() const;
+    void ResumeHeldClose();
     template <class T>
     T* Request(int id);
 
@@ -73,6 +77,7 @@ private:
     CLangResMgr texts_;
     double scaleX_ = 1.0;
     double scaleY_ = 1.0;
+    bool closeHeld_ = false;
 
     std::unique_ptr<IStatusPane> status_;
     std::unique_ptr<CUtilExpandMenuView> menu_;

@@ -27,8 +27,11 @@ public:
 
     bool CreatePane(HWND parent, UINT id);
 
-    // The view's first update: builds the menu (see the menu file's rules).
-    void BuildMenu(IMenuHost* host, HWND mainFrame, HWND pageArea, HostDataBlock* hostData, IAppInfo* appInfo);
+    // The view's first update: builds the menu (see the menu file's rules). `startMode` is
+    // the command line's: the host data block leaves it 0 in the coupon start, whose menu
+    // file is nevertheless its own.
+    void BuildMenu(IMenuHost* host, HWND mainFrame, HWND pageArea, HostDataBlock* hostData, IAppInfo* appInfo,
+                   int startMode);
 
     // Function 1: the item's name into buffer (256 characters); others go to its plug-in.
     int CallMenuItemFunction(int itemId, int function, wchar_t* buffer);
@@ -60,6 +63,8 @@ private:
     void SelectFirstItem();
     HTREEITEM FindNode(HTREEITEM from, int itemIndex) const;
     int ItemIndexOf(HTREEITEM node) const;
+    // No heading above the node is closed.
+    bool IsNodeShown(HTREEITEM node) const;
     void OnSelectionChanged(NMTREEVIEWW* change);
     void MarkAncestors(CMenuItem* item, int flag);
     void Redraw();

@@ -1,6 +1,7 @@
 // A plug-in library for the host's tests. Each build variant (FAKE_* definitions) answers
 // differently; every call is appended as "<name> <call> <argument>" to the file that
-// FAKE_PLUGIN_LOG names. FAKE_PLUGIN_REFUSE_LEAVE (a file that exists) makes leaving refuse.
+// FAKE_PLUGIN_LOG names. FAKE_PLUGIN_REFUSE_LEAVE (a file that exists) makes leaving refuse,
+// FAKE_PLUGIN_REFUSE_CHECK the check before a page is shown.
 #include <windows.h>
 
 #include <cstdint>
@@ -162,7 +163,7 @@ int __stdcall FORMVIEWDLL_GetMenuName(const wchar_t* key, int keyLength, wchar_t
 int __stdcall FORMVIEWDLL_CheckMenuState()
 {
     Log("CheckMenuState", 0);
-    return 0;
+    return Flag("FAKE_PLUGIN_REFUSE_CHECK") ? -5 : 0;
 }
 
 }  // extern "C"
