@@ -48,7 +48,8 @@ std::string Number(int n) {
 
 }  // namespace
 
-std::string BuildSettingsReportText(const ReaderConfig& c, const std::string& firmwareText, double portFirmware) {
+std::string BuildSettingsReportText(const ReaderConfig& c, int family, const std::string& firmwareText,
+                                    double portFirmware) {
     Report r(c);
     int type = c.interfaceType;
     r.Add("=============Check Current Cardglyd Settings===============\r\n");
@@ -92,13 +93,13 @@ std::string BuildSettingsReportText(const ReaderConfig& c, const std::string& fi
     r.Char("Track 3 End Sentinel: ", kT3End);
     r.Add("Preamble:" + Chars(c.GetString(kPreamble)));
     r.Add("\r\nPostamble:" + Chars(c.GetString(kPostamble)));
-    if (c.family == kFamilyStandard) {
+    if (family == kFamilyStandard) {
         r.Add("\r\n");
         const char* names[4] = {"CreditCard", portFirmware > 3.32 ? "Custom2" : "CDL", "AAMVA", "Customized"};
         for (int f = 0; f < 4; ++f)
             r.Add(std::string("Data Edit-") + names[f] + ":" + FormatFormula(c.formulas[f], f) + "\r\n");
     }
-    if (c.family == kFamilySecure) {
+    if (family == kFamilySecure) {
         r.Add("\r\n");
         r.Add("PrePAN:" + Number(c.Get(kPrePan)));
         r.Add("\r\n");

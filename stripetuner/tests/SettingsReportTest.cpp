@@ -41,7 +41,7 @@ TEST(SettingsReport, DefaultReaderLineByLine) {
         "Preamble:\r\nPostamble:"
         "\r\nINTERFACE_TYPE: Unknown\r\n"
         "Firmware Version: ZENTRA V3.10";
-    EXPECT_EQ(expected, BuildSettingsReportText(c, "ZENTRA V3.10", 3.10));
+    EXPECT_EQ(expected, BuildSettingsReportText(c, c.family, "ZENTRA V3.10", 3.10));
 }
 
 TEST(SettingsReport, Rs232StandardReader) {
@@ -50,7 +50,7 @@ TEST(SettingsReport, Rs232StandardReader) {
     c.formulas[0] = {0x20, 0x2A};
     c.formulas[1] = {0x48};
     c.SetString(kPreamble, std::string("AB"));
-    std::string text = BuildSettingsReportText(c, "V3.40", 3.40);
+    std::string text = BuildSettingsReportText(c, c.family, "V3.40", 3.40);
     const char* lines =
         "Beep Volume: HIGH\r\n"
         "HandShake: X-On/X-Off\r\n"
@@ -81,12 +81,12 @@ TEST(SettingsReport, Rs232StandardReader) {
                         "\r\nINTERFACE_TYPE: RS232\r\nFirmware Version: V3.40"))
         << text;
     EXPECT_EQ(std::string::npos, text.find("Terminal Type"));
-    EXPECT_NE(std::string::npos, BuildSettingsReportText(c, "V3.32", 3.32).find("Data Edit-CDL:20\r\n"));
+    EXPECT_NE(std::string::npos, BuildSettingsReportText(c, c.family, "V3.32", 3.32).find("Data Edit-CDL:20\r\n"));
 }
 
 TEST(SettingsReport, KeyboardPortReaderHasTerminalAndDelayButNoRs232Lines) {
     ReaderConfig c(2);
-    std::string text = BuildSettingsReportText(c, "", 0);
+    std::string text = BuildSettingsReportText(c, c.family, "", 0);
     EXPECT_NE(std::string::npos, text.find("Terminal Type: IBM PC/AT\r\nBeep Volume: HIGH\r\nInter Character Delay: 2 ms\r\n"));
     EXPECT_EQ(std::string::npos, text.find("Baud Rate"));
     EXPECT_EQ(std::string::npos, text.find("USB HID Format"));
@@ -102,7 +102,7 @@ TEST(SettingsReport, SecureUsbHidKbReader) {
     c.Set(kPollingInterval, 10);
     const uint8_t sn[] = {9, 'A', 'B', 'C', '1', '2', '3', '4', '5', '6'};
     std::copy(sn, sn + sizeof sn, c.serialNumber);
-    std::string text = BuildSettingsReportText(c, "SECURE V1.0", 1.0);
+    std::string text = BuildSettingsReportText(c, c.family, "SECURE V1.0", 1.0);
     EXPECT_NE(std::string::npos, text.find("USB HID Format: USB HID KB Data Format\r\n"));
     EXPECT_NE(std::string::npos,
               text.find("Postamble:\r\nPrePAN:4\r\nPostPAN:4\r\nMask Char:'*'\r\nEncryption: AES\r\n"
@@ -113,7 +113,7 @@ TEST(SettingsReport, SecureUsbHidKbReader) {
     c.serialNumber[1] = 0xFF;
     c.Set(kEncryption, '7');
     c.Set(kHidFormat, '5');
-    text = BuildSettingsReportText(c, "", 1.0);
+    text = BuildSettingsReportText(c, c.family, "", 1.0);
     EXPECT_NE(std::string::npos, text.find("Serial number:\r\n"));
     EXPECT_NE(std::string::npos, text.find("Mask Char:'*'\r\n\r\nSecurity"));
     EXPECT_NE(std::string::npos, text.find("USB HID Format: \r\n"));

@@ -108,6 +108,7 @@ Bytes ZentraReader::Answer(const uint8_t* packet, size_t size, bool kb) {
         return reply;
     }
     if (letter == 'R' && id == 0x22) {
+        if (refusedIds.count(id)) return Bytes{kRefused};  // a reader that tells no version
         if (!kb) reply.push_back(ack);
         Bytes frame = FirmwareReply();
         reply.insert(reply.end(), frame.begin(), frame.end());

@@ -2,6 +2,7 @@
 
 #include "NoticeDlg.h"
 #include "stripetuner/ReaderDialogs.h"
+#include "stripetuner/ReaderUi.h"
 #include "stripetuner/SettingsFile.h"
 
 #include <shellapi.h>
@@ -14,6 +15,7 @@ AppUiHandlers g_handlers;
 
 typedef HWND(WINAPI* HtmlHelpFn)(HWND, LPCWSTR, UINT, DWORD_PTR);
 const UINT kHelpContext = 0x000F;  // HH_HELP_CONTEXT
+const wchar_t kHelpFile[] = L"Stripetuner.chm";
 
 }  // namespace
 
@@ -94,7 +96,19 @@ void AppShowReport(const std::string& text, HWND owner) {
     else CSettingsReportDlg::Show(text, owner);
 }
 
+namespace {
+
+// True when the file is beside the program; otherwise the user is told which one is missing.
+bool ProgramFilePresent(const std::wstring& name) {
+    if (GetFileAttributesW((ProgramFolder() + name).c_str()) != INVALID_FILE_ATTRIBUTES) return true;
+    ShowTimedMessage("Cannot find the help file \"" + Narrow(name) + "\" beside the program.");
+    return false;
+}
+
+}  // namespace
+
 void AppOpenHelp(HWND owner, unsigned context) {
+    if (!ProgramFilePresent(kHelpFile)) return;
     if (g_handlers.openHelp) {
         g_handlers.openHelp(owner, context);
         return;
@@ -103,11 +117,13 @@ void AppOpenHelp(HWND owner, unsigned context) {
     if (!module) return;
     HtmlHelpFn help = reinterpret_cast<HtmlHelpFn>(GetProcAddress(module, "HtmlHelpW"));
     if (!help) return;
-    std::wstring file = ProgramFolder() + L"Stripetuner.chm";
+    std::wstring file = ProgramFolder() + kHelpFile;
     help(owner, file.c_str(), kHelpContext, context);
 }
 
-void AppOpenShell(const std::wstring& path) {
+void AppOpenDocument(const std::wstring& name) {
+    if (!ProgramFilePresent(name)) return;
+    std::wstring path = ProgramFolder() + name;
     if (g_handlers.openShell) g_handlers.openShell(path);
     else ShellExecuteW(nullptr, L"Open", path.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }

@@ -18,9 +18,9 @@ struct AppUiHandlers {
     bool (*chooseFile)(std::wstring& path, bool open) = nullptr;
     // The modal settings report.
     void (*showReport)(const std::string& text, HWND owner) = nullptr;
-    // The help file at a context id.
+    // The help file at a context id (called only when the file is there).
     void (*openHelp)(HWND owner, unsigned context) = nullptr;
-    // A document opened with the shell's "Open" verb.
+    // A document opened with the shell's "Open" verb (called only when the file is there).
     void (*openShell)(const std::wstring& path) = nullptr;
     // The modal "Please wait..." notice.
     void (*modalNotice)(HWND owner, const std::string& text) = nullptr;
@@ -37,7 +37,9 @@ void PumpMessages(HWND window, unsigned milliseconds);
 bool AppChooseFile(std::wstring& path, bool open);
 void AppShowReport(const std::string& text, HWND owner);
 void AppOpenHelp(HWND owner, unsigned context);
-void AppOpenShell(const std::wstring& path);
+// A document beside the program, opened with the shell's "Open" verb. A missing help file or
+// document is reported instead.
+void AppOpenDocument(const std::wstring& name);
 void AppModalNotice(HWND owner, const std::string& text);
 
 // The program's title for message boxes without a caption of their own.

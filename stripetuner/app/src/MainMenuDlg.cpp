@@ -21,6 +21,7 @@ namespace stripetuner {
 
 namespace {
 
+const wchar_t kGuideFile[] = L"HOW TO USE THIS UTILITY.txt";
 const UINT WM_RETIRE = WM_APP + 50;  // deletes sub-dialogs that ended inside their own handlers
 
 const char kIntroduction[] =
@@ -114,6 +115,10 @@ void CMainMenuDlg::StorePortFirmware() {
     if (!m_ctx.port) return;
     m_ctx.port->firmwareNumber = ParseFirmwareVersion(m_ctx.firmwareText);
     m_ctx.port->family = FamilyFromFirmwareText(m_ctx.firmwareText);
+    // A first connection reads the settings before the version text that names the family:
+    // the model learns both here, so that the pages show what the reader's family allows.
+    m_ctx.config.family = m_ctx.port->family;
+    m_ctx.config.firmware = m_ctx.port->firmwareNumber;
 }
 
 bool CMainMenuDlg::Reconnect() {
@@ -161,20 +166,26 @@ bool CMainMenuDlg::FindReader() {
 }
 
 void CMainMenuDlg::BuildSettingsReport() {
+    // The family comes from the port, which found it in the version text: the settings may have
+    // been read before that text was (a first connection reads them first).
     double number = m_ctx.port ? m_ctx.port->firmwareNumber : 0.0;
-    std::string text = BuildSettingsReportText(m_ctx.config, m_ctx.firmwareText, number);
+    int family = m_ctx.port ? m_ctx.port->family : m_ctx.config.family;
+    std::string text = BuildSettingsReportText(m_ctx.config, family, m_ctx.firmwareText, number);
     AppShowReport(text, Handle());
 }
 
 void CMainMenuDlg::OnSelectInterface() {
+    // The focus goes to the dialog's Close first: taking it activates this window, which would
+    // come in front of a notice shown before. The notice then takes the activation, and the
+    // focus comes back to Close when it ends.
     if (m_ctx.advanced && m_ctx.advanced->IsVisible()) {
-        ShowNotice("Please close \"Change Advanced Reader Setting\" Before Going Back to the Main Menu");
         SetFocus(m_ctx.advanced->Item(IDOK));
+        ShowNotice("Please close \"Change Advanced Reader Setting\" Before Going Back to the Main Menu");
         return;
     }
     if (m_ctx.basic && m_ctx.basic->IsVisible()) {
-        ShowNotice("Please close \"Change Basic Reader Setting\" Before Going Back to the Main Menu");
         SetFocus(m_ctx.basic->Item(IDOK));
+        ShowNotice("Please close \"Change Basic Reader Setting\" Before Going Back to the Main Menu");
         return;
     }
     if (!m_select) {
@@ -292,7 +303,10 @@ bool CMainMenuDlg::OnReconnectMessage() {
     delete m_ctx.port;
     m_ctx.port = NewReaderPort(m_ctx.interfaceType);
     if (!m_ctx.port) return false;
-    m_ctx.port->Open(m_ctx.deviceIndex);
+    if (!m_ctx.port->Open(m_ctx.deviceIndex)) {
+        m_ctx.port->Close();
+        return false;
+    }
     if (m_ctx.port->GetInterfaceType() == kIfPs2Keyboard) AppWait(800);
     std::string text;
     if (m_ctx.port->GetFirmwareVersion(text)) {
@@ -307,7 +321,7 @@ bool CMainMenuDlg::OnCommand(UINT id, UINT code, HWND control) {
     if (code != BN_CLICKED) return CBackgroundDlg::OnCommand(id, code, control);
     switch (id) {
     case IDC_SELECT_INTERFACE: OnSelectInterface(); return true;
-    case IDC_HOW_TO_USE: AppOpenShell(ProgramFolder() + L"HOW TO USE THIS UTILITY.txt"); return true;
+    case IDC_HOW_TO_USE: AppOpenDocument(kGuideFile); return true;
     case IDC_CHECK_SETTINGS: OnCheckSettings(); return true;
     case IDC_CHANGE_BASIC: OnChangeSettings(false); return true;
     case IDC_CHANGE_ADVANCED: OnChangeSettings(true); return true;

@@ -68,7 +68,7 @@ void COutputFormatPage::ApplyStates() {
     } else {
         EnableItem(kHidGroup, true);
         for (int id : kHidIds) EnableItem(id, true);
-        if (family == kFamilyValue || family == kFamilySecure || m_firmware >= 1.89) {
+        if (family == kFamilyValue || family == kFamilySecure || m_firmware >= kAllHidFormatsFirmware) {
             EnableItem(1121, true);
             EnableItem(1122, true);
         } else if (portType == kIfUsbHid) {

@@ -134,7 +134,7 @@ void CQuickCloneDlg::OnClone() {
             std::string text;
             target->GetFirmwareVersion(text);
             AppWait(500);
-            if (ParseFirmwareVersion(text) >= 1.89) SetHidFormat(*m_source, '8');
+            if (ParseFirmwareVersion(text) >= kAllHidFormatsFirmware) SetHidFormat(*m_source, '8');
             target->Close();
         }
     }

@@ -4,6 +4,13 @@
 
 namespace stripetuner {
 
+namespace {
+
+// A mask character is one printable byte from 0x1A to 0x7E.
+bool IsMaskChar(const std::wstring& text) { return text.size() == 1 && text[0] >= 0x1A && text[0] <= 0x7E; }
+
+}  // namespace
+
 std::string SerialNumberText(const uint8_t* field, size_t size) {
     if (size < 2 || field[1] == 0xFF || field[1] <= 25) return std::string();
     size_t n = field[0];
@@ -70,19 +77,30 @@ void CSecurityPage::OnMaskChanged() {
     if (m_showing) return;
     std::wstring text = ItemText(IDC_MASK_CHAR);
     HWND edit = Item(IDC_MASK_CHAR);
+    // The edit and the model are put right before a message shows: the message box takes the
+    // focus, and the edit's focus check must then find a valid character, not a second case.
     if (text.size() > 1) {
-        AppMessageBox(Handle(), "Only one char is allowed!", "Warning", MB_OK | MB_ICONWARNING);
         text = text.substr(text.size() - 1);
         SetMaskText(text);
+        if (IsMaskChar(text)) {
+            Config().Set(kMaskChar, static_cast<uint8_t>(text[0]));
+            SendMessageW(edit, EM_SETSEL, 0, -1);
+        } else {
+            SetMaskText(L"*");
+            Config().Set(kMaskChar, '*');
+        }
+        AppMessageBox(Handle(), "Only one char is allowed!", "Warning", MB_OK | MB_ICONWARNING);
+        if (!IsMaskChar(text)) AppMessageBox(Handle(), "this MaskChar is invalid!", ProgramTitle(), MB_OK);
+        return;
     }
-    if (text.size() == 1 && text[0] >= 0x1A && text[0] <= 0x7E) {
+    if (IsMaskChar(text)) {
         Config().Set(kMaskChar, static_cast<uint8_t>(text[0]));
         SendMessageW(edit, EM_SETSEL, 0, -1);
         return;
     }
-    AppMessageBox(Handle(), "this MaskChar is invalid!", ProgramTitle(), MB_OK);
     SetMaskText(L"*");
     Config().Set(kMaskChar, '*');
+    AppMessageBox(Handle(), "this MaskChar is invalid!", ProgramTitle(), MB_OK);
 }
 
 bool CSecurityPage::OnCommand(UINT id, UINT code, HWND control) {
@@ -92,9 +110,9 @@ bool CSecurityPage::OnCommand(UINT id, UINT code, HWND control) {
     }
     if (code == EN_KILLFOCUS && id == IDC_MASK_CHAR) {
         if (GetWindowTextLengthW(Item(IDC_MASK_CHAR)) == 0) {
-            AppMessageBox(Handle(), "MaskChar cannot be null!", ProgramTitle(), MB_OK);
             SetMaskText(L"*");
             Config().Set(kMaskChar, '*');
+            AppMessageBox(Handle(), "MaskChar cannot be null!", ProgramTitle(), MB_OK);
         }
         return true;
     }

@@ -122,10 +122,11 @@ void CSettingsContainer::OnSendToMsr() {
         port->Open(m_ctx->deviceIndex);
         AppWait(500);
         std::string text;
-        port->GetFirmwareVersion(text);
+        bool known = port->GetFirmwareVersion(text);
         port->Close();
         if (!IsAdvanced()) AppWait(500);
-        if (ParseFirmwareVersion(text) < 1.89) c.Set(kHidFormat, '0');
+        // Without a version text the reader's age is unknown: its format stays as stored.
+        if (known && ParseFirmwareVersion(text) < kAllHidFormatsFirmware) c.Set(kHidFormat, '0');
     }
     int result = kWriteFailed;
     bool flagRaised = false;

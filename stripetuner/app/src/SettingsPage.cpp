@@ -55,10 +55,9 @@ bool CSettingsPage::OnCommand(UINT id, UINT code, HWND control) {
         for (const RadioGroup& g : m_groups) {
             for (size_t i = 0; i < g.ids.size(); ++i) {
                 if (g.ids[i] != static_cast<int>(id)) continue;
-                if (!AcceptValue(id, g.setting, g.values[i])) {
-                    ShowGroup(g);
-                    return true;
-                }
+                // A refused value: the page has shown the stored one again (a value of no radio
+                // of the group still checks the radio the page shows it by).
+                if (!AcceptValue(id, g.setting, g.values[i])) return true;
                 Config().Set(g.setting, g.values[i]);
                 ShowGroup(g);
                 OnValueChosen(id, g.setting, g.values[i]);

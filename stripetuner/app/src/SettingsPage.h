@@ -49,7 +49,8 @@ protected:
     virtual void OnValueChosen(int id, uint8_t setting, uint8_t value) {}
     // Restores this page's settings to their defaults.
     virtual void OnDefaultPage() {}
-    // Stores a value chosen with a radio; false keeps the model (the page re-checks the old radio).
+    // Stores a value chosen with a radio; false keeps the model, and the page shows the stored
+    // value again.
     virtual bool AcceptValue(int id, uint8_t setting, uint8_t value) { return true; }
 
     BOOL OnInitDialog() override;

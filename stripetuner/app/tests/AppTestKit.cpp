@@ -28,12 +28,16 @@ bool AskYesNo(const std::string& text) {
 int MessageBoxRecorder(HWND, const std::string& text, const std::string& caption, UINT flags) {
     g_shown.boxes.push_back(text);
     g_shown.captions.push_back(caption);
+    if (g_shown.duringBox) g_shown.duringBox();
     if (g_shown.answers.empty()) return (flags & 0x0F) == MB_YESNO ? IDYES : IDOK;
     int answer = g_shown.answers.front();
     g_shown.answers.pop_front();
     return answer;
 }
-void Wait(unsigned ms) { g_shown.waited += ms; }
+void Wait(unsigned ms) {
+    g_shown.waited += ms;
+    if (g_shown.duringWait) g_shown.duringWait(ms);
+}
 void PumpFor(unsigned ms) {
     g_shown.waited += ms;
     if (g_shown.duringPump) g_shown.duringPump();
@@ -45,7 +49,7 @@ bool ChooseFile(std::wstring& path, bool) {
 }
 void Report(const std::string& text, HWND) { g_shown.reports.push_back(text); }
 void Help(HWND, unsigned context) { g_shown.helps.push_back(context); }
-void Shell(const std::wstring&) {}
+void Shell(const std::wstring& path) { g_shown.opened.push_back(path); }
 void ModalNotice(HWND, const std::string& text) { g_shown.notices.push_back(text); }
 void NoSleep(unsigned) {}
 

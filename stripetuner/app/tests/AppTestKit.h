@@ -30,6 +30,9 @@ struct Shown {
     std::wstring chosenFile;            // the file the file dialog "chooses"; empty: cancelled
     unsigned waited = 0;                // virtual milliseconds waited
     std::function<void()> duringPump;   // runs inside each pause that dispatches messages
+    std::function<void(unsigned)> duringWait;  // runs inside each blocking wait
+    std::function<void()> duringBox;    // runs while each message box is up
+    std::vector<std::wstring> opened;   // documents opened with the shell
 };
 
 Shown& Record();

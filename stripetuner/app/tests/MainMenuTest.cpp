@@ -1,3 +1,4 @@
+#include "AdvancedSettingsDlg.h"
 #include "AppRegistry.h"
 #include "AppTestKit.h"
 #include "BasicSettingsDlg.h"
@@ -6,6 +7,10 @@
 #include "NoticeDlg.h"
 #include "SelectInterfaceDlg.h"
 #include "stripetuner/SettingsPackets.h"
+#include "testkit/Screenshot.h"
+
+#include <atomic>
+#include <thread>
 
 using namespace stripetuner;
 using apptest::Click;
@@ -23,6 +28,11 @@ protected:
         EXPECT_TRUE(main.CreateModeless(nullptr));
         main.Show();
         return main.Handle();
+    }
+    // Forgets the remembered connection, as on a first start.
+    void ClearRegistryValues() {
+        WriteSettingInt(L"InterfaceType", 0);
+        WriteSettingInt(L"DeviceIndex", -1);
     }
     CMainMenuDlg main;
 };
@@ -141,4 +151,110 @@ TEST_F(MainMenuTest, ReconnectMessageReopensTheRememberedReader) {
     ASSERT_NE(nullptr, main.Context().port);
     EXPECT_EQ(kFamilySecure, main.Context().port->family);
     EXPECT_FALSE(main.Context().port->IsOpen());
+}
+
+// The first report after connecting carries the sections of the reader's family, although the
+// settings were read before the version text that names the family.
+TEST_F(MainMenuTest, FirstReportShowsTheSectionsOfTheReadersFamily) {
+    const struct {
+        const char* firmware;
+        const char* present;
+        const char* absent;
+    } cases[] = {
+        {"ZENTRA MSR V3.40", "\r\nData Edit-CreditCard:", "PrePAN:"},
+        {"ZENTRA SECURE V4.10", "\r\nPrePAN:4\r\nPostPAN:4\r\nMask Char:'*'", "Data Edit-"},
+        {"ZENTRA VALUE V2.00", "\r\nINTERFACE_TYPE: ", "Data Edit-"},
+    };
+    for (const auto& c : cases) {
+        zentra::ZentraReader r;
+        r.firmwareText = c.firmware;
+        api.Clear();
+        AddHidReader(r, false);
+        Record().reports.clear();
+        HWND dlg = Open();
+        Click(dlg, CMainMenuDlg::IDC_CHECK_SETTINGS);
+        ASSERT_EQ(1u, Record().reports.size()) << c.firmware;
+        EXPECT_NE(std::string::npos, Record().reports[0].find(c.present)) << c.firmware;
+        EXPECT_EQ(std::string::npos, Record().reports[0].find(c.absent)) << c.firmware;
+        if (std::string(c.firmware).find("SECURE") != std::string::npos)
+            EXPECT_NE(std::string::npos, Record().reports[0].find("Security Level:1\r\nSerial number:ZT0012345"));
+        main.Destroy();
+        ClearRegistryValues();
+    }
+}
+
+// The reconnect message answers whether the reader could be opened again.
+TEST_F(MainMenuTest, ReconnectMessageAnswersFalseWhenTheReaderCannotBeOpened) {
+    AddHidReader(reader, false);
+    HWND dlg = Open();
+    Click(dlg, CMainMenuDlg::IDC_CHECK_SETTINGS);
+    // The reader is found again, then unplugged before the connection is opened once more.
+    Record().duringWait = [&](unsigned ms) {
+        if (ms == 800) api.Clear();
+    };
+    EXPECT_FALSE(SendMessageW(dlg, WM_RECONNECT, 0, 0));
+    Record().duringWait = nullptr;
+    EXPECT_EQ(0, api.openHandles);
+}
+
+// The notice about an open settings dialog is in front where the user sees it, while the
+// focus goes to that dialog's Close button.
+TEST_F(MainMenuTest, NoticeOfAnOpenSettingsDialogIsSeen) {
+    AddHidReader(reader, false);
+    HWND dlg = Open();
+    SetForegroundWindow(dlg);
+    Click(dlg, CMainMenuDlg::IDC_CHANGE_ADVANCED);
+    ASSERT_NE(nullptr, main.Context().advanced);
+    Click(dlg, CMainMenuDlg::IDC_SELECT_INTERFACE);
+    apptest::Pump();
+    CNoticeDlg* notice = main.Notice();
+    ASSERT_NE(nullptr, notice);
+    EXPECT_EQ("Please close \"Change Advanced Reader Setting\" Before Going Back to the Main Menu", notice->Text());
+    RECT r;
+    GetWindowRect(notice->Handle(), &r);
+    POINT centre = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    HWND front = GetAncestor(WindowFromPoint(centre), GA_ROOT);
+    wchar_t cls[64] = L"", title[128] = L"";
+    GetClassNameW(front, cls, 64);
+    GetWindowTextW(front, title, 128);
+    EXPECT_EQ(notice->Handle(), front) << "the notice is in front; found " << stripetuner::Narrow(cls) << " \""
+                                       << stripetuner::Narrow(title) << "\" main " << (front == dlg);
+
+    CreateDirectoryW(L"screens", nullptr);
+    std::atomic<bool> taken{false};
+    std::thread shot([&] {
+        Sleep(300);
+        testkit::TakeScreenshot(L"screens\\stripetuner_notice.png");  // for a person to look at
+        taken = true;
+    });
+    while (!taken) {
+        apptest::Pump();
+        Sleep(20);
+    }
+    shot.join();
+    SendMessageW(notice->Handle(), WM_TIMER, 1, 0);  // the notice's time is up
+    apptest::Pump();
+    EXPECT_EQ(nullptr, main.Notice());
+    EXPECT_EQ(main.Context().advanced->Item(IDOK), GetFocus()) << "the focus is on the dialog's Close";
+}
+
+// HOW TO USE THIS UTILITY opens the guide shipped beside the program; a missing guide or help
+// file is reported instead of nothing happening.
+TEST_F(MainMenuTest, HelpFilesOpenOrAreReportedMissing) {
+    const std::wstring guide = stripetuner::ProgramFolder() + L"HOW TO USE THIS UTILITY.txt";
+    DeleteFileW(guide.c_str());
+    HWND dlg = Open();
+    Click(dlg, CMainMenuDlg::IDC_HOW_TO_USE);
+    ASSERT_FALSE(Record().timed.empty());
+    EXPECT_EQ("Cannot find the help file \"HOW TO USE THIS UTILITY.txt\" beside the program.", Record().timed.back());
+    EXPECT_TRUE(Record().opened.empty());
+    Click(dlg, CMainMenuDlg::IDC_HELP_BUTTON);
+    EXPECT_EQ("Cannot find the help file \"Stripetuner.chm\" beside the program.", Record().timed.back());
+    EXPECT_TRUE(Record().helps.empty());
+
+    std::string shipped = std::string("Z:") + VQ_BIN_DIR + "/HOW TO USE THIS UTILITY.txt";
+    ASSERT_TRUE(CopyFileA(shipped.c_str(), stripetuner::Narrow(guide).c_str(), FALSE)) << "the guide is shipped";
+    Click(dlg, CMainMenuDlg::IDC_HOW_TO_USE);
+    EXPECT_EQ((std::vector<std::wstring>{guide}), Record().opened);
+    DeleteFileW(guide.c_str());
 }

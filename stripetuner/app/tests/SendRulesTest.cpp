@@ -3,6 +3,7 @@
 #include "BasicSettingsDlg.h"
 #include "MainMenuDlg.h"
 #include "SecurityPage.h"
+#include "SettingsPage.h"
 
 using namespace stripetuner;
 using apptest::Click;
@@ -28,8 +29,9 @@ protected:
 TEST_F(SendRulesTest, OldKeyboardHidReaderGetsTheHidFormatReset) {
     const struct {
         const char* firmware;
+        bool versionLost;  // the reader gives no version text when the settings are sent
         uint8_t sent;
-    } cases[] = {{"ZENTRA MSR V1.80", '0'}, {"ZENTRA MSR V1.89", '8'}};
+    } cases[] = {{"ZENTRA MSR V1.80", false, '0'}, {"ZENTRA MSR V1.89", false, '8'}, {"ZENTRA MSR V1.80", true, '8'}};
     for (const auto& c : cases) {
         zentra::ZentraReader r;
         r.firmwareText = c.firmware;
@@ -40,8 +42,12 @@ TEST_F(SendRulesTest, OldKeyboardHidReaderGetsTheHidFormatReset) {
         Click(main.Handle(), CMainMenuDlg::IDC_CHANGE_BASIC);
         ASSERT_NE(nullptr, main.Context().basic) << c.firmware;
         EXPECT_EQ(kIfUsbHidKb, main.Context().port->GetInterfaceType());
+        if (c.versionLost) {
+            r.refusedIds.insert(0x22);
+            main.Context().port->firmwareText.clear();
+        }
         Click(main.Context().basic->Handle(), CSettingsContainer::IDC_SEND);
-        EXPECT_EQ(c.sent, r.Setting(kHidFormat)) << c.firmware;
+        EXPECT_EQ(c.sent, r.Setting(kHidFormat)) << c.firmware << (c.versionLost ? ", no version text" : "");
         main.Destroy();
     }
 }
@@ -190,4 +196,51 @@ TEST_F(SendRulesTest, DefaultAllOnAKeyboardHidReaderWithAnotherIntervalWaitsAndC
     EXPECT_EQ("Set default settings to Cardglyd device successfully!", Record().timed.back());
     apptest::Pump();
     EXPECT_EQ(nullptr, main.Context().basic) << "the dialog closed itself";
+}
+
+// One Backspace in the mask-character edit: the message box takes the focus, and the edit's
+// focus check must not find the empty text and show a second message.
+TEST_F(SendRulesTest, EmptiedMaskCharShowsOneMessage) {
+    reader.firmwareText = "ZENTRA SECURE V4.10";
+    AddHidReader(reader, false);
+    Open();
+    Click(main.Handle(), CMainMenuDlg::IDC_CHANGE_ADVANCED);
+    ASSERT_NE(nullptr, main.Context().advanced);
+    HWND page = main.Context().advanced->Page(1)->Handle();
+    HWND edit = GetDlgItem(page, CSecurityPage::IDC_MASK_CHAR);
+    SetFocus(edit);
+    ASSERT_EQ(edit, GetFocus());
+    Record().duringBox = [&] { SetFocus(main.Handle()); };  // as the real box takes the focus
+    SendMessageW(edit, EM_SETSEL, 0, -1);
+    SendMessageW(edit, WM_CHAR, VK_BACK, 0);
+    EXPECT_EQ((std::vector<std::string>{"this MaskChar is invalid!"}), Record().boxes);
+    EXPECT_EQ(L"*", apptest::Text(page, CSecurityPage::IDC_MASK_CHAR));
+    EXPECT_EQ('*', main.Context().config.Get(kMaskChar));
+}
+
+// On a SECURE reader the security level locks the Pre/Postamble and Track Setting pages.
+TEST_F(SendRulesTest, SecurityLevelLocksThePreambleAndTrackPages) {
+    const struct {
+        uint8_t level;
+        bool preamble;
+        bool track;
+    } cases[] = {{'0', false, false}, {'1', true, true}, {'3', true, false}};
+    for (const auto& c : cases) {
+        zentra::ZentraReader r;
+        r.firmwareText = "ZENTRA SECURE V4.10";
+        r.securityLevel = c.level;
+        api.Clear();
+        AddHidReader(r, false);
+        Open();
+        Click(main.Handle(), CMainMenuDlg::IDC_CHANGE_BASIC);
+        CBasicSettingsDlg* basic = main.Context().basic;
+        ASSERT_NE(nullptr, basic) << c.level;
+        HWND preamble = basic->Page(1)->Handle();
+        HWND track = basic->Page(3)->Handle();
+        for (int id : {1062, 1064, 1041, int(CSettingsPage::IDC_DEFAULT_PAGE), int(CSettingsPage::IDC_PAGE_HELP)})
+            EXPECT_EQ(c.preamble, apptest::Enabled(preamble, id)) << "level " << c.level << ", control " << id;
+        for (int id : {1081, 1246, 1084, 1124, 1082, 1083, 1221, int(CSettingsPage::IDC_DEFAULT_PAGE)})
+            EXPECT_EQ(c.track, apptest::Enabled(track, id)) << "level " << c.level << ", control " << id;
+        main.Destroy();
+    }
 }

@@ -163,3 +163,41 @@ TEST_F(SettingsDialogsTest, InvalidXOnIsReplacedAfterTheRangeMessage) {
     EXPECT_EQ(L"17", apptest::Text(rs232, CRs232Page::IDC_XON));
     EXPECT_EQ(17, main.Context().config.Get(kXOnChar));
 }
+
+// Choosing "IBM PC/AT, External Keyboard" asks first; No keeps the stored terminal type and one
+// terminal radio checked, even for a stored value that no radio stands for.
+TEST_F(SettingsDialogsTest, TerminalTypeWarningAsksBeforeTheExternalKeyboard) {
+    const int kRadios[] = {1024, 1036, 1025, 1026};
+    const struct {
+        uint8_t stored;
+        int answer;
+        uint8_t after;
+        int checked;  // the one checked radio
+    } cases[] = {{'0', IDNO, '0', 1024}, {'1', IDNO, '1', 1024}, {'6', IDNO, '6', 1026}, {'0', IDYES, '5', 1025}};
+    AddHidReader(reader, false);
+    Open();
+    CAdvancedSettingsDlg* adv = Advanced();
+    ASSERT_NE(nullptr, adv);
+    HWND page = adv->PageByTag("OutputFmt")->Handle();
+    ReaderConfig& c = main.Context().config;
+    c.interfaceType = kIfPs2Keyboard;  // a reader on the keyboard port offers the terminal types
+    for (const auto& k : cases) {
+        c.Set(kTerminalType, k.stored);
+        adv->RefreshPages();
+        EXPECT_TRUE(apptest::Enabled(page, 1025));
+        Record().boxes.clear();
+        Record().answers.push_back(k.answer);
+        Click(page, 1025);
+        ASSERT_EQ(1u, Record().boxes.size());
+        EXPECT_EQ("After setting, external keyboard is needed for MSR to work properly.\n"
+                  "Are you sure you want continue?\n",
+                  Record().boxes[0]);
+        EXPECT_EQ("WARNING", Record().captions.back());
+        EXPECT_EQ(k.after, c.Get(kTerminalType)) << k.stored;
+        for (int id : kRadios) EXPECT_EQ(id == k.checked, apptest::Checked(page, id)) << k.stored << " " << id;
+    }
+    Record().boxes.clear();
+    Click(page, 1025);  // already the external keyboard: no question
+    EXPECT_TRUE(Record().boxes.empty());
+    EXPECT_EQ('5', c.Get(kTerminalType));
+}

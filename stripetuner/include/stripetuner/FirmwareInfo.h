@@ -4,6 +4,10 @@
 
 namespace stripetuner {
 
+// Standard readers know every USB HID data format from this firmware on; older USB-HID-KB
+// readers send only the plain HID format.
+const double kAllHidFormatsFirmware = 1.89;
+
 // The first number of the form digits '.' digits in the text, as a decimal; 0 when none.
 double ParseFirmwareVersion(const std::string& text);
 

@@ -38,7 +38,7 @@ public:
     // Function ids the reader does not know (answered with 0x16); by default every id the
     // configurator sends is known.
     bool refuseUnknown = true;
-    // Further ids this reader does not know (an older firmware).
+    // Further ids this reader does not know (an older firmware); with 0x22 it tells no version.
     std::set<uint8_t> refusedIds;
 
     // Counters for tests.
