@@ -25,13 +25,18 @@ std::string UnixPath(const std::wstring& path)
     return result;
 }
 
-bool Exists(const std::string& unixPath)
+std::wstring DosPath(const std::string& unixPath)
 {
     std::wstring dos = L"Z:" + std::wstring(unixPath.begin(), unixPath.end());
     for (auto& c : dos)
         if (c == L'/')
             c = L'\\';
-    return ::GetFileAttributesW(dos.c_str()) != INVALID_FILE_ATTRIBUTES;
+    return dos;
+}
+
+bool Exists(const std::string& unixPath)
+{
+    return ::GetFileAttributesW(DosPath(unixPath).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 } // namespace
@@ -44,6 +49,8 @@ bool TakeScreenshot(const std::wstring& path, unsigned timeoutMs)
     std::string target = UnixPath(path);
     if (target.empty() || target.find('\'') != std::string::npos)
         return false;
+    // A picture left from an earlier run would look like this one at once.
+    ::DeleteFileW(DosPath(target).c_str());
     std::string partial = target + ".part.png";
     // Written under another name and renamed, so the file appears only when complete.
     std::string script = "import -display '" + std::string(display) + "' -window root '" + partial + "' && mv '" +

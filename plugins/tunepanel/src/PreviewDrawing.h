@@ -15,4 +15,10 @@ void DrawArrowLine(HDC dc, int x1, int y1, int x2, int y2, int heads, COLORREF c
 void DrawCentredText(HDC dc, const RECT& rect, const std::wstring& text, COLORREF colour,
                      COLORREF background = CLR_INVALID);
 
+enum class ArrowDirection { Up, Left };
+// The feed direction: a hollow block arrow in `box`, its point at the box's edge that
+// `direction` names, with `text` inside its shaft. The shaft is made as wide and as thick as
+// the text needs (as far as the box allows), so no line of the arrow crosses the text.
+void DrawFeedArrow(HDC dc, const RECT& box, ArrowDirection direction, const std::wstring& text, COLORREF colour);
+
 } // namespace tunepanel

@@ -33,21 +33,25 @@ BOOL CPrintableAreaSettingsDlg::OnInitDialog()
         preview_.SubclassDlgItem(Handle(), IDC_AREA_PREVIEW);
         preview_.SetTexts(texts_.GetLangString(LANG_STR, kPreviewFeedText), texts_.GetLangString(LANG_STR, kPreviewAreaText1),
                           texts_.GetLangString(LANG_STR, kPreviewAreaText2));
-        topEdit_.SubclassDlgItem(Handle(), IDC_AREA_TOP);
-        leftEdit_.SubclassDlgItem(Handle(), IDC_AREA_LEFT);
-        topSpin_.Attach(Item(IDC_AREA_TOP_SPIN));
-        leftSpin_.Attach(Item(IDC_AREA_LEFT_SPIN));
-        topMm_.SubclassDlgItem(Handle(), IDC_AREA_TOP_MM);
-        leftMm_.SubclassDlgItem(Handle(), IDC_AREA_LEFT_MM);
+        topMargin_.mmId = IDC_AREA_TOP_MM;
+        topMargin_.value = top_;
+        leftMargin_.mmId = IDC_AREA_LEFT_MM;
+        leftMargin_.value = left_;
+        topMargin_.edit.SubclassDlgItem(Handle(), IDC_AREA_TOP);
+        leftMargin_.edit.SubclassDlgItem(Handle(), IDC_AREA_LEFT);
+        topMargin_.spin.Attach(Item(IDC_AREA_TOP_SPIN));
+        leftMargin_.spin.Attach(Item(IDC_AREA_LEFT_SPIN));
+        topMargin_.millimetres.SubclassDlgItem(Handle(), IDC_AREA_TOP_MM);
+        leftMargin_.millimetres.SubclassDlgItem(Handle(), IDC_AREA_LEFT_MM);
         startPositionText_.SubclassDlgItem(Handle(), IDC_AREA_START_POSITION);
 
         SetItemText(IDC_AREA_NAME, areaName_);
-        topSpin_.SetRange(0, kTopMax);
-        leftSpin_.SetRange(0, kLeftMax);
-        topSpin_.SetPos(top_);
-        leftSpin_.SetPos(left_);
-        topEdit_.SetText(std::to_wstring(top_));
-        leftEdit_.SetText(std::to_wstring(left_));
+        topMargin_.spin.SetRange(0, kTopMax);
+        leftMargin_.spin.SetRange(0, kLeftMax);
+        topMargin_.spin.SetPos(top_);
+        leftMargin_.spin.SetPos(left_);
+        topMargin_.edit.SetText(std::to_wstring(top_));
+        leftMargin_.edit.SetText(std::to_wstring(left_));
         texts_.ApplyCaptions(Handle());
         SetText(title_);
         SetItemText(IDC_AREA_START_POSITION, MillimetresText(startPosition_));
@@ -58,23 +62,35 @@ BOOL CPrintableAreaSettingsDlg::OnInitDialog()
     }
 }
 
-void CPrintableAreaSettingsDlg::OnMarginChanged(CExEdit& edit, winkit::UpDown& spin, int mmId)
+void CPrintableAreaSettingsDlg::PutBack(Margin& margin)
 {
-    const int position = spin.GetPos();
-    const std::wstring text = edit.GetText();
+    margin.spin.SetPos(margin.value);
+    margin.edit.SetText(std::to_wstring(margin.value));
+}
+
+void CPrintableAreaSettingsDlg::OnMarginChanged(Margin& margin)
+{
+    const std::wstring text = margin.edit.GetText();
+    // An empty field is one the user is typing anew; it keeps its number meanwhile. (The
+    // up-down would read the empty text as 0.)
+    if (text.empty())
+        return;
+    // The up-down reads the edit's number when it is one within its range.
+    const int position = margin.spin.GetPos();
     wchar_t* end = nullptr;
     const long number = std::wcstol(text.c_str(), &end, 10);
-    if (number == position) {
-        SetItemText(mmId, DotsAsMillimetres(position));
+    if (*end == L'\0' && number == position) {
+        margin.value = position;
+        SetItemText(margin.mmId, DotsAsMillimetres(position));
     } else {
-        edit.SetText(std::to_wstring(position));
+        PutBack(margin);
     }
 }
 
-void CPrintableAreaSettingsDlg::OnMarginLeft(CExEdit& edit, winkit::UpDown& spin)
+void CPrintableAreaSettingsDlg::OnMarginLeft(Margin& margin)
 {
-    if (edit.GetText().empty())
-        edit.SetText(std::to_wstring(spin.GetPos()));
+    if (margin.edit.GetText().empty())
+        PutBack(margin);
     preview_.SetHighlight(CStaticPrintableArea::HIGHLIGHT_NONE);
 }
 
@@ -83,18 +99,17 @@ bool CPrintableAreaSettingsDlg::OnCommand(UINT id, UINT code, HWND control)
     try {
         if (id == IDC_AREA_TOP || id == IDC_AREA_LEFT) {
             const bool top = id == IDC_AREA_TOP;
-            CExEdit& edit = top ? topEdit_ : leftEdit_;
-            winkit::UpDown& spin = top ? topSpin_ : leftSpin_;
+            Margin& margin = top ? topMargin_ : leftMargin_;
             switch (code) {
             case EN_SETFOCUS:
                 preview_.SetHighlight(top ? CStaticPrintableArea::HIGHLIGHT_TOP : CStaticPrintableArea::HIGHLIGHT_LEFT);
                 return true;
             case EN_KILLFOCUS:
-                OnMarginLeft(edit, spin);
+                OnMarginLeft(margin);
                 return true;
             case EN_CHANGE:
-                if (spin.IsWindow())
-                    OnMarginChanged(edit, spin, top ? IDC_AREA_TOP_MM : IDC_AREA_LEFT_MM);
+                if (margin.spin.IsWindow())
+                    OnMarginChanged(margin);
                 return true;
             }
         }
@@ -105,10 +120,31 @@ bool CPrintableAreaSettingsDlg::OnCommand(UINT id, UINT code, HWND control)
     }
 }
 
+bool CPrintableAreaSettingsDlg::OnNotify(NMHDR* header, LRESULT* result)
+{
+    try {
+        const bool top = header->idFrom == IDC_AREA_TOP_SPIN;
+        if ((top || header->idFrom == IDC_AREA_LEFT_SPIN) && header->code == UDN_DELTAPOS) {
+            // An emptied field steps from the number it keeps, not from the 0 that the
+            // up-down read from the empty text.
+            Margin& margin = top ? topMargin_ : leftMargin_;
+            auto* change = reinterpret_cast<NMUPDOWN*>(header);
+            if (margin.edit.GetText().empty())
+                change->iDelta += margin.value - change->iPos;
+            *result = 0;
+            return true;
+        }
+        return winkit::Dialog::OnNotify(header, result);
+    } catch (...) {
+        // Nothing may leave a window procedure.
+        return true;
+    }
+}
+
 void CPrintableAreaSettingsDlg::OnOK()
 {
-    top_ = topSpin_.GetPos();
-    left_ = leftSpin_.GetPos();
+    top_ = topMargin_.value;
+    left_ = leftMargin_.value;
     EndDialog(IDOK);
 }
 

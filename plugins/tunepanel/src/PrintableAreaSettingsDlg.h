@@ -31,10 +31,22 @@ protected:
     BOOL OnInitDialog() override;
     void OnOK() override;
     bool OnCommand(UINT id, UINT code, HWND control) override;
+    bool OnNotify(NMHDR* header, LRESULT* result) override;
 
 private:
-    void OnMarginChanged(CExEdit& edit, winkit::UpDown& spin, int mmId);
-    void OnMarginLeft(CExEdit& edit, winkit::UpDown& spin);
+    // One margin: its edit, up-down and millimetre text, and the number it holds. A field the
+    // user empties keeps that number until a new one is typed; leaving the field writes it
+    // back, OK takes it, and the up-down steps from it.
+    struct Margin {
+        CExEdit edit;
+        winkit::UpDown spin;
+        CStaticItem millimetres;
+        int mmId;
+        int value;
+    };
+    void OnMarginChanged(Margin& margin);
+    void OnMarginLeft(Margin& margin);
+    void PutBack(Margin& margin);
 
     std::wstring title_;
     std::wstring areaName_;
@@ -43,9 +55,8 @@ private:
     std::wstring languageFolder_;
     uint32_t langId_;
     CLangResMgr texts_;
-    CExEdit topEdit_, leftEdit_;
-    winkit::UpDown topSpin_, leftSpin_;
-    CStaticItem topMm_, leftMm_, startPositionText_;
+    Margin topMargin_, leftMargin_;
+    CStaticItem startPositionText_;
     CStaticPrintableArea preview_;
 };
 

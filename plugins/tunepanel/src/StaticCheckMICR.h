@@ -14,6 +14,8 @@ public:
     // Changes the highlight and redraws at once.
     void SetHighlight(bool on);
     bool Highlighted() const { return highlight_; }
+    // Draws the preview into `dc` over `client`, as a paint does.
+    void Draw(HDC dc, const RECT& client) const;
 
 protected:
     bool OnPaint() override;
@@ -21,7 +23,10 @@ protected:
 private:
     bool highlight_ = false;
     std::wstring caption_;
+    // Geometry of the drawing in its own units, scaled into the client area.
     static const int kWidth = 405;
+    static const int kHeight = 220;
+    static const int kChequeTop = 52;
 };
 
 } // namespace tunepanel

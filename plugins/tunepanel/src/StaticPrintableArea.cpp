@@ -30,17 +30,23 @@ bool CStaticPrintableArea::OnPaint()
 {
     PAINTSTRUCT ps;
     HDC dc = ::BeginPaint(Handle(), &ps);
-    RECT client = ClientRect();
+    Draw(dc, ClientRect());
+    ::EndPaint(Handle(), &ps);
+    return true;
+}
+
+void CStaticPrintableArea::Draw(HDC dc, const RECT& client) const
+{
     ::FillRect(dc, &client, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
     const int w = client.right - client.left, h = client.bottom - client.top;
-    // Drawing units: kWidth across; the sheet starts at kLeft and kTop.
+    // Drawing units: kWidth across with kLeft on each side; down to the sheet's width
+    // dimension below it.
     auto X = [&](int u) { return client.left + u * w / (kWidth + 2 * kLeft); };
-    auto Y = [&](int u) { return client.top + u * h / (kWidth + kTop); };
+    auto Y = [&](int u) { return client.top + u * h / (kTop + kHeight); };
 
-    // Feed arrow with its text, above the sheet.
-    RECT feed{X(kLeft), Y(10), X(kLeft + kWidth), Y(kTop - 30)};
-    DrawArrowLine(dc, X(kLeft + kWidth / 2), Y(kTop - 20), X(kLeft + kWidth / 2), Y(15), 1, kBlack);
-    DrawCentredText(dc, feed, feed_, kBlack, RGB(255, 255, 255));
+    // The feed direction above the sheet.
+    RECT feed{X(kLeft), Y(kFeedTop), X(kLeft + kWidth), Y(kTop - kFeedGap)};
+    DrawFeedArrow(dc, feed, ArrowDirection::Up, feed_, kBlack);
 
     // The sheet.
     RECT sheet{X(kLeft), Y(kTop), X(kLeft + kWidth), Y(kTop + 420)};
@@ -77,8 +83,6 @@ bool CStaticPrintableArea::OnPaint()
     RECT fixed2{(sheet.left + sheet.right) / 2, Y(kTop + 360), sheet.right, Y(kTop + 400)};
     DrawCentredText(dc, fixed1, L"10.0 mm", kBlack);
     DrawCentredText(dc, fixed2, L"18.0 mm", kBlack);
-    ::EndPaint(Handle(), &ps);
-    return true;
 }
 
 } // namespace tunepanel

@@ -17,6 +17,8 @@ public:
     // Changes the highlight and redraws at once.
     void SetHighlight(Highlight highlight);
     Highlight GetHighlight() const { return highlight_; }
+    // Draws the preview into `dc` over `client`, as a paint does.
+    void Draw(HDC dc, const RECT& client) const;
 
 protected:
     bool OnPaint() override;
@@ -28,6 +30,9 @@ private:
     static const int kWidth = 580;
     static const int kLeft = 60;
     static const int kTop = 120;
+    static const int kHeight = 470;   // from the sheet's top to below its width dimension
+    static const int kFeedTop = 12;   // the feed arrow's top, and its gap to the sheet
+    static const int kFeedGap = 14;
 };
 
 } // namespace tunepanel

@@ -9,6 +9,11 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
 using namespace tunepanel;
 
 namespace {
@@ -34,6 +39,102 @@ int ComboIndexOfData(HWND combo, LPARAM data)
         if (SendMessageW(combo, CB_GETITEMDATA, i, 0) == data)
             return i;
     return -1;
+}
+
+// A drawing in a bitmap of its own, pixel by pixel.
+class Picture {
+public:
+    Picture(int width, int height, const std::function<void(HDC, const RECT&)>& draw) : w(width), h(height)
+    {
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        info.bmiHeader.biWidth = w;
+        info.bmiHeader.biHeight = -h;  // top-down
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        void* bits = nullptr;
+        HDC screen = GetDC(nullptr);
+        HDC dc = CreateCompatibleDC(screen);
+        HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        HGDIOBJ old = SelectObject(dc, bitmap);
+        RECT all{0, 0, w, h};
+        FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        draw(dc, all);
+        GdiFlush();
+        const uint32_t* pixels = static_cast<const uint32_t*>(bits);
+        px.assign(pixels, pixels + static_cast<size_t>(w) * h);
+        SelectObject(dc, old);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+        ReleaseDC(nullptr, screen);
+    }
+    // Ink: a pixel darker than mid grey.
+    bool Ink(int x, int y) const
+    {
+        const uint32_t p = px[static_cast<size_t>(y) * w + x];
+        return (p & 0xFF) + ((p >> 8) & 0xFF) + ((p >> 16) & 0xFF) < 384;
+    }
+    int w, h;
+    std::vector<uint32_t> px;
+};
+
+// Checks that `text` appears in the picture as the previews draw texts, and that no other ink
+// lies within `clearance` pixels of its letters' bounding box: no line runs through or touches
+// it.
+void ExpectTextStandsFree(const Picture& picture, const std::wstring& text, int clearance)
+{
+    const Picture alone(200, 40, [&](HDC dc, const RECT& all) {
+        HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, RGB(0, 0, 0));
+        TextOutW(dc, 10, 10, text.c_str(), static_cast<int>(text.size()));
+        SelectObject(dc, old);
+        (void)all;
+    });
+    RECT box{alone.w, alone.h, 0, 0};
+    std::vector<POINT> ink;
+    for (int y = 0; y < alone.h; ++y)
+        for (int x = 0; x < alone.w; ++x)
+            if (alone.Ink(x, y)) {
+                ink.push_back({x, y});
+                box = {std::min<LONG>(box.left, x), std::min<LONG>(box.top, y), std::max<LONG>(box.right, x + 1),
+                       std::max<LONG>(box.bottom, y + 1)};
+            }
+    ASSERT_FALSE(ink.empty());
+    std::vector<bool> letter(static_cast<size_t>(alone.w) * alone.h, false);
+    for (POINT p : ink)
+        letter[static_cast<size_t>(p.y) * alone.w + p.x] = true;
+
+    for (int dy = -box.top; dy + box.bottom <= picture.h; ++dy) {
+        for (int dx = -box.left; dx + box.right <= picture.w; ++dx) {
+            bool match = true;
+            for (size_t i = 0; i < ink.size() && match; ++i)
+                match = picture.Ink(ink[i].x + dx, ink[i].y + dy);
+            if (!match)
+                continue;
+            for (int y = box.top - clearance; y < box.bottom + clearance; ++y)
+                for (int x = box.left - clearance; x < box.right + clearance; ++x) {
+                    const int px = x + dx, py = y + dy;
+                    if (px < 0 || py < 0 || px >= picture.w || py >= picture.h)
+                        continue;
+                    const bool isLetter = x >= 0 && y >= 0 && x < alone.w && y < alone.h &&
+                                          letter[static_cast<size_t>(y) * alone.w + x];
+                    EXPECT_TRUE(isLetter || !picture.Ink(px, py))
+                        << "ink at (" << px << ", " << py << ") next to \"" << std::string(text.begin(), text.end())
+                        << "\"";
+                }
+            return;
+        }
+    }
+    ADD_FAILURE() << "no \"" << std::string(text.begin(), text.end()) << "\" in the picture";
+}
+
+// The size of a control's client area.
+SIZE ClientSize(HWND control)
+{
+    RECT rc{};
+    GetClientRect(control, &rc);
+    return {rc.right - rc.left, rc.bottom - rc.top};
 }
 
 class PrintableAreaDialog : public ::testing::Test {
@@ -140,6 +241,32 @@ TEST_F(PrintableAreaDialog, LeavingAnEmptiedEditWritesTheUpDownPositionBack)
     EXPECT_EQ(L"0", Text(IDC_AREA_TOP));
 }
 
+// A margin the user empties keeps its number: the millimetres stay, leaving the field writes
+// the number back, the up-down steps from it, and OK takes it.
+TEST_F(PrintableAreaDialog, AnEmptiedMarginKeepsItsNumber)
+{
+    Open(90, 180);
+    HWND top = GetDlgItem(hwnd, IDC_AREA_TOP);
+    testkit::SetText(top, L"");
+    EXPECT_EQ(L"", Text(IDC_AREA_TOP));
+    EXPECT_EQ(L"12.70 mm", Text(IDC_AREA_TOP_MM));
+    Notify(hwnd, IDC_AREA_TOP, EN_KILLFOCUS);
+    EXPECT_EQ(L"90", Text(IDC_AREA_TOP));
+
+    HWND left = GetDlgItem(hwnd, IDC_AREA_LEFT);
+    testkit::SetText(left, L"");
+    SendMessageW(left, WM_KEYDOWN, VK_UP, 0);  // the up-down's arrow key
+    SendMessageW(left, WM_KEYUP, VK_UP, 0);
+    EXPECT_EQ(L"181", Text(IDC_AREA_LEFT));
+    EXPECT_EQ(L"25.54 mm", Text(IDC_AREA_LEFT_MM));
+
+    testkit::SetText(top, L"");
+    Notify(hwnd, IDOK, BN_CLICKED);
+    EXPECT_EQ(IDOK, dialog->Result());
+    EXPECT_EQ(90, dialog->Top());
+    EXPECT_EQ(181, dialog->Left());
+}
+
 TEST_F(PrintableAreaDialog, CancelKeepsTheValues)
 {
     Open(90, 12);
@@ -224,4 +351,25 @@ TEST_F(MicrDialog, ThePositionMovesWithTheEditAndTheUpDown)
     Notify(hwnd, IDOK, BN_CLICKED);
     EXPECT_EQ(1, dialog->NoMicr());
     EXPECT_EQ(301, dialog->Position());
+}
+
+// The caption of the feed arrow sits inside the arrow: no line of the arrow or of the drawing
+// runs through it or touches it, with either margin marked.
+TEST_F(PrintableAreaDialog, TheFeedArrowLeavesItsCaptionFree)
+{
+    Open(90, 180);
+    const SIZE size = ClientSize(GetDlgItem(hwnd, IDC_AREA_PREVIEW));
+    for (int mark : {CStaticPrintableArea::HIGHLIGHT_NONE, CStaticPrintableArea::HIGHLIGHT_TOP}) {
+        dialog->Preview().SetHighlight(static_cast<CStaticPrintableArea::Highlight>(mark));
+        const Picture preview(size.cx, size.cy, [&](HDC dc, const RECT& all) { dialog->Preview().Draw(dc, all); });
+        ExpectTextStandsFree(preview, L"Paper feed", 2);
+    }
+}
+
+TEST_F(MicrDialog, TheFeedArrowLeavesItsCaptionFree)
+{
+    Open(1, 25);
+    const SIZE size = ClientSize(GetDlgItem(hwnd, IDC_MICR_DLG_PREVIEW));
+    const Picture preview(size.cx, size.cy, [&](HDC dc, const RECT& all) { dialog->Preview().Draw(dc, all); });
+    ExpectTextStandsFree(preview, L"Paper feed", 2);
 }

@@ -9,13 +9,16 @@
 #include "services/ISettingManagers.h"
 #include "testkit/CommSandbox.h"
 #include "testkit/Gui.h"
+#include "testkit/OtherWindows.h"
 #include "testkit/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <thread>
 
 using plugintest::PluginHost;
 using plugintest::PluginLibrary;
@@ -480,4 +483,143 @@ TEST_F(TunepanelRegistryInTheBlock, TheEnginesComeFromTheHostBlock)
     EXPECT_EQ(0, lib->Finalize());
     initialised = false;
     EXPECT_EQ(0, registry.HolderCount(ENGINE_MEMORY_SWITCH));
+}
+
+namespace {
+
+// What a page button's dialog showed, and where.
+struct DialogSeen {
+    std::wstring title;
+    std::vector<std::wstring> texts;  // of the controls asked for, in order
+    RECT place{};
+};
+
+// Clicks a page button whose modal dialog a helper thread answers: it reads the controls
+// `read`, runs `edit` on the dialog, then presses `answer` (IDOK or IDCANCEL).
+DialogSeen ClickAndAnswer(HWND button, const std::vector<int>& read, const std::function<void(HWND)>& edit,
+                          int answer)
+{
+    DialogSeen seen;
+    std::thread helper([&] {
+        HWND dialog = testkit::WaitForWindow(L"#32770", nullptr, GetCurrentProcessId(), 20000);
+        if (!dialog)
+            return;
+        seen.title = testkit::Text(dialog);
+        GetWindowRect(dialog, &seen.place);
+        for (int id : read)
+            seen.texts.push_back(testkit::ItemText(dialog, id));
+        edit(dialog);
+        PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(answer, BN_CLICKED), 0);
+    });
+    testkit::Click(button);
+    helper.join();
+    return seen;
+}
+
+POINT Centre(const RECT& r)
+{
+    return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+} // namespace
+
+// The printable-area buttons open the dialog on their area's four values and the start
+// position, centred on the main window; OK keeps the margins it gives (and passes the other
+// two values through), Cancel changes nothing.
+TEST_F(TunepanelPlugin, ThePrintableAreaButtonsEditTheirArea)
+{
+    const struct {
+        int button;
+        const wchar_t* name;
+        uint32_t top, left, third, fourth;  // offsets of values 120/122/121/123 or 124/126/125/127
+        int topText, leftText;
+    } areas[] = {
+        {5017, L"Validation", 84, 92, 88, 96, 5014, 5016},
+        {5023, L"Slip", 100, 108, 104, 112, 5020, 5022},
+    };
+    for (const auto& area : areas) {
+        SetField(Block(kSettingsId), area.top, 90);
+        SetField(Block(kSettingsId), area.left, 180);
+        SetField(Block(kSettingsId), area.third, 400);
+        SetField(Block(kSettingsId), area.fourth, 1400);
+        SetField(Block(kSettingsId), 188, 3);
+        ASSERT_EQ(1, lib->ChangeMenuState(2));
+
+        DialogSeen seen = ClickAndAnswer(Item(area.button), {6001, 6003, 6008, 6006, 8045},
+                                         [](HWND dialog) { testkit::SetText(GetDlgItem(dialog, 6003), L"100"); },
+                                         IDCANCEL);
+        EXPECT_EQ(L"Printable area", seen.title) << area.name;
+        EXPECT_EQ((std::vector<std::wstring>{area.name, L"90", L"180", L"12.70 mm", L"7.0 mm"}), seen.texts);
+        RECT frame{};
+        GetWindowRect(host.frame.Handle(), &frame);
+        EXPECT_NEAR(Centre(frame).x, Centre(seen.place).x, 1) << area.name;
+        EXPECT_NEAR(Centre(frame).y, Centre(seen.place).y, 1) << area.name;
+        EXPECT_EQ(L"12.70 mm", testkit::Text(Item(area.topText)));
+        EXPECT_EQ(1, Call(FN_APPLY_IF_MODIFIED));
+        EXPECT_EQ(0, g_modifiedMarks) << "Cancel changes nothing";
+
+        ClickAndAnswer(Item(area.button), {}, [](HWND dialog) {
+            testkit::SetText(GetDlgItem(dialog, 6003), L"100");
+            testkit::SetText(GetDlgItem(dialog, 6008), L"36");
+        }, IDOK);
+        EXPECT_EQ(L"14.11 mm", testkit::Text(Item(area.topText)));
+        EXPECT_EQ(L"5.08 mm", testkit::Text(Item(area.leftText)));
+        EXPECT_EQ(1, Call(FN_APPLY_IF_MODIFIED));
+        EXPECT_EQ(1, g_modifiedMarks);
+        EXPECT_EQ(100, Field(Block(kSettingsId), area.top));
+        EXPECT_EQ(36, Field(Block(kSettingsId), area.left));
+        EXPECT_EQ(400, Field(Block(kSettingsId), area.third));
+        EXPECT_EQ(1400, Field(Block(kSettingsId), area.fourth));
+        g_modifiedMarks = 0;
+    }
+}
+
+// The MICR button opens its dialog on the two SP values (a position of 0 shown as 0.1 mm);
+// OK keeps what it gives and the page shows it.
+TEST_F(TunepanelPlugin, TheMicrButtonEditsTheMicrValues)
+{
+    ASSERT_EQ(1, lib->ChangeMenuState(2));
+    EXPECT_EQ(L"Disabled", testkit::Text(Item(5026)));
+    EXPECT_EQ(L"-", testkit::Text(Item(5028)));
+    DialogSeen seen = ClickAndAnswer(Item(5029), {7005}, [](HWND dialog) {
+        HWND combo = GetDlgItem(dialog, 7002);
+        testkit::SelectCombo(combo, 1);
+        testkit::SetText(GetDlgItem(dialog, 7005), L"12.5");
+    }, IDOK);
+    EXPECT_EQ(L"Endorsement printing without MICR", seen.title);
+    EXPECT_EQ((std::vector<std::wstring>{L"0.1"}), seen.texts);
+    RECT frame{};
+    GetWindowRect(host.frame.Handle(), &frame);
+    EXPECT_NEAR(Centre(frame).x, Centre(seen.place).x, 1);
+    EXPECT_NEAR(Centre(frame).y, Centre(seen.place).y, 1);
+    EXPECT_EQ(1u, host.messageBox.calls.size()) << "the notice on switching it on";
+    EXPECT_EQ(L"Enabled", testkit::Text(Item(5026)));
+    EXPECT_EQ(L"12.5 mm", testkit::Text(Item(5028)));
+    EXPECT_EQ(1, Call(FN_APPLY_IF_MODIFIED));
+    EXPECT_EQ(1, Field(Block(kSettingsId), 276));
+    EXPECT_EQ(125, Field(Block(kSettingsId), 280));
+}
+
+// The power-saving edit shows its up-down's minutes: a number in range moves the up-down, any
+// other text (out of range, empty) is replaced by the minutes it had.
+TEST_F(TunepanelPlugin, ThePowerSavingEditFollowsItsUpDown)
+{
+    ASSERT_EQ(1, lib->ChangeMenuState(2));
+    HWND edit = Item(8040), spin = Item(8041);
+    EXPECT_EQ(L"5", testkit::Text(edit));
+    const struct {
+        const wchar_t* typed;
+        const wchar_t* shown;
+        int minutes;
+    } cases[] = {
+        {L"30", L"30", 30}, {L"75", L"30", 30}, {L"", L"30", 30}, {L"0", L"30", 30}, {L"60", L"60", 60}, {L"1", L"1", 1},
+    };
+    for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
+        testkit::SetText(edit, cases[i].typed);
+        EXPECT_EQ(cases[i].shown, testkit::Text(edit)) << "case " << i;
+        EXPECT_EQ(cases[i].minutes, SendMessageW(spin, UDM_GETPOS32, 0, 0)) << "case " << i;
+    }
+    testkit::SetText(edit, L"45");
+    EXPECT_EQ(1, Call(FN_APPLY_IF_MODIFIED));
+    EXPECT_EQ(45 * 600, Field(Block(kSettingsId), 272));
 }
