@@ -1,5 +1,7 @@
 #include "BackgroundDlg.h"
 
+#include <string>
+
 namespace stripetuner {
 
 CBackgroundDlg::CBackgroundDlg(UINT templateId) : Dialog(templateId), m_brush(CreateSolidBrush(kPanelColor)) {}
@@ -13,6 +15,23 @@ void CBackgroundDlg::SetBackgroundColor(COLORREF color) {
 BOOL CALLBACK CBackgroundDlg::EnableAllChildren(HWND child, LPARAM enable) {
     EnableWindow(child, enable ? TRUE : FALSE);
     return TRUE;
+}
+
+void FitListBoxExtent(HWND list) {
+    HDC dc = GetDC(list);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(list, WM_GETFONT, 0, 0)));
+    int widest = 0;
+    int count = static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        std::wstring text(static_cast<size_t>(SendMessageW(list, LB_GETTEXTLEN, i, 0)) + 1, L'\0');
+        int length = static_cast<int>(SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(&text[0])));
+        SIZE size = {};
+        if (length > 0 && GetTextExtentPoint32W(dc, text.c_str(), length, &size) && size.cx > widest) widest = size.cx;
+    }
+    SelectObject(dc, old);
+    ReleaseDC(list, dc);
+    const int kMargin = 6;  // the item's own inset on both sides
+    SendMessageW(list, LB_SETHORIZONTALEXTENT, widest ? widest + kMargin : 0, 0);
 }
 
 void CBackgroundDlg::PlaceAt(HWND marker) {

@@ -8,6 +8,9 @@ namespace stripetuner {
 
 const COLORREF kPanelColor = 0xD6E6CC;
 
+// Lets a list box with a horizontal scroll bar scroll to the end of its widest line.
+void FitListBoxExtent(HWND list);
+
 class CBackgroundDlg : public winkit::Dialog {
 public:
     explicit CBackgroundDlg(UINT templateId);

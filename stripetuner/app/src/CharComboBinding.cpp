@@ -38,9 +38,16 @@ void CharComboBinding::Store() {
     else m_config->SetString(setting, edit.BytesHeld());
 }
 
-bool CharComboBinding::OnComboSelect(int id) {
+bool IsComboChoice(HWND combo, UINT code) {
+    // The list reports the end of a choice while it is still open; a closed combo walked with
+    // the arrow keys reports one too, and that is no choice.
+    return code == CBN_SELENDOK && SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0);
+}
+
+bool CharComboBinding::OnComboNotify(int id, UINT code) {
     if (id != comboId) return false;
     HWND combo = GetDlgItem(m_page, comboId);
+    if (!IsComboChoice(combo, code)) return true;
     LRESULT sel = SendMessageW(combo, CB_GETCURSEL, 0, 0);
     if (sel == CB_ERR) return true;
     edit.InsertChar(static_cast<uint8_t>(SendMessageW(combo, CB_GETITEMDATA, sel, 0)));

@@ -18,8 +18,9 @@ public:
     void Attach(HWND page, ReaderConfig* config);
     // Shows the setting.
     void Show();
-    // A combo selection; true when it was this binding's combo.
-    bool OnComboSelect(int id);
+    // A notification of a combo; true when it was this binding's combo. A character chosen
+    // from its list goes into the edit.
+    bool OnComboNotify(int id, UINT code);
 
     int editId;
     int comboId;
@@ -37,5 +38,8 @@ private:
 
 // Fills a combo box with the names of the character table, the code as item data.
 void FillCharNameCombo(HWND combo);
+// True for the notification of an item chosen from the open list (a click, or Enter after
+// walking it with the arrow keys); the arrow keys alone only walk the list.
+bool IsComboChoice(HWND combo, UINT code);
 
 }  // namespace stripetuner

@@ -1,6 +1,7 @@
 #include "CustomCardFormulaDlg.h"
 
 #include "AppUi.h"
+#include "CustomFieldsDlg.h"
 #include "FormulaDlg.h"
 #include "FormulaLimit.h"
 #include "stripetuner/FormulaText.h"
@@ -22,6 +23,7 @@ void CCustomCardFormulaDlg::FillRules() {
         LRESULT at = SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
         SendMessageW(list, LB_SETITEMDATA, at, rule.size() > 1 ? rule[1] : 0);
     }
+    FitListBoxExtent(list);
 }
 
 void CCustomCardFormulaDlg::FillAdded() {
@@ -46,6 +48,7 @@ BOOL CCustomCardFormulaDlg::OnInitDialog() {
         for (const wchar_t* t : {L"Track 1", L"Track 2", L"Track 3"})
             SendMessageW(Item(id), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(t));
     for (int id : {IDC_MIN, IDC_MAX, IDC_OFFSET}) SendMessageW(Item(id), EM_LIMITTEXT, 3, 0);
+    SendMessageW(Item(IDC_STRING), EM_LIMITTEXT, kMaxRuleString, 0);
     ShowSequence();
     FillRules();
     FillAdded();
@@ -102,7 +105,7 @@ void CCustomCardFormulaDlg::StoreMatch() {
         m_matches[t].clear();
         return;
     }
-    if (text.size() > 255) text.resize(255);
+    if (text.size() > kMaxRuleString) text.resize(kMaxRuleString);
     m_matches[t] = {kRecMatchString, static_cast<uint8_t>((t + 1) * 32), static_cast<uint8_t>(atoi(offset.c_str())),
                     static_cast<uint8_t>(text.size())};
     m_matches[t].insert(m_matches[t].end(), text.begin(), text.end());

@@ -15,15 +15,18 @@ namespace {
 struct KindInputs {
     int radio;
     uint8_t type;
-    std::vector<int> edits;
+    std::vector<int> edits;   // in the order of the dialog's rows
+    std::vector<int> labels;  // the static texts beside them
+    unsigned strings;         // bit i: edit i holds a string
 };
 
-// The inputs of each kind, in record order.
+// The inputs of each kind and their labels.
 const KindInputs kKinds[] = {
-    {CCustomFieldsDlg::IDC_BEFORE, kRecBefore, {1182, 1183}},
-    {CCustomFieldsDlg::IDC_BETWEEN, kRecBetween, {1184, 1185, 1186, 1187}},
-    {CCustomFieldsDlg::IDC_AFTER, kRecAfter, {1173, 1174, 1175, 1176}},
-    {CCustomFieldsDlg::IDC_AMONG, kRecAmong, {1177, 1178, 1180, 1181, 1191, 1179}},
+    {CCustomFieldsDlg::IDC_BEFORE, kRecBefore, {1182, 1183}, {1301, 1302}, 0x2},
+    {CCustomFieldsDlg::IDC_BETWEEN, kRecBetween, {1184, 1185, 1186, 1187}, {1303, 1304, 1305, 1306}, 0xA},
+    {CCustomFieldsDlg::IDC_AFTER, kRecAfter, {1173, 1174, 1175, 1176}, {1307, 1308, 1309, 1310}, 0x2},
+    {CCustomFieldsDlg::IDC_AMONG, kRecAmong, {1177, 1178, 1180, 1181, 1191, 1179}, {1311, 1312, 1313, 1314, 1315, 1316},
+     0xA},
 };
 
 const KindInputs* KindOf(int radio) {
@@ -37,6 +40,50 @@ const KindInputs* KindOf(int radio) {
 CCustomFieldsDlg::CCustomFieldsDlg(ReaderContext* ctx, const Bytes* editing, int set)
     : CBackgroundDlg(IDD_CUSTOM_FIELDS), m_ctx(ctx), m_editing(editing), m_set(set) {}
 
+bool BuildFieldRule(uint8_t type, uint8_t code, const std::vector<std::string>& inputs, Bytes& record) {
+    const KindInputs* kind = nullptr;
+    for (const KindInputs& k : kKinds)
+        if (k.type == type) kind = &k;
+    if (!kind || inputs.size() != kind->edits.size()) return false;
+    auto number = [](const std::string& s) { return static_cast<uint8_t>(atoi(s.c_str())); };
+    bool fits = true;
+    auto text = [&fits](Bytes& r, const std::string& s) {
+        if (s.size() > kMaxRuleString) fits = false;  // its count byte could not say the length
+        r.push_back(static_cast<uint8_t>(s.size()));
+        r.insert(r.end(), s.begin(), s.end());
+    };
+    Bytes r = {type, code};
+    switch (type) {
+    case kRecBefore:
+        r.push_back(number(inputs[0]));
+        text(r, inputs[1]);
+        break;
+    case kRecBetween:
+        r.push_back(number(inputs[0]));
+        text(r, inputs[1]);
+        r.push_back(number(inputs[2]));
+        text(r, inputs[3]);
+        break;
+    case kRecAfter:
+        r.push_back(number(inputs[0]));
+        r.push_back(number(inputs[2]));
+        r.push_back(number(inputs[3]));
+        text(r, inputs[1]);
+        break;
+    case kRecAmong:
+        r.push_back(number(inputs[0]));
+        text(r, inputs[1]);
+        r.push_back(number(inputs[2]));
+        text(r, inputs[3]);
+        r.push_back(number(inputs[4]));
+        r.push_back(number(inputs[5]));
+        break;
+    }
+    if (!fits) return false;
+    record = r;
+    return true;
+}
+
 BOOL CCustomFieldsDlg::OnInitDialog() {
     m_rules = m_ctx->config.customSets[m_set - 1].rules;
     for (const wchar_t* t : {L"Track 1", L"Track 2", L"Track 3"})
@@ -46,6 +93,9 @@ BOOL CCustomFieldsDlg::OnInitDialog() {
         wchar_t t[2] = {static_cast<wchar_t>(c), 0};
         SendMessageW(Item(IDC_NEW_FIELD_NO), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(t));
     }
+    for (const KindInputs& k : kKinds)
+        for (size_t i = 0; i < k.edits.size(); ++i)
+            if (k.strings & (1u << i)) SendMessageW(Item(k.edits[i]), EM_LIMITTEXT, kMaxRuleString, 0);
     EnableItem(IDC_NEW_FIELD_NO, false);
     ChooseKind(IDC_BEFORE);
     FillList();
@@ -58,6 +108,7 @@ void CCustomFieldsDlg::ChooseKind(int radio) {
     for (const KindInputs& k : kKinds) {
         SetChecked(k.radio, k.radio == radio);
         for (int id : k.edits) EnableItem(id, k.radio == radio);
+        for (int id : k.labels) EnableItem(id, k.radio == radio);
     }
 }
 
@@ -96,37 +147,10 @@ void CCustomFieldsDlg::OnAdd() {
     int track = static_cast<int>(SendMessageW(Item(IDC_TRACK_NO), CB_GETCURSEL, 0, 0)) + 1;
     if (track < 1) track = 1;
     uint8_t code = static_cast<uint8_t>(track * 32 + m_rules.size());
-    auto number = [](const std::string& s) { return static_cast<uint8_t>(atoi(s.c_str())); };
-    auto text = [](Bytes& r, const std::string& s) {
-        r.push_back(static_cast<uint8_t>(s.size()));
-        r.insert(r.end(), s.begin(), s.end());
-    };
-    Bytes r = {kind->type, code};
-    switch (kind->type) {
-    case kRecBefore:
-        r.push_back(number(values[0]));
-        text(r, values[1]);
-        break;
-    case kRecBetween:
-        r.push_back(number(values[0]));
-        text(r, values[1]);
-        r.push_back(number(values[2]));
-        text(r, values[3]);
-        break;
-    case kRecAfter:
-        r.push_back(number(values[0]));
-        r.push_back(number(values[2]));
-        r.push_back(number(values[3]));
-        text(r, values[1]);
-        break;
-    case kRecAmong:
-        r.push_back(number(values[0]));
-        text(r, values[1]);
-        r.push_back(number(values[2]));
-        text(r, values[3]);
-        r.push_back(number(values[4]));
-        r.push_back(number(values[5]));
-        break;
+    Bytes r;
+    if (!BuildFieldRule(kind->type, code, values, r)) {
+        AppMessageBox(Handle(), "Please input valid value in the field.", ProgramTitle(), MB_OK);
+        return;
     }
     m_rules.push_back(r);
     FillList();

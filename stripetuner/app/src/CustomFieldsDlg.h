@@ -4,11 +4,19 @@
 #include "BackgroundDlg.h"
 #include "ReaderContext.h"
 
+#include <string>
 #include <vector>
 
 namespace stripetuner {
 
 const size_t kMaxCustomRules = 12;
+// The longest string of a rule: its count byte says at most 255.
+const size_t kMaxRuleString = 255;
+
+// The record of a field rule of one kind (0xF2 to 0xF5) from the dialog's inputs, in the order
+// of its rows (numbers as text); false, and the record untouched, when a string is longer than
+// its count byte can say or the inputs do not fit the kind.
+bool BuildFieldRule(uint8_t type, uint8_t code, const std::vector<std::string>& inputs, Bytes& record);
 
 class CCustomFieldsDlg : public CBackgroundDlg {
 public:

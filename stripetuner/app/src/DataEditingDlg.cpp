@@ -68,6 +68,7 @@ void CDataEditingDlg::FillFormulaList() {
         LRESULT at = SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
         SendMessageW(list, LB_SETITEMDATA, at, f);
     }
+    FitListBoxExtent(list);
 }
 
 void CDataEditingDlg::Refresh() {
@@ -145,7 +146,7 @@ bool CDataEditingDlg::OnCommand(UINT id, UINT code, HWND control) {
             for (Bytes& f : Config().formulas) f.clear();
             Config().customSets[0].rules.clear();
             Config().customSets[1].rules.clear();
-            SendMessageW(Item(IDC_FORMULA_LIST), LB_RESETCONTENT, 0, 0);
+            FillFormulaList();
             return true;
         case IDC_DEFAULT:
             ResetDataEditDefaults(Config());

@@ -31,7 +31,8 @@ BOOL CNewFieldDlg::OnInitDialog() {
 }
 
 bool CNewFieldDlg::OnCommand(UINT id, UINT code, HWND control) {
-    if (code == CBN_SELCHANGE && id == IDC_CHAR_COMBO) {
+    if (id == IDC_CHAR_COMBO) {
+        if (!IsComboChoice(control, code)) return true;
         LRESULT sel = SendMessageW(control, CB_GETCURSEL, 0, 0);
         if (sel != CB_ERR) m_edit.InsertChar(static_cast<uint8_t>(SendMessageW(control, CB_GETITEMDATA, sel, 0)));
         return true;

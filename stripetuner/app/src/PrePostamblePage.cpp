@@ -109,10 +109,8 @@ bool CPrePostamblePage::OnNotify(NMHDR* header, LRESULT* result) {
 }
 
 bool CPrePostamblePage::OnCommand(UINT id, UINT code, HWND control) {
-    if (code == CBN_SELCHANGE) {
-        for (auto& b : m_strings)
-            if (b->OnComboSelect(id)) return true;
-    }
+    for (auto& b : m_strings)
+        if (b->OnComboNotify(id, code)) return true;
     return CSettingsPage::OnCommand(id, code, control);
 }
 

@@ -54,6 +54,24 @@ void DrawCaption(const SkinNode* node, HDC dc, RECT r, UINT format, COLORREF col
     SelectObject(dc, old);
 }
 
+// The focus rectangle of a check box or radio: around its caption with a little air, so that
+// its dotted line crosses no letter.
+void DrawCaptionFocus(const SkinNode* node, HDC dc, const RECT& text) {
+    const int kAir = 2;
+    HFONT font = reinterpret_cast<HFONT>(SendMessageW(node->window, WM_GETFONT, 0, 0));
+    HGDIOBJ old = SelectObject(dc, font ? font : GetStockObject(DEFAULT_GUI_FONT));
+    RECT measure = text;
+    DrawTextW(dc, node->caption, -1, &measure, DT_LEFT | DT_SINGLELINE | DT_CALCRECT);
+    SelectObject(dc, old);
+    int height = measure.bottom - measure.top;
+    int top = text.top + ((text.bottom - text.top) - height) / 2;
+    RECT focus = {text.left - kAir, top - 1, measure.right + kAir, top + height + 1};
+    if (focus.top < text.top) focus.top = text.top;
+    if (focus.bottom > text.bottom) focus.bottom = text.bottom;
+    if (focus.right > text.right) focus.right = text.right;
+    DrawFocusRect(dc, &focus);
+}
+
 void PaintPushButton(const SkinNode* n, HDC dc, const RECT& rc) {
     COLORREF face = GetSysColor(COLOR_BTNFACE);
     bool disabled = n->state & kSkinDisabled;
@@ -84,9 +102,10 @@ void PaintPushButton(const SkinNode* n, HDC dc, const RECT& rc) {
     RECT text = body;
     if (n->state & kSkinPressed) OffsetRect(&text, 1, 1);
     COLORREF color = disabled || (n->state & kSkinIndeterminate) ? 0x94A2A5 : 0x000000;
-    // Multi-line buttons wrap their caption and centre it vertically.
+    // Multi-line buttons wrap their caption between words, as the system's do, and centre it
+    // vertically.
     if (GetWindowLongW(n->window, GWL_STYLE) & BS_MULTILINE) {
-        const UINT wrap = DT_CENTER | DT_WORDBREAK | DT_EDITCONTROL;
+        const UINT wrap = DT_CENTER | DT_WORDBREAK;
         HFONT font = reinterpret_cast<HFONT>(SendMessageW(n->window, WM_GETFONT, 0, 0));
         HGDIOBJ old = SelectObject(dc, font ? font : GetStockObject(DEFAULT_GUI_FONT));
         RECT measure = text;
@@ -129,10 +148,7 @@ void PaintCheckBox(const SkinNode* n, HDC dc, const RECT& rc) {
     }
     RECT text = {box.right + 4, rc.top, rc.right, rc.bottom};
     DrawCaption(n, dc, text, DT_LEFT | DT_VCENTER | DT_SINGLELINE, disabled ? GetSysColor(COLOR_GRAYTEXT) : 0);
-    if (n->state & kSkinFocused) {
-        RECT focus = text;
-        DrawFocusRect(dc, &focus);
-    }
+    if (n->state & kSkinFocused) DrawCaptionFocus(n, dc, text);
 }
 
 void PaintRadio(const SkinNode* n, HDC dc, const RECT& rc) {
@@ -156,7 +172,7 @@ void PaintRadio(const SkinNode* n, HDC dc, const RECT& rc) {
     }
     RECT text = {rc.left + 18, rc.top, rc.right, rc.bottom};
     DrawCaption(n, dc, text, DT_LEFT | DT_VCENTER | DT_SINGLELINE, disabled ? GetSysColor(COLOR_GRAYTEXT) : 0);
-    if (n->state & kSkinFocused) DrawFocusRect(dc, &text);
+    if (n->state & kSkinFocused) DrawCaptionFocus(n, dc, text);
 }
 
 }  // namespace

@@ -46,10 +46,8 @@ void CTrackPage::ApplySecurityLevel() {
 }
 
 bool CTrackPage::OnCommand(UINT id, UINT code, HWND control) {
-    if (code == CBN_SELCHANGE) {
-        for (auto& b : m_chars)
-            if (b->OnComboSelect(id)) return true;
-    }
+    for (auto& b : m_chars)
+        if (b->OnComboNotify(id, code)) return true;
     if (code == BN_CLICKED && id == IDC_SEND_LRC) {
         Config().Set(kSendLrc, IsChecked(IDC_SEND_LRC) ? '1' : '0');
         return true;

@@ -1,11 +1,15 @@
 #include "AppTestKit.h"
 
 #include "AppRegistry.h"
+#include "testkit/Screenshot.h"
 #include "stripetuner/HidApi.h"
 #include "stripetuner/InterfaceType.h"
 #include "stripetuner/ReaderList.h"
 #include "stripetuner/ReaderTiming.h"
 #include "stripetuner/SerialLinkSettings.h"
+
+#include <atomic>
+#include <thread>
 
 namespace apptest {
 
@@ -158,6 +162,79 @@ void UserClick(HWND window) {
         Sleep(20);
         Pump();
     }
+}
+
+namespace {
+
+// Measures with the control's font in the control's DC.
+template <typename F>
+auto WithFont(HWND control, F measure) {
+    HDC dc = GetDC(control);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+    auto result = measure(dc);
+    SelectObject(dc, old);
+    ReleaseDC(control, dc);
+    return result;
+}
+
+}  // namespace
+
+int TextWidth(HWND control) {
+    wchar_t text[256] = L"";
+    int n = GetWindowTextW(control, text, 256);
+    return WithFont(control, [&](HDC dc) {
+        SIZE size = {};
+        GetTextExtentPoint32W(dc, text, n, &size);
+        return static_cast<int>(size.cx);
+    });
+}
+
+bool WrappedTextFits(HWND control, int margin) {
+    wchar_t text[256] = L"";
+    GetWindowTextW(control, text, 256);
+    RECT client;
+    GetClientRect(control, &client);
+    int width = client.right - margin, height = client.bottom - margin;
+    return WithFont(control, [&](HDC dc) {
+        std::wstring all = text;
+        size_t start = 0;
+        while (start < all.size()) {
+            size_t end = all.find(L' ', start);
+            if (end == std::wstring::npos) end = all.size();
+            SIZE size = {};
+            GetTextExtentPoint32W(dc, all.c_str() + start, static_cast<int>(end - start), &size);
+            if (size.cx > width) return false;
+            start = end + 1;
+        }
+        RECT r = {0, 0, width, 0};
+        DrawTextW(dc, text, -1, &r, DT_CENTER | DT_WORDBREAK | DT_CALCRECT);
+        return r.bottom <= height;
+    });
+}
+
+void Screenshot(const wchar_t* name) {
+    CreateDirectoryW(L"screens", nullptr);
+    std::wstring path = std::wstring(L"screens\\") + name + L".png";
+    std::atomic<bool> taken{false};
+    std::thread shot([&] {
+        Sleep(200);
+        testkit::TakeScreenshot(path);
+        taken = true;
+    });
+    while (!taken) {
+        Pump();
+        Sleep(20);
+    }
+    shot.join();
+}
+
+HWND ChildWithText(HWND parent, const wchar_t* text) {
+    for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        wchar_t buffer[256] = L"";
+        GetWindowTextW(child, buffer, 256);
+        if (wcscmp(buffer, text) == 0) return child;
+    }
+    return nullptr;
 }
 
 std::wstring TestKeyRoot() { return L"Software\\StripetunerTest" + std::to_wstring(GetCurrentProcessId()); }

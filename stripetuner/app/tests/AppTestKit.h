@@ -64,6 +64,18 @@ void Pump();
 // disabled windows), at the middle of `window`; the messages it brings are dispatched.
 void UserClick(HWND window);
 
+// The width a control's text needs in the control's font, in pixels.
+int TextWidth(HWND control);
+// Whether every word of a control's text fits its width less `margin` pixels, and the text,
+// wrapped between words, fits its height less `margin`.
+bool WrappedTextFits(HWND control, int margin);
+
+// A picture of the display in screens\<name>.png for a person to look at, taken while this
+// thread keeps drawing its windows.
+void Screenshot(const wchar_t* name);
+// The child window of `parent` with this text, or null.
+HWND ChildWithText(HWND parent, const wchar_t* text);
+
 // The registry key the tests keep the program's settings under (one per process).
 std::wstring TestKeyRoot();
 // Removes the program's registry key.

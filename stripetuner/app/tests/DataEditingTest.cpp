@@ -1,10 +1,14 @@
 #include "AdvancedSettingsDlg.h"
 #include "AppTestKit.h"
+#include "CustomCardFormulaDlg.h"
 #include "CustomFieldsDlg.h"
 #include "DataEditingDlg.h"
 #include "FormulaLimit.h"
 #include "MainMenuDlg.h"
 #include "NewFieldDlg.h"
+
+#include <string>
+#include <vector>
 
 using namespace stripetuner;
 using apptest::Click;
@@ -169,4 +173,119 @@ TEST_F(DataEditingTest, NewFieldDialogKeepsAtMostEightFields) {
     EXPECT_EQ(8u, ctx.config.addedFields.size());
     EXPECT_EQ(Bytes{'Z'}, ctx.config.addedFields[7]);
     dlg.Destroy();
+}
+
+TEST(FieldRuleTest, RecordsFollowTheirKindAndRefuseWhatTheirCountByteCannotSay) {
+    Bytes r;
+    ASSERT_TRUE(BuildFieldRule(kRecAfter, 0x23, {"2", "AB", "5", "7"}, r));
+    EXPECT_EQ((Bytes{kRecAfter, 0x23, 2, 5, 7, 2, 'A', 'B'}), r);
+    ASSERT_TRUE(BuildFieldRule(kRecAmong, 0x41, {"1", "^", "2", "=", "3", "4"}, r));
+    EXPECT_EQ((Bytes{kRecAmong, 0x41, 1, 1, '^', 2, 1, '=', 3, 4}), r);
+    std::string longest(255, 'x');
+    ASSERT_TRUE(BuildFieldRule(kRecBefore, 0x20, {"1", longest}, r));
+    EXPECT_EQ(4u + 255u, r.size());
+    EXPECT_EQ(255, r[3]);
+    Bytes kept = r;
+    EXPECT_FALSE(BuildFieldRule(kRecBefore, 0x20, {"1", std::string(256, 'x')}, r));
+    EXPECT_FALSE(BuildFieldRule(kRecBetween, 0x20, {"1", "a", "1", std::string(300, 'x')}, r));
+    EXPECT_FALSE(BuildFieldRule(kRecBefore, 0x20, {"1"}, r)) << "an input missing";
+    EXPECT_EQ(kept, r);
+}
+
+// Only the chosen kind's labels and edits are enabled; its string edits take at most 255
+// characters, so that a pasted long text cannot make a record its count byte cannot say.
+TEST_F(DataEditingTest, CustomFieldsEnableTheChosenKindAndBoundItsStrings) {
+    ReaderContext ctx;
+    CCustomFieldsDlg dlg(&ctx, nullptr, 1);
+    ASSERT_TRUE(dlg.CreateModeless(nullptr));
+    const struct {
+        int radio;
+        std::vector<int> controls;
+    } kinds[] = {
+        {CCustomFieldsDlg::IDC_BEFORE, {1301, 1182, 1302, 1183}},
+        {CCustomFieldsDlg::IDC_BETWEEN, {1303, 1184, 1304, 1185, 1305, 1186, 1306, 1187}},
+        {CCustomFieldsDlg::IDC_AFTER, {1307, 1173, 1308, 1174, 1309, 1175, 1310, 1176}},
+        {CCustomFieldsDlg::IDC_AMONG, {1311, 1177, 1312, 1178, 1313, 1180, 1314, 1181, 1315, 1191, 1316, 1179}},
+    };
+    for (const auto& chosen : kinds) {
+        Click(dlg.Handle(), chosen.radio);
+        for (const auto& k : kinds)
+            for (int id : k.controls)
+                EXPECT_EQ(k.radio == chosen.radio, apptest::Enabled(dlg.Handle(), id)) << chosen.radio << " " << id;
+    }
+    for (int id : {1183, 1185, 1187, 1174, 1178, 1181})
+        EXPECT_EQ(255, SendMessageW(dlg.Item(id), EM_GETLIMITTEXT, 0, 0)) << id;
+
+    Click(dlg.Handle(), CCustomFieldsDlg::IDC_BEFORE);
+    SetDlgItemTextW(dlg.Handle(), 1182, L"1");
+    std::wstring pasted(300, L'x');
+    SendMessageW(dlg.Item(1183), EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(pasted.c_str()));  // as a paste
+    EXPECT_EQ(255, GetWindowTextLengthW(dlg.Item(1183)));
+    Click(dlg.Handle(), CCustomFieldsDlg::IDC_ADD);
+    ASSERT_EQ(1u, dlg.Rules().size());
+    EXPECT_EQ(255, dlg.Rules()[0][3]);
+    EXPECT_EQ(4u + 255u, dlg.Rules()[0].size()) << "the record's length byte says its length";
+
+    SetDlgItemTextW(dlg.Handle(), 1183, pasted.c_str());  // past the edit's limit by program
+    Click(dlg.Handle(), CCustomFieldsDlg::IDC_ADD);
+    EXPECT_EQ("Please input valid value in the field.", Record().boxes.back());
+    EXPECT_EQ(1u, dlg.Rules().size());
+    dlg.Destroy();
+}
+
+// Texts of the New Field and Customized Card dialogs show whole.
+TEST_F(DataEditingTest, DialogCaptionsShowWhole) {
+    ReaderContext ctx;
+    CNewFieldDlg field(&ctx, nullptr);
+    ASSERT_TRUE(field.CreateModeless(nullptr));
+    field.Show();
+    for (const wchar_t* label : {L"Non-Printable Char", L"Input New Field"}) {
+        HWND h = apptest::ChildWithText(field.Handle(), label);
+        ASSERT_NE(nullptr, h);
+        RECT r;
+        GetClientRect(h, &r);
+        EXPECT_LE(apptest::TextWidth(h), r.right) << stripetuner::Narrow(label);
+    }
+    apptest::Screenshot(L"stripetuner_new_field");
+    field.Destroy();
+
+    ctx.config.customSets[0].rules.push_back({kRecBefore, 0x20, 1, 1, '^'});
+    CCustomCardFormulaDlg card(&ctx, 1);
+    ASSERT_TRUE(card.CreateModeless(nullptr));
+    card.Show();
+    const int kFrame = 4;  // the skin's two frames on each side
+    for (int id : {CCustomCardFormulaDlg::IDC_CLEAR_LIMITS, CCustomCardFormulaDlg::IDC_CLEAR_MATCHES}) {
+        RECT r;
+        GetClientRect(card.Item(id), &r);
+        EXPECT_LE(apptest::TextWidth(card.Item(id)) + kFrame, r.right) << id;
+    }
+    EXPECT_EQ(255, SendMessageW(card.Item(CCustomCardFormulaDlg::IDC_STRING), EM_GETLIMITTEXT, 0, 0));
+    apptest::Screenshot(L"stripetuner_customized_card");
+    card.Destroy();
+
+    CCustomFieldsDlg fields(&ctx, nullptr, 1);
+    ASSERT_TRUE(fields.CreateModeless(nullptr));
+    fields.Show();
+    apptest::Screenshot(L"stripetuner_customized_fields");
+    fields.Destroy();
+}
+
+// A formula line wider than the list can be scrolled to its end.
+TEST_F(DataEditingTest, LongFormulaLinesScrollSideways) {
+    HWND page = OpenPage();
+    ASSERT_NE(nullptr, page);
+    main.Context().config.formulas[0] = Bytes(60, 0x21);
+    main.Context().config.Set(kDataEditing, '1');
+    main.Context().advanced->RefreshPages();
+    SendMessageW(main.Context().advanced->Item(1237), TCM_SETCURSEL, 1, 0);
+    HWND list = GetDlgItem(page, CDataEditingDlg::IDC_FORMULA_LIST);
+    ASSERT_EQ(1, SendMessageW(list, LB_GETCOUNT, 0, 0));
+    RECT client;
+    GetClientRect(list, &client);
+    int extent = static_cast<int>(SendMessageW(list, LB_GETHORIZONTALEXTENT, 0, 0));
+    EXPECT_GT(extent, client.right) << "the line is wider than the list";
+    SCROLLINFO info = {sizeof info, SIF_RANGE | SIF_PAGE};
+    ASSERT_TRUE(GetScrollInfo(list, SB_HORZ, &info));
+    EXPECT_GE(info.nMax - info.nMin + 1, extent) << "the scroll bar reaches the end of the line";
+    apptest::Screenshot(L"stripetuner_data_editing");
 }

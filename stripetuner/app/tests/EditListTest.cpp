@@ -87,7 +87,20 @@ TEST_F(SentinelGridTest, StringEditsStoreTheirBytes) {
     SendMessageW(edit, WM_CHAR, 0x0D, 0);
     EXPECT_EQ((Bytes{'P', 0x0D}), main.Context().config.GetString(kPreamble));
     EXPECT_EQ(L"P\\cr", apptest::Text(page->Handle(), 1041));
-    apptest::Select(page->Handle(), 1043, 2, CBN_SELCHANGE);  // "\stx"
+    HWND combo = page->Item(1043);
+    SetFocus(combo);
+    SendMessageW(combo, WM_KEYDOWN, VK_F4, 0);  // open the list
+    ASSERT_TRUE(SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0));
+    SendMessageW(combo, CB_SETCURSEL, 1, 0);
+    SendMessageW(combo, WM_KEYDOWN, VK_DOWN, 0);  // walked to "\stx": nothing is inserted yet
+    EXPECT_EQ((Bytes{'P', 0x0D}), main.Context().config.GetString(kPreamble));
+    EXPECT_EQ(2, SendMessageW(combo, CB_GETCURSEL, 0, 0));
+    SendMessageW(combo, WM_KEYDOWN, VK_RETURN, 0);  // chosen
+    apptest::Pump();
+    EXPECT_EQ((Bytes{'P', 0x0D, 0x02}), main.Context().config.GetString(kPreamble));
+    SendMessageW(combo, WM_KEYDOWN, VK_DOWN, 0);  // the closed list walks too, choosing nothing
+    apptest::Pump();
+    EXPECT_EQ(3, SendMessageW(combo, CB_GETCURSEL, 0, 0));
     EXPECT_EQ((Bytes{'P', 0x0D, 0x02}), main.Context().config.GetString(kPreamble));
     Click(page->Handle(), CSettingsPage::IDC_DEFAULT_PAGE);
     EXPECT_TRUE(main.Context().config.GetString(kPreamble).empty());

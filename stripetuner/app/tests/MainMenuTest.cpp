@@ -29,6 +29,11 @@ protected:
         main.Show();
         return main.Handle();
     }
+    static int ClientWidth(HWND dlg, int id) {
+        RECT r;
+        GetClientRect(GetDlgItem(dlg, id), &r);
+        return r.right;
+    }
     // Forgets the remembered connection, as on a first start.
     void ClearRegistryValues() {
         WriteSettingInt(L"InterfaceType", 0);
@@ -257,4 +262,14 @@ TEST_F(MainMenuTest, HelpFilesOpenOrAreReportedMissing) {
     Click(dlg, CMainMenuDlg::IDC_HOW_TO_USE);
     EXPECT_EQ((std::vector<std::wstring>{guide}), Record().opened);
     DeleteFileW(guide.c_str());
+}
+
+// The menu's multi-line buttons wrap their captions between words, and every line shows.
+TEST_F(MainMenuTest, MenuButtonCaptionsBreakBetweenWordsAndShowWhole) {
+    HWND dlg = Open();
+    const int kFrame = 4;  // the skin's two frames on each side
+    for (int id : {1229, 1230, 1231, 1232, 1228})
+        EXPECT_TRUE(apptest::WrappedTextFits(GetDlgItem(dlg, id), kFrame)) << id;
+    for (int id : {57670, 1233}) EXPECT_LE(apptest::TextWidth(GetDlgItem(dlg, id)) + kFrame, ClientWidth(dlg, id)) << id;
+    apptest::Screenshot(L"stripetuner_main_menu");
 }

@@ -1,4 +1,5 @@
 #include "Skin.h"
+#include "SkinPainter.h"
 #include "stripetuner/ReaderDialogs.h"
 #include "testkit/Screenshot.h"
 
@@ -169,4 +170,50 @@ TEST_F(SkinTest, MessageBoxesShowTheirButtonsAndWholeCaption) {
 
     HWND b = MakeButton(parent, BS_PUSHBUTTON, L"Close");
     EXPECT_NE(nullptr, FindSkinNode(b)) << "the program's own dialogs stay skinned";
+}
+
+// A focused radio's focus rectangle runs around its caption, not through the first letter.
+TEST_F(SkinTest, RadioFocusRectangleLeavesTheCaptionAlone) {
+    InstallSkin(nullptr, true);
+    HWND radio = MakeButton(parent, BS_AUTORADIOBUTTON, L"Track1");
+    SendMessageW(radio, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
+    SkinNode* node = FindSkinNode(radio);
+    ASSERT_NE(nullptr, node);
+    RECT client;
+    GetClientRect(radio, &client);
+    auto paint = [&](bool focused) {
+        node->state = focused ? (node->state | kSkinFocused) : (node->state & ~kSkinFocused);
+        HDC screen = GetDC(nullptr);
+        HDC dc = CreateCompatibleDC(screen);
+        HBITMAP bmp = CreateCompatibleBitmap(screen, client.right, client.bottom);
+        HGDIOBJ old = SelectObject(dc, bmp);
+        PaintSkinnedControl(node, dc);
+        std::vector<COLORREF> pixels;
+        for (int y = 0; y < client.bottom; ++y)
+            for (int x = 0; x < client.right; ++x) pixels.push_back(GetPixel(dc, x, y));
+        SelectObject(dc, old);
+        DeleteObject(bmp);
+        DeleteDC(dc);
+        ReleaseDC(nullptr, screen);
+        return pixels;
+    };
+    std::vector<COLORREF> plain = paint(false), focused = paint(true);
+    HDC dc = GetDC(radio);
+    HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+    SIZE text = {};
+    GetTextExtentPoint32W(dc, L"Track1", 6, &text);
+    SelectObject(dc, old);
+    ReleaseDC(radio, dc);
+    const int captionLeft = 18;
+    int top = (client.bottom - text.cy) / 2;
+    int changed = 0;
+    for (int y = 0; y < client.bottom; ++y)
+        for (int x = 0; x < client.right; ++x) {
+            size_t i = static_cast<size_t>(y) * client.right + x;
+            if (plain[i] == focused[i]) continue;
+            ++changed;
+            bool inCaption = x >= captionLeft && x < captionLeft + text.cx && y >= top && y < top + text.cy;
+            EXPECT_FALSE(inCaption) << "the focus rectangle crosses the caption at " << x << "," << y;
+        }
+    EXPECT_GT(changed, 0) << "a focus rectangle is drawn";
 }
