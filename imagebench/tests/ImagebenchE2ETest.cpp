@@ -3,7 +3,11 @@
 
 #include "../../platform/korstmapiwrapper/tests/DecodedImage.h"
 #include "ImagebenchFixture.h"
+#include <shlobj.h>
+
 #include "SimSession.h"
+#include "testkit/Gui.h"
+#include "testkit/Screenshot.h"
 
 using namespace ibtest;
 
@@ -311,4 +315,95 @@ TEST_F(Imagebench, FailedCleaningAndAMissingFolderAreReported) {
   EXPECT_EQ(ProgramDriver::TextOf(GetDlgItem(main_, IDC_MICR_TEXT)), L"T1T");
   EXPECT_EQ(GetFileAttributesW(missing.c_str()), INVALID_FILE_ATTRIBUTES);
   EXPECT_TRUE(Entries(output_).empty());
+}
+
+namespace {
+
+// A font in this process like one the program's windows use; the program's own font handles
+// mean nothing here.
+class TestFont {
+ public:
+  explicit TestFont(const LOGFONTW& font) : font_(CreateFontIndirectW(&font)) {}
+  ~TestFont() { DeleteObject(font_); }
+  operator HFONT() const { return font_; }
+
+  // As the dialog templates ask: "MS Shell Dlg" at `points`.
+  static LOGFONTW Dialog(int points) {
+    LOGFONTW f{};
+    HDC screen = GetDC(nullptr);
+    f.lfHeight = -MulDiv(points, GetDeviceCaps(screen, LOGPIXELSY), 72);
+    ReleaseDC(nullptr, screen);
+    f.lfCharSet = DEFAULT_CHARSET;
+    wcscpy(f.lfFaceName, L"MS Shell Dlg");
+    return f;
+  }
+  // The system's message font, which message boxes use.
+  static LOGFONTW Message() {
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+    return metrics.lfMessageFont;
+  }
+
+ private:
+  HFONT font_;
+};
+
+}  // namespace
+
+// Every caption and label of the program's windows shows its whole text at the dialog font.
+// The screens are kept in screens\ for a person to look at.
+TEST_F(Imagebench, EveryTextShowsWhole) {
+  const TestFont dialogFont(TestFont::Dialog(8)), messageFont(TestFont::Message());
+  const std::vector<std::wstring> none;
+  SimSession sim(std::string(kTwoChecks) + "error -1030\nfail KsMicrCleaning -60\n");
+  CreateDirectoryW(L"screens", nullptr);
+  Launch();
+  {
+    const TestFont large(TestFont::Dialog(14));  // the check itself finds a cut text
+    EXPECT_NE(testkit::ClippedTexts(main_, large), none);
+  }
+  ProgramDriver::Click(main_, IDC_SAVE_MICR);
+  ProgramDriver::Post(main_, IDC_SCAN);
+  HWND box = program_.WaitWindow(L"Cover Open");
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(MicrText(), L"T021000021T 987654321O 1002");
+  EXPECT_EQ(testkit::ClippedTexts(main_, dialogFont), none);
+  EXPECT_EQ(testkit::ClippedTexts(box, messageFont), none);
+  testkit::TakeScreenshot(L"screens\\imagebench_cover_open.png");
+  std::wstring text;
+  ASSERT_TRUE(program_.Answer(L"Cover Open", text));
+
+  ProgramDriver::Post(main_, IDC_MICR_CLEANING);  // the longest message
+  box = program_.WaitWindow(L"ERR_HANDLE (-60)");
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(testkit::ClippedTexts(box, messageFont), none);
+  testkit::TakeScreenshot(L"screens\\imagebench_error.png");
+  ASSERT_TRUE(program_.Answer(L"ERR_HANDLE (-60)", text));
+
+  ProgramDriver::Post(main_, IDC_CONFIGURATION);
+  HWND dialog = program_.WaitWindow(L"Configuration");
+  ASSERT_NE(dialog, nullptr);
+  ProgramDriver::Click(dialog, IDC_MEDIA_CARD);
+  EXPECT_EQ(testkit::ClippedTexts(dialog, dialogFont), none);
+  testkit::TakeScreenshot(L"screens\\imagebench_configuration.png");
+  ProgramDriver::Post(dialog, IDCANCEL);
+  ASSERT_TRUE(WaitFor([&] { return !IsWindow(dialog); }));
+
+  // The folder picker opens at the output folder: the documents folder, as at start.
+  wchar_t documents[MAX_PATH] = L"";
+  ASSERT_TRUE(SUCCEEDED(SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, documents)));
+  SetOutputFolder(std::wstring(documents) + L"\\");
+  ProgramDriver::Post(main_, IDC_BROWSE);
+  ASSERT_TRUE(WaitFor([&] { return program_.Dialogs().size() == 2; }));
+  for (HWND h : program_.Dialogs()) {
+    if (h == main_) continue;
+    ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(FindWindowExW(h, nullptr, L"SysTreeView32", nullptr)) != FALSE; }));
+    Sleep(1500);  // the folder tree fills and paints, for the screenshot
+    EXPECT_EQ(ProgramDriver::TextOf(FindWindowExW(h, nullptr, L"Edit", nullptr)), L"Documents");
+    EXPECT_EQ(testkit::ClippedTexts(h, dialogFont), none);
+    testkit::TakeScreenshot(L"screens\\imagebench_select_folder.png");
+    PostMessageW(h, WM_COMMAND, IDCANCEL, 0);
+  }
+  ASSERT_TRUE(WaitFor([&] { return program_.Dialogs().size() == 1; }));
 }

@@ -57,10 +57,10 @@ const int kCheckBoxPixels = 13 + 4;
 
 // The size `text` takes in `control`'s font: wrapped at `width` when `wrap` is set, else on
 // one line.
-SIZE TextSize(HWND control, const std::wstring& text, int width, bool wrap, bool prefix)
+SIZE TextSize(HWND control, HFONT given, const std::wstring& text, int width, bool wrap, bool prefix)
 {
     HDC dc = ::GetDC(control);
-    HFONT font = reinterpret_cast<HFONT>(::SendMessageW(control, WM_GETFONT, 0, 0));
+    HFONT font = given ? given : reinterpret_cast<HFONT>(::SendMessageW(control, WM_GETFONT, 0, 0));
     HGDIOBJ old = ::SelectObject(dc, font ? font : ::GetStockObject(SYSTEM_FONT));
     RECT rc = {0, 0, width, 0};
     UINT format = DT_CALCRECT | DT_EXPANDTABS | (wrap ? DT_WORDBREAK : DT_SINGLELINE) | (prefix ? 0 : DT_NOPREFIX);
@@ -70,7 +70,7 @@ SIZE TextSize(HWND control, const std::wstring& text, int width, bool wrap, bool
     return SIZE{rc.right - rc.left, rc.bottom - rc.top};
 }
 
-bool TextFits(HWND control, const std::wstring& text)
+bool TextFits(HWND control, HFONT font, const std::wstring& text)
 {
     wchar_t className[64] = {};
     ::GetClassNameW(control, className, 64);
@@ -82,11 +82,11 @@ bool TextFits(HWND control, const std::wstring& text)
         LONG type = style & SS_TYPEMASK;
         bool prefix = !(style & SS_NOPREFIX);
         if (type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT) {
-            SIZE need = TextSize(control, text, width, true, prefix);
+            SIZE need = TextSize(control, font, text, width, true, prefix);
             return need.cx <= width && need.cy <= height;
         }
         if (type == SS_LEFTNOWORDWRAP || type == SS_SIMPLE) {
-            SIZE need = TextSize(control, text, width, false, prefix);
+            SIZE need = TextSize(control, font, text, width, false, prefix);
             return need.cx <= width;
         }
         return true;  // pictures, frames and owner-drawn statics carry no text of their own
@@ -115,31 +115,36 @@ bool TextFits(HWND control, const std::wstring& text)
         default:
             return true;  // owner-drawn buttons draw what they like
         }
-        SIZE need = TextSize(control, text, room, multiline, true);
+        SIZE need = TextSize(control, font, text, room, multiline, true);
         return need.cx <= room && need.cy <= height;
     }
     return true;
 }
 
-BOOL CALLBACK CollectClipped(HWND control, LPARAM out)
+struct ClippedSearch {
+    HFONT font;
+    std::vector<std::wstring> clipped;
+};
+
+BOOL CALLBACK CollectClipped(HWND control, LPARAM lp)
 {
+    auto* search = reinterpret_cast<ClippedSearch*>(lp);
     // The control's own style: a page being tested may itself be hidden.
     if (!(::GetWindowLongW(control, GWL_STYLE) & WS_VISIBLE))
         return TRUE;
     std::wstring text = winkit::Window::TextOf(control);
-    if (!text.empty() && !TextFits(control, text))
-        reinterpret_cast<std::vector<std::wstring>*>(out)->push_back(std::to_wstring(::GetDlgCtrlID(control)) + L": " +
-                                                                     text);
+    if (!text.empty() && !TextFits(control, search->font, text))
+        search->clipped.push_back(std::to_wstring(::GetDlgCtrlID(control)) + L": " + text);
     return TRUE;
 }
 
 } // namespace
 
-std::vector<std::wstring> ClippedTexts(HWND window)
+std::vector<std::wstring> ClippedTexts(HWND window, HFONT font)
 {
-    std::vector<std::wstring> clipped;
-    ::EnumChildWindows(window, &CollectClipped, reinterpret_cast<LPARAM>(&clipped));
-    return clipped;
+    ClippedSearch search{font, {}};
+    ::EnumChildWindows(window, &CollectClipped, reinterpret_cast<LPARAM>(&search));
+    return search.clipped;
 }
 
 std::vector<std::wstring> ComboItems(HWND combo)

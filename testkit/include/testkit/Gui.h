@@ -31,9 +31,11 @@ std::vector<std::vector<std::wstring>> ListViewRows(HWND list);
 // The visible controls among `window`'s children (at any depth) whose text does not show
 // whole at the control's font: a static whose wrapped text needs more lines or width than it
 // has, a button, check box, radio button or group box whose caption is wider than the room
-// its control leaves for it. Each as "<control id>: <text>". Works for another program's
-// windows too.
-std::vector<std::wstring> ClippedTexts(HWND window);
+// its control leaves for it. Each as "<control id>: <text>". Measured with the controls' own
+// font, or with `font` when one is given: another program's font handles mean nothing in this
+// process, so for its windows give the font they use (for example one made like the dialog
+// template's).
+std::vector<std::wstring> ClippedTexts(HWND window, HFONT font = nullptr);
 
 // Sets an edit's text as typing would (the control notifies its parent).
 void SetText(HWND control, const std::wstring& text);
