@@ -1,7 +1,7 @@
 // Dipcore.dll on the simulated device through VQComm.dll.
 #include "dipcore/IDipcore.h"
 #include "engine/EngineResult.h"
-#include "enginefakes/LibraryComm.h"
+#include "enginetest/LibraryComm.h"
 #include "testkit/CommSandbox.h"
 
 #include <gtest/gtest.h>

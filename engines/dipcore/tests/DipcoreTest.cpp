@@ -2,7 +2,7 @@
 #include "Dipcore.h"
 
 #include "engine/EngineResult.h"
-#include "enginefakes/SimComm.h"
+#include "enginetest/SimComm.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "engine/TransmitStatus.h"
 #include "engine/UserSetupCommand.h"
 #include "engine/CustomizeValueParser.h"
-#include "enginefakes/LibraryComm.h"
+#include "enginetest/LibraryComm.h"
 #include "testkit/CommSandbox.h"
 
 #include <windows.h>

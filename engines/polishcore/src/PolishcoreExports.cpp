@@ -1,38 +1,11 @@
-// The library's four exports. Every other operation is called through the engine object.
+// Polishcore.dll's exports: the four that every engine library has; every other operation is
+// called through the engine object. Nothing is thrown across them.
 #include "Polishcore.h"
-#include "engine/EngineResult.h"
+
+#include "engine/EngineExports.h"
 
 extern "C" {
 
-IPolishcore* __stdcall Initialize(IVQCommEx* comm)
-{
-    try {
-        return new CPolishcore(comm);
-    } catch (...) {
-        return nullptr;
-    }
-}
-
-void __stdcall Finalize(IPolishcore** handle)
-{
-    if (handle && *handle) {
-        delete *handle;
-        *handle = nullptr;
-    }
-}
-
-int __stdcall RegisterCallback(IPolishcore* handle, ENGINE_CALLBACK callback, void* context)
-{
-    if (!handle)
-        return ENG_E_NO_COMM;
-    return handle->RegisterCallback(callback, context);
-}
-
-int __stdcall UnregisterCallback(IPolishcore* handle)
-{
-    if (!handle)
-        return ENG_E_NO_COMM;
-    return handle->UnregisterCallback();
-}
+ENGINE_SHARED_EXPORTS(IPolishcore, CPolishcore)
 
 }  // extern "C"

@@ -1,7 +1,7 @@
 // Polishcore.dll driving the simulated device through VQComm.dll: logos set, read ("none
 // stored" too) and cancelled, the extended settings, and a silent device.
 #include "engine/EngineResult.h"
-#include "enginefakes/LibraryComm.h"
+#include "enginetest/LibraryComm.h"
 #include "polishcore/IPolishcore.h"
 #include "testkit/CommSandbox.h"
 

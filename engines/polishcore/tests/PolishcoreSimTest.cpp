@@ -2,7 +2,7 @@
 // extended settings, and the one-second time-out in virtual time.
 #include "Polishcore.h"
 #include "engine/EngineResult.h"
-#include "enginefakes/SimComm.h"
+#include "enginetest/SimComm.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // replies, GetCommand's size protocol, and the failures, in virtual time.
 #include "Polishcore.h"
 #include "engine/EngineResult.h"
-#include "enginefakes/ScriptedComm.h"
+#include "enginetest/ScriptedComm.h"
 
 #include <gtest/gtest.h>
 

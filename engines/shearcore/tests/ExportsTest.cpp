@@ -1,6 +1,6 @@
 // Shearcore.dll: its four plain-named exports and the engine object behind the handle.
 #include "engine/EngineResult.h"
-#include "enginefakes/ScriptedComm.h"
+#include "enginetest/ScriptedComm.h"
 #include "shearcore/IShearcore.h"
 
 #include <gtest/gtest.h>

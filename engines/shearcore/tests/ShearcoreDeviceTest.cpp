@@ -1,7 +1,7 @@
 // Shearcore.dll driving the simulated device through VQComm.dll: every device operation, the
 // device's answers and the selections it keeps, and a check read that finds no check.
 #include "engine/EngineResult.h"
-#include "enginefakes/LibraryComm.h"
+#include "enginetest/LibraryComm.h"
 #include "shearcore/IShearcore.h"
 #include "simulator/CheckQueue.h"
 #include "testkit/CommSandbox.h"

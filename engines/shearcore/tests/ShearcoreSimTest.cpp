@@ -2,7 +2,7 @@
 // reads with the device's queue of checks, with the time-outs in virtual time.
 #include "Shearcore.h"
 #include "engine/EngineResult.h"
-#include "enginefakes/SimComm.h"
+#include "enginetest/SimComm.h"
 #include "simulator/CheckQueue.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // replies, and its failures, with the time-outs in virtual time.
 #include "Shearcore.h"
 #include "engine/EngineResult.h"
-#include "enginefakes/ScriptedComm.h"
+#include "enginetest/ScriptedComm.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 //
 //   build/wine-run build/bench/tailorcore_bench.exe [rounds]
 #include "engine/EngineResult.h"
-#include "enginefakes/LibraryComm.h"
+#include "enginetest/LibraryComm.h"
 #include "tailorcore/ITailorcore.h"
 #include "testkit/CommSandbox.h"
 

@@ -1,7 +1,7 @@
 // Tailorcore.dll on the simulated device through VQComm.dll: the exports as Devicedesk binds
 // them, the bytes on the wire and the values the device keeps.
 #include "engine/EngineResult.h"
-#include "enginefakes/LibraryComm.h"
+#include "enginetest/LibraryComm.h"
 #include "tailorcore/ITailorcore.h"
 #include "testkit/CommSandbox.h"
 

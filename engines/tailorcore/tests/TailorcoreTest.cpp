@@ -2,7 +2,7 @@
 #include "Tailorcore.h"
 
 #include "engine/EngineResult.h"
-#include "enginefakes/SimComm.h"
+#include "enginetest/SimComm.h"
 #include "enginetest/FakeComm.h"
 
 #include <gtest/gtest.h>
