@@ -180,6 +180,12 @@ TEST(TunepanelProgram, ABatchSaveBeforeThePageWasShownSendsTheStoredValues)
     EXPECT_FALSE(::IsWindowEnabled(save));
     EXPECT_EQ(nullptr, FindControl(frame, kCleaningTime, true));
 
+    // The status pane has seen the device: a save may start.
+    HWND online = nullptr;
+    for (DWORD waited = 0; !online && waited < kStartMs; waited += 50, ::Sleep(50))
+        online = testkit::FindChildWithText(frame, L"Online");
+    ASSERT_NE(nullptr, online);
+
     // The Save button's command, as a click sends it.
     sandbox.ClearWireLog();
     ::PostMessageW(::GetParent(save), WM_COMMAND, MAKEWPARAM(kSaveButton, BN_CLICKED), reinterpret_cast<LPARAM>(save));
