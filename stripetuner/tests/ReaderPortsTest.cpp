@@ -225,6 +225,26 @@ TEST_F(Ps2Test, ReaderIsReadAndWrittenThroughTheHook) {
     EXPECT_EQ(1, driver.openHandles) << "the hook driver is opened once per process";
 }
 
+namespace {
+
+// One exchange run on a thread of its own.
+struct PortExchange {
+    ReaderPort* port;
+    const uint8_t* cmd;
+    size_t size;
+    bool ok;
+};
+
+DWORD WINAPI RunExchange(void* arg) {
+    auto* e = static_cast<PortExchange*>(arg);
+    uint8_t answer[128];
+    size_t got = sizeof answer;
+    e->ok = e->port->Transact(e->cmd, e->size, answer, got);
+    return 0;
+}
+
+}  // namespace
+
 TEST_F(Ps2Test, FailedBeginOrWriteLeavesTheLockFree) {
     Ps2Port p;
     ASSERT_TRUE(p.Open(0));
@@ -239,8 +259,15 @@ TEST_F(Ps2Test, FailedBeginOrWriteLeavesTheLockFree) {
     EXPECT_FALSE(p.Transact(cmd, sizeof cmd, reply, length));
     EXPECT_EQ(driver.device.exchangesBegun, driver.device.exchangesEnded);
     driver.device.failWrite = false;
-    length = sizeof reply;
-    EXPECT_TRUE(p.Transact(cmd, sizeof cmd, reply, length));
+    // The next exchange runs on another thread: a lock the failed exchanges kept would stop it
+    // there (this thread could enter its own critical section again and prove nothing).
+    PortExchange next = {&p, cmd, sizeof cmd, false};
+    HANDLE thread = CreateThread(nullptr, 0, RunExchange, &next, 0, nullptr);
+    ASSERT_NE(nullptr, thread);
+    const DWORD kDeadline = 30000;  // far beyond one exchange; only a kept lock reaches it
+    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(thread, kDeadline)) << "the port's lock is still held";
+    CloseHandle(thread);
+    EXPECT_TRUE(next.ok);
 }
 
 TEST_F(Ps2Test, UnacknowledgedByteFailsTheWrite) {

@@ -61,8 +61,10 @@ const ReaderListEntry* CQuickCloneDlg::ChosenEntry(int comboId) const {
     return reinterpret_cast<const ReaderListEntry*>(SendMessageW(Item(comboId), CB_GETITEMDATA, sel, 0));
 }
 
-void CQuickCloneDlg::OnDeviceChange(LONG messageTime) {
-    if (m_changeSeen && messageTime - m_lastChange < 500) return;
+void CQuickCloneDlg::OnDeviceChange(DWORD messageTime) {
+    const DWORD kQuiet = 500;
+    // Unsigned difference: right across the wrap of the message clock.
+    if (m_changeSeen && messageTime - m_lastChange < kQuiet) return;
     m_changeSeen = true;
     m_lastChange = messageTime;
     int source = ChosenInterface(IDC_SOURCE_INTERFACE);
@@ -200,7 +202,7 @@ bool CQuickCloneDlg::OnCommand(UINT id, UINT code, HWND control) {
 
 LRESULT CQuickCloneDlg::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_DEVICE_CHANGED) {
-        OnDeviceChange(GetMessageTime());
+        OnDeviceChange(static_cast<DWORD>(GetMessageTime()));
         return 0;
     }
     return CSettingsPage::WindowProc(msg, wp, lp);

@@ -27,6 +27,9 @@ public:
     bool ReadDone() const { return m_readDone; }
     const ReaderConfig* SourceModel() const { return m_source; }
     const ReaderList& List(int interfaceType) const { return m_lists[interfaceType - 1]; }
+    // A device came or went at this message time: the USB reader lists are read again, unless
+    // the last change handled was less than half a second before (one plug-in brings several).
+    void OnDeviceChange(DWORD messageTime);
 
 protected:
     BOOL OnInitDialog() override;
@@ -37,7 +40,6 @@ private:
     void FillConnections(int comboId, int interfaceType);
     int ChosenInterface(int comboId) const;
     const ReaderListEntry* ChosenEntry(int comboId) const;
-    void OnDeviceChange(LONG messageTime);
     void OnRead();
     void OnClone();
 
@@ -47,7 +49,7 @@ private:
     ReaderPort* m_targetPort = nullptr;
     ReaderConfig* m_source = nullptr;
     bool m_readDone = false;
-    LONG m_lastChange = 0;
+    DWORD m_lastChange = 0;
     bool m_changeSeen = false;
 };
 

@@ -228,6 +228,16 @@ void Screenshot(const wchar_t* name) {
     shot.join();
 }
 
+std::wstring ListLine(HWND parent, int id, int index) {
+    HWND list = GetDlgItem(parent, id);
+    LRESULT n = SendMessageW(list, LB_GETTEXTLEN, index, 0);
+    if (n == LB_ERR) return std::wstring();
+    std::wstring text(static_cast<size_t>(n) + 1, L'\0');
+    SendMessageW(list, LB_GETTEXT, index, reinterpret_cast<LPARAM>(&text[0]));
+    text.resize(static_cast<size_t>(n));
+    return text;
+}
+
 HWND ChildWithText(HWND parent, const wchar_t* text) {
     for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
         wchar_t buffer[256] = L"";

@@ -73,6 +73,8 @@ bool WrappedTextFits(HWND control, int margin);
 // A picture of the display in screens\<name>.png for a person to look at, taken while this
 // thread keeps drawing its windows.
 void Screenshot(const wchar_t* name);
+// The line of a list box at `index`.
+std::wstring ListLine(HWND parent, int id, int index);
 // The child window of `parent` with this text, or null.
 HWND ChildWithText(HWND parent, const wchar_t* text);
 

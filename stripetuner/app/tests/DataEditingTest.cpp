@@ -6,7 +6,9 @@
 #include "FormulaLimit.h"
 #include "MainMenuDlg.h"
 #include "NewFieldDlg.h"
+#include "SequenceFormulaDlg.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -288,4 +290,139 @@ TEST_F(DataEditingTest, LongFormulaLinesScrollSideways) {
     ASSERT_TRUE(GetScrollInfo(list, SB_HORZ, &info));
     EXPECT_GE(info.nMax - info.nMin + 1, extent) << "the scroll bar reaches the end of the line";
     apptest::Screenshot(L"stripetuner_data_editing");
+}
+
+namespace {
+
+// Which formula dialog a button of the page opened: its title and the customized fields it
+// listed; it is cancelled as soon as it shows.
+struct OpenedDialog {
+    std::wstring title;
+    int rules = -1;
+};
+OpenedDialog g_opened;
+
+void CALLBACK CancelFormulaDialog(HWND, UINT, UINT_PTR timer, DWORD) {
+    for (const wchar_t* title : {L"Credit Card Sent Sequence(Formula)", L"DMV Sent Sequence(Formula)",
+                                 L"AAMVA Sent Sequence(Formula)", L"Customized Card Sent Sequence(Formula)"}) {
+        HWND dlg = FindWindowW(L"#32770", title);
+        DWORD process = 0;
+        if (!dlg || (GetWindowThreadProcessId(dlg, &process), process != GetCurrentProcessId())) continue;
+        KillTimer(nullptr, timer);
+        g_opened.title = title;
+        HWND rules = GetDlgItem(dlg, CCustomCardFormulaDlg::IDC_RULE_LIST);
+        if (rules) g_opened.rules = static_cast<int>(SendMessageW(rules, LB_GETCOUNT, 0, 0));
+        PostMessageW(dlg, WM_COMMAND, IDCANCEL, 0);
+        return;
+    }
+}
+
+}  // namespace
+
+// Firmware 3.20 names the second format CDL and edits it in the DMV dialog; from 3.32 on it is
+// Custom2, edited in the Customized Card dialog with the rules of set 2.
+TEST_F(DataEditingTest, SecondFormatOpensTheDialogOfTheFirmware) {
+    const struct {
+        const char* firmware;
+        const wchar_t* caption;
+        const char* line;
+        const wchar_t* dialog;
+        int rules;
+    } cases[] = {
+        {"ZENTRA MSR V3.20", L"CDL", "DMV: 1c", L"DMV Sent Sequence(Formula)", -1},
+        {"ZENTRA MSR V3.32", L"Custom2", "Custom2: 1c", L"Customized Card Sent Sequence(Formula)", 2},
+    };
+    for (const auto& c : cases) {
+        reader.firmwareText = c.firmware;
+        HWND page = OpenPage();
+        ASSERT_NE(nullptr, page) << c.firmware;
+        ReaderConfig& config = main.Context().config;
+        config.Set(kDataEditing, '1');
+        config.formulas[1] = {0x22};
+        config.customSets[1].rules = {{kRecBefore, 0x20, 1, 1, '^'}, {kRecBefore, 0x21, 1, 1, '='}};
+        main.Context().advanced->RefreshPages();
+        EXPECT_EQ(c.caption, apptest::Text(page, CDataEditingDlg::IDC_SECOND_FORMAT)) << c.firmware;
+        EXPECT_EQ(stripetuner::Wide(c.line), apptest::ListLine(page, CDataEditingDlg::IDC_FORMULA_LIST, 0)) << c.firmware;
+        Click(page, CDataEditingDlg::IDC_SECOND_FORMAT);
+        g_opened = OpenedDialog();
+        SetTimer(nullptr, 0, 20, CancelFormulaDialog);
+        Click(page, CDataEditingDlg::IDC_ADD_FORMULA);
+        EXPECT_EQ(c.dialog, g_opened.title) << c.firmware;
+        EXPECT_EQ(c.rules, g_opened.rules) << c.firmware;
+        EXPECT_EQ(Bytes{0x22}, config.formulas[1]) << "cancelled: nothing stored";
+        main.Destroy();
+    }
+}
+
+// A double click appends the line's field code; OK stores the copy, Cancel keeps the stored
+// formula.
+TEST_F(DataEditingTest, FormulaDialogsAppendByDoubleClickAndStoreOnOk) {
+    const bool tracks[3] = {true, true, true};
+    for (int format : {0, 1, 2}) {
+        for (bool ok : {true, false}) {
+            ReaderContext ctx;
+            ctx.config.addedFields = {{'A'}, {'B'}};
+            ctx.config.formulas[format] = {0x21};
+            std::unique_ptr<CSequenceFormulaDlg> dlg;
+            if (format == 0) dlg.reset(new CCreditCardFormulaDlg(&ctx, tracks));
+            if (format == 1) dlg.reset(new CDMVFormulaDlg(&ctx, tracks));
+            if (format == 2) dlg.reset(new CAAMVAFormulaDlg(&ctx, tracks));
+            ASSERT_TRUE(dlg->CreateModeless(nullptr));
+            apptest::Select(dlg->Handle(), CSequenceFormulaDlg::IDC_TRACK2_LIST, 3, LBN_DBLCLK);
+            apptest::Select(dlg->Handle(), CSequenceFormulaDlg::IDC_ADDED_LIST, 1, LBN_DBLCLK);
+            EXPECT_EQ((Bytes{0x21, 0x43, 0x01}), dlg->Copy()) << format;
+            EXPECT_EQ(L"1b2d0b", apptest::Text(dlg->Handle(), CSequenceFormulaDlg::IDC_SEQUENCE)) << format;
+            int button = format == 0 ? (ok ? 1288 : 1289) : (ok ? IDOK : IDCANCEL);
+            Click(dlg->Handle(), button);
+            EXPECT_EQ(ok ? Bytes({0x21, 0x43, 0x01}) : Bytes({0x21}), ctx.config.formulas[format]) << format << ok;
+            dlg->Destroy();
+        }
+    }
+}
+
+// The Customized Card dialog as a whole: length limits, match strings, rules and added fields
+// go into the formula and the set only on OK.
+TEST_F(DataEditingTest, CustomizedCardDialogStoresItsWholeSetOnOk) {
+    for (bool ok : {true, false}) {
+        ReaderContext ctx;
+        ctx.config.addedFields = {{'A'}};
+        ctx.config.customSets[0].rules = {{kRecBefore, 0x20, 1, 1, '^'}, {kRecAfter, 0x41, 1, 2, 3, 1, '='}};
+        ctx.config.customSets[0].matchString[2] = {kRecMatchString, 0x60, 0, 1, '%'};
+        CCustomCardFormulaDlg dlg(&ctx, 1);
+        ASSERT_TRUE(dlg.CreateModeless(nullptr));
+        HWND h = dlg.Handle();
+        ASSERT_EQ(2, SendMessageW(dlg.Item(CCustomCardFormulaDlg::IDC_RULE_LIST), LB_GETCOUNT, 0, 0));
+        EXPECT_EQ(L"(0a)A", apptest::ListLine(h, CCustomCardFormulaDlg::IDC_ADDED_LIST, 0));
+
+        apptest::Select(h, CCustomCardFormulaDlg::IDC_LIMIT_TRACK, 1, CBN_SELCHANGE);  // track 2
+        EXPECT_EQ(L"", apptest::Text(h, CCustomCardFormulaDlg::IDC_MIN));
+        SetDlgItemTextW(h, CCustomCardFormulaDlg::IDC_MIN, L"5");
+        SetDlgItemTextW(h, CCustomCardFormulaDlg::IDC_MAX, L"40");
+        apptest::Select(h, CCustomCardFormulaDlg::IDC_MATCH_TRACK, 2, CBN_SELCHANGE);  // track 3 shows its string
+        EXPECT_EQ(L"0", apptest::Text(h, CCustomCardFormulaDlg::IDC_OFFSET));
+        EXPECT_EQ(L"%", apptest::Text(h, CCustomCardFormulaDlg::IDC_STRING));
+        apptest::Select(h, CCustomCardFormulaDlg::IDC_MATCH_TRACK, 0, CBN_SELCHANGE);
+        SetDlgItemTextW(h, CCustomCardFormulaDlg::IDC_OFFSET, L"2");
+        SetDlgItemTextW(h, CCustomCardFormulaDlg::IDC_STRING, L"AB");
+
+        apptest::Select(h, CCustomCardFormulaDlg::IDC_RULE_LIST, 1, LBN_DBLCLK);
+        apptest::Select(h, CCustomCardFormulaDlg::IDC_ADDED_LIST, 0, LBN_DBLCLK);
+        EXPECT_EQ((Bytes{0x41, 0x00}), dlg.Copy());
+        EXPECT_EQ(L"2b0a", apptest::Text(h, CCustomCardFormulaDlg::IDC_SEQUENCE));
+        Click(h, ok ? IDOK : IDCANCEL);
+
+        const CustomCardSet& set = ctx.config.customSets[0];
+        if (ok) {
+            EXPECT_EQ((Bytes{0x41, 0x00}), ctx.config.formulas[3]);
+            EXPECT_EQ((Bytes{kRecLengthLimit, 0x40, 5, 40}), set.lengthLimit[1]);
+            EXPECT_EQ((Bytes{kRecMatchString, 0x20, 2, 2, 'A', 'B'}), set.matchString[0]);
+            EXPECT_EQ((Bytes{kRecMatchString, 0x60, 0, 1, '%'}), set.matchString[2]);
+        } else {
+            EXPECT_TRUE(ctx.config.formulas[3].empty());
+            EXPECT_TRUE(set.lengthLimit[1].empty());
+            EXPECT_TRUE(set.matchString[0].empty());
+        }
+        EXPECT_TRUE(ctx.config.formulas[1].empty()) << "the Custom2 formula is another one";
+        dlg.Destroy();
+    }
 }

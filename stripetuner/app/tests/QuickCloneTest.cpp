@@ -3,6 +3,8 @@
 #include "MainMenuDlg.h"
 #include "QuickCloneDlg.h"
 
+#include <vector>
+
 using namespace stripetuner;
 using apptest::Click;
 using apptest::Record;
@@ -92,4 +94,20 @@ TEST_F(QuickCloneTest, PluggedUsbReaderRefillsTheChosenTargetList) {
     EXPECT_EQ(2, Count(CQuickCloneDlg::IDC_TARGET_CONNECTION));
     EXPECT_EQ(0, SendMessageW(GetDlgItem(page, CQuickCloneDlg::IDC_TARGET_CONNECTION), CB_GETCURSEL, 0, 0));
     EXPECT_EQ(2u, clone->List(kIfUsbHid).size());
+}
+
+// Several device changes within half a second refresh the lists once (message times are given
+// here, so no real time passes), also across the wrap of the message clock.
+TEST_F(QuickCloneTest, DeviceChangesWithinHalfASecondRefreshOnce) {
+    const struct {
+        DWORD time;
+        size_t readers;  // plain HID readers listed afterwards
+    } steps[] = {{1000, 2}, {1300, 2}, {1499, 2}, {1500, 5}, {0xFFFFFF00u, 6}, {0x00000010u, 6}, {0x000000F4u, 8}};
+    std::vector<zentra::ZentraReader> plugged(sizeof steps / sizeof steps[0]);
+    size_t next = 0;
+    for (const auto& step : steps) {
+        AddHidReader(plugged[next++], false);  // one more reader before each change
+        clone->OnDeviceChange(step.time);
+        EXPECT_EQ(step.readers, clone->List(kIfUsbHid).size()) << std::hex << step.time;
+    }
 }

@@ -3,6 +3,7 @@
 #include "BasicSettingsDlg.h"
 #include "MainMenuDlg.h"
 #include "SecurityPage.h"
+#include "SelectInterfaceDlg.h"
 #include "SettingsPage.h"
 
 using namespace stripetuner;
@@ -243,4 +244,25 @@ TEST_F(SendRulesTest, SecurityLevelLocksThePreambleAndTrackPages) {
             EXPECT_EQ(c.track, apptest::Enabled(track, id)) << "level " << c.level << ", control " << id;
         main.Destroy();
     }
+}
+
+// A reader that cannot be opened for Send to MSR: the message, the settings dialog closes and
+// the interface selection shows.
+TEST_F(SendRulesTest, SendToAReaderThatCannotBeOpenedReturnsToTheInterfaceSelection) {
+    AddHidReader(reader, false);
+    Open();
+    Click(main.Handle(), CMainMenuDlg::IDC_CHANGE_BASIC);
+    CBasicSettingsDlg* basic = main.Context().basic;
+    ASSERT_NE(nullptr, basic);
+    api.Clear();  // unplugged
+    int answered = reader.commandsAnswered;
+    Click(basic->Handle(), CSettingsContainer::IDC_SEND);
+    EXPECT_EQ((std::vector<std::string>{"Could not open the device! Please make sure the device is connected."}),
+              Record().timed);
+    EXPECT_EQ(answered, reader.commandsAnswered);
+    EXPECT_FALSE(basic->IsVisible());
+    apptest::Pump();
+    EXPECT_EQ(nullptr, main.Context().basic);
+    ASSERT_NE(nullptr, main.InterfaceDialog());
+    EXPECT_TRUE(main.InterfaceDialog()->IsVisible());
 }
