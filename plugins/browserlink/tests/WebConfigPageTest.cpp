@@ -7,6 +7,8 @@
 #include "pageframework/PageModule.h"
 #include "plugintest/PluginHost.h"
 #include "testkit/CommSandbox.h"
+#include "testkit/Gui.h"
+#include "testkit/Screenshot.h"
 #include "webclient/ShellOpen.h"
 #include "webclient/WebConfigManager.h"
 
@@ -152,6 +154,35 @@ TEST_F(WebConfigPageTest, WithoutTheLibraryOpensTheFactoryAddress)
 }
 
 } // namespace
+
+TEST_F(WebConfigPageTest, TheWholeExplanationShowsOnThePage)
+{
+    Init();
+    HWND page = ctrl.CurrentView()->Handle();
+    HWND text = ::GetDlgItem(page, IDC_WEBCONFIG_TEXT);
+    // Every line it paints lies inside the control, and the button's caption shows whole.
+    std::vector<int> starts = InkLineStarts(text);
+    RECT client{};
+    ::GetClientRect(text, &client);
+    HDC dc = ::GetDC(text);
+    HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageW(text, WM_GETFONT, 0, 0)));
+    size_t lines = CHangingText::LayOut(dc, testkit::Text(text), client.right).size();
+    TEXTMETRICW metrics{};
+    ::GetTextMetricsW(dc, &metrics);
+    ::SelectObject(dc, old);
+    ::ReleaseDC(text, dc);
+    EXPECT_LE(static_cast<int>(lines) * metrics.tmHeight, client.bottom);
+    EXPECT_EQ(std::vector<std::wstring>(), testkit::ClippedTexts(page));
+
+    // Shown as the program's page pane shows it, for a person to look at.
+    ::SetWindowPos(host.frame.Handle(), nullptr, 0, 0, 700, 560, SWP_NOZORDER | SWP_NOMOVE);
+    ::MoveWindow(host.frame.PageArea(), 0, 0, 660, 500, TRUE);
+    ASSERT_EQ(1, ctrl.ShowView());
+    ::UpdateWindow(host.frame.Handle());
+    testkit::Pump();
+    ::CreateDirectoryW(L"screens", nullptr);
+    testkit::TakeScreenshot(L"screens\\webconfig_page.png");
+}
 
 TEST_F(WebConfigPageTest, WrappedLinesStayUnderTheirParagraphsIndentAndABulletsUnderItsText)
 {

@@ -128,6 +128,7 @@ TEST_F(PageTest, OffersThePrintTestsAndTheModelsDeviceTests)
     for (int id : {IDC_DRIVER_GROUP, IDC_DRIVER_LABEL, IDC_DRIVER_COMBO, IDC_DRIVER_BUTTON})
         EXPECT_FALSE(Shown(Item(id))) << id;
     EXPECT_THAT(host.frame.enableSave, ElementsAre(0));
+    EXPECT_THAT(testkit::ClippedTexts(page->Handle()), ::testing::IsEmpty());
 }
 
 TEST_F(PageTest, DeviceTestsComeFromTheModelListWithCaptionsByPosition)
@@ -352,15 +353,18 @@ TEST_F(PageTest, TheBarcodeReaderTestReportsByItself)
 {
     Make("barcode.connected=1\nbarcode.queue=\n");
     std::wstring status;
+    std::vector<std::wstring> clipped;
     std::thread watcher([&] {
         HWND dialog = testkit::WaitForWindow(L"#32770", nullptr, GetCurrentProcessId(), 20000);
         for (int i = 0; i < 200 && testkit::ItemText(dialog, 10101).empty(); ++i)
             Sleep(50);
         status = testkit::ItemText(dialog, 10101);
+        clipped = testkit::ClippedTexts(dialog);
         PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
     });
     EXPECT_EQ(3, page->OnDeviceTestButton(6203));
     watcher.join();
     EXPECT_EQ(L"The barcode reader is connected.", status);
+    EXPECT_TRUE(clipped.empty()) << ::testing::PrintToString(clipped);
     EXPECT_TRUE(Messages().empty());
 }

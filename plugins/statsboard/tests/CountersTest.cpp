@@ -2,6 +2,7 @@
 // the printer-information library: what the pages show, the tabs, and resetting a counter.
 #include "CVQCEx.h"
 #include "DetailDlg.h"
+#include "testkit/Gui.h"
 #include "TallykeepImports.h"
 #include "pageframework/CommonFormView.h"
 #include "plugintest/PluginHost.h"
@@ -87,6 +88,8 @@ TEST_F(CountersTest, PagesShowTheCounters)
         ::SendMessageW(dialog.Handle(), WM_NOTIFY, IDC_DETAIL_TAB, reinterpret_cast<LPARAM>(&note));
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(i == selected, pages[i]->IsVisible()) << selected << " " << i;
+        // Each page's labels show whole.
+        EXPECT_EQ(std::vector<std::wstring>(), testkit::ClippedTexts(dialog.Handle())) << selected;
     }
     dialog.Destroy();
 }

@@ -127,6 +127,7 @@ TEST_F(StatsboardTest, ShowsTheIdentityOfTheBlock)
     EXPECT_EQ(L"VQ-K710-QZ", Shown(IDC_INFO_NAME));
     EXPECT_EQ(L"S2", Shown(IDC_INFO_SERIAL));
     EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(Page(), IDC_INFO_DIPSWITCH)));
+    EXPECT_EQ(std::vector<std::wstring>(), testkit::ClippedTexts(Page()));
     EXPECT_TRUE(host.messageBox.calls.empty());
 }
 
