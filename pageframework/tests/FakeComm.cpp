@@ -60,7 +60,7 @@ uint32_t __stdcall FakeGetStatus(uint32_t* status)
     return g_fakeComm.statusResult;
 }
 
-uint32_t __stdcall FakeCommunicationTest(const PortRecord*)
+uint32_t __stdcall FakeCommunicationTest(PortRecord*)
 {
     g_fakeComm.calls.push_back("CommunicationTest");
     if (g_fakeComm.commTestFailures < 0)

@@ -1,6 +1,6 @@
 // Stand-in for the maker's printer-information library. A handle is made from the program's
-// communication object; the identity texts come from the device (GS I n), the maintenance
-// counters from GS g 2 (read) and GS g 0 (reset).
+// communication object; the identity texts and the printer information block come from the
+// device (GS I n), the maintenance counters from GS g 2 (read) and GS g 0 (reset).
 #include "CVQCEx.h"
 #include "tallykeep/TallykeepApi.h"
 #include "outsidekit/DeviceExchange.h"
@@ -15,6 +15,19 @@ using namespace outside;
 namespace {
 
 const uint32_t kTimeoutMs = 3000;
+const int kPrinterInfoCode = 112;
+const int kPrinterInfoSize = 82;
+
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
 
 class CTallykeep : public COutsideCallback {
 public:
@@ -85,19 +98,34 @@ public:
         return OUT_OK;
     }
 
-    // Code 112: an 82-byte answer whose first byte carries the reader's speed bits (none here).
+    // Code 112: the device's 82-byte printer information block (GS I p answers its bytes as
+    // hexadecimal text; bytes it does not name are 0). Bits 0x18 of byte 0 carry the
+    // scanner's speed.
     int GetPrinterInfo(int code, uint8_t* buffer, int size, int* length)
     {
-        if (code != 112)
+        if (code != kPrinterInfoCode)
             return OUT_E_NOT_SUPPORTED;
         if (!buffer || !length)
             return OUT_E_ARGUMENT;
-        if (size < 82) {
-            *length = 82;
+        if (size < kPrinterInfoSize) {
+            *length = kPrinterInfoSize;
             return OUT_E_BUFFER_SMALL;
         }
-        std::memset(buffer, 0, 82);
-        *length = 82;
+        std::string text;
+        int r = ReadIdentity(0x70, text);
+        if (r != OUT_OK)
+            return r;
+        uint8_t block[kPrinterInfoSize] = {};
+        if (text.size() % 2 != 0 || text.size() / 2 > sizeof block)
+            return OUT_E_NO_DATA;
+        for (size_t i = 0; i < text.size(); i += 2) {
+            int high = HexDigit(text[i]), low = HexDigit(text[i + 1]);
+            if (high < 0 || low < 0)
+                return OUT_E_NO_DATA;
+            block[i / 2] = static_cast<uint8_t>(high << 4 | low);
+        }
+        std::memcpy(buffer, block, sizeof block);
+        *length = kPrinterInfoSize;
         return OUT_OK;
     }
 
@@ -197,7 +225,11 @@ __stdcall int GetDeviceID(void* handle, int* id)
 
 __stdcall int GetPrinterInfo(void* handle, int code, uint8_t* buffer, int size, int* length)
 {
-    return handle ? Of(handle)->GetPrinterInfo(code, buffer, size, length) : OUT_E_NO_COMM;
+    try {
+        return handle ? Of(handle)->GetPrinterInfo(code, buffer, size, length) : OUT_E_NO_COMM;
+    } catch (...) {
+        return -9999;
+    }
 }
 
 __stdcall int GetMaintenanceCounter(void* handle, int counter, int kind, uint32_t* value)

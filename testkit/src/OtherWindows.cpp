@@ -92,6 +92,35 @@ bool ClickChildButton(HWND parent, int id)
     return ::PostMessageW(button, BM_CLICK, 0, 0) != FALSE;
 }
 
+HWND FindDescendantWithId(HWND parent, int id)
+{
+    for (HWND child : Children(parent))
+        if (::GetDlgCtrlID(child) == id)
+            return child;
+    return nullptr;
+}
+
+bool SelectRemoteListViewRow(HWND list, int row)
+{
+    DWORD pid = 0;
+    ::GetWindowThreadProcessId(list, &pid);
+    HANDLE process = ::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, pid);
+    if (!process)
+        return false;
+    bool done = false;
+    auto* remote = static_cast<LVITEMW*>(::VirtualAllocEx(process, nullptr, sizeof(LVITEMW), MEM_COMMIT, PAGE_READWRITE));
+    if (remote) {
+        LVITEMW lv = {};
+        lv.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+        lv.state = LVIS_SELECTED | LVIS_FOCUSED;
+        if (::WriteProcessMemory(process, remote, &lv, sizeof lv, nullptr))
+            done = ::SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(remote)) != 0;
+        ::VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    }
+    ::CloseHandle(process);
+    return done;
+}
+
 std::vector<std::vector<std::wstring>> RemoteListViewRows(HWND list)
 {
     std::vector<std::vector<std::wstring>> rows;

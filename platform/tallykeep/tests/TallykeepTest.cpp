@@ -102,3 +102,39 @@ TEST_F(TallykeepTest, MaintenanceCountersReadAndReset)
     EXPECT_EQ(99999u, cumulative);
     Ordinal<PFN_TK_Finalize>(3)(&handle);
 }
+
+TEST_F(TallykeepTest, PrinterInfo112IsTheDevicesBlock)
+{
+    void* handle = Named<PFN_TK_Initialize>("Initialize")(comm.get());
+    ASSERT_NE(nullptr, handle);
+    auto query = Named<PFN_TK_GetPrinterInfo>("GetPrinterInfo");
+    struct Case {
+        const char* state;
+        int result;
+        uint8_t first, second;
+    } cases[] = {
+        {"ident.printerinfo=08\n", 1, 0x08, 0x00},      // the simulated device's own
+        {"ident.printerinfo=10A5\n", 1, 0x10, 0xA5},
+        {"ident.printerinfo=\n", 1, 0x00, 0x00},        // a block the device leaves empty
+        {"ident.printerinfo=1G\n", -6000, 0xEE, 0xEE},  // not a block: nothing is handed out
+    };
+    for (const Case& c : cases) {
+        sandbox.SetState(c.state);
+        uint8_t block[82];
+        std::memset(block, 0xEE, sizeof block);
+        int length = 0;
+        EXPECT_EQ(c.result, query(handle, 112, block, 82, &length)) << c.state;
+        EXPECT_EQ(c.first, block[0]) << c.state;
+        EXPECT_EQ(c.second, block[1]) << c.state;
+        if (c.result == 1) {
+            EXPECT_EQ(82, length);
+            EXPECT_EQ(0, block[81]);
+        }
+    }
+    int length = 0;
+    uint8_t small[10];
+    EXPECT_EQ(-5001, query(handle, 112, small, 10, &length));
+    EXPECT_EQ(82, length);
+    EXPECT_EQ(-9995, query(handle, 113, small, 10, &length));
+    Named<PFN_TK_Finalize>("Finalize")(&handle);
+}

@@ -237,7 +237,7 @@ uint32_t __stdcall VQC_UnregisterStatusProc()
     return r;
 }
 
-uint32_t __stdcall VQC_CommunicationTest(const PortRecord* record)
+uint32_t __stdcall VQC_CommunicationTest(PortRecord* record)
 {
     uint32_t r = Safe([&] { return Lib().CommunicationTest(record); });
     Log("VQC_CommunicationTest", "record=" + Rec(record), r);

@@ -1,6 +1,7 @@
 #include "Library.h"
 
 #include "DeviceStore.h"
+#include "services/CommState.h"
 #include "Paths.h"
 #include "WireLog.h"
 
@@ -332,7 +333,18 @@ uint32_t Library::GetPortName(const PortRecord* record, wchar_t* out, uint32_t c
     return VQC_OK;
 }
 
-uint32_t Library::CommunicationTest(const PortRecord* record)
+uint32_t Library::TestAnswer(const PortSpec& spec)
+{
+    if (!spec.hasDevice)
+        return VQC_E_TIMEOUT;
+    if (spec.faults.held)
+        return VQC_E_PORT_IN_USE;
+    if (spec.faults.testFails || spec.faults.silent || DeviceOffline())
+        return VQC_E_TIMEOUT;
+    return VQC_OK;
+}
+
+uint32_t Library::CommunicationTest(PortRecord* record)
 {
     PortSpec spec;
     {
@@ -342,16 +354,24 @@ uint32_t Library::CommunicationTest(const PortRecord* record)
         if (!FindRecordSpec(*record, spec))
             return VQC_E_COMM;
     }
-    if (!spec.hasDevice)
-        return VQC_E_TIMEOUT;
-    if (spec.faults.held)
-        return VQC_E_PORT_IN_USE;
-    if (spec.faults.testFails || spec.faults.silent || DeviceOffline())
-        return VQC_E_TIMEOUT;
+    uint32_t r = TestAnswer(spec);
+    if (r != VQC_OK)
+        return r;
     // The device answers a status request; a reply later than a second counts as none.
     const uint32_t limit = 1000;
     Sleep(std::min(spec.faults.replyDelayMs, limit));
-    return spec.faults.replyDelayMs >= limit ? VQC_E_TIMEOUT : VQC_OK;
+    if (spec.faults.replyDelayMs >= limit)
+        return VQC_E_TIMEOUT;
+
+    // The device told its name, and the port it answered on is the one the library now has.
+    CopyText(record->deviceName, 260, DeviceNameOf(spec));
+    Guard g(&m_cs);
+    PortSpec current;
+    if (m_open && !(CurrentSpec(current) && Key(current.kind, current.name) == Key(spec.kind, spec.name)))
+        DropConnection();  // another port's connection ends, as with a new selection
+    m_current = *record;
+    m_hasCurrent = true;
+    return VQC_OK;
 }
 
 uint32_t Library::Open(uint32_t mode)
@@ -561,7 +581,8 @@ uint32_t Library::GetStatus(uint32_t* status)
             word = static_cast<uint32_t>(s.GetInt("status.auto", 0));
         }) || offline)
         return VQC_E_COMM;
-    *status = word;
+    // Callers read the state numbers, not the raw automatic status.
+    *status = static_cast<uint32_t>(CommStateOfStatusWord(word));
     return VQC_OK;
 }
 
@@ -614,12 +635,19 @@ Library::StatusSnapshot Library::Snapshot()
 {
     StatusSnapshot snap;
     PortSpec spec;
+    bool known;
     {
         Guard g(&m_cs);
         snap.open = m_open;
-        if (!m_open || !CurrentSpec(spec))
-            return snap;
+        known = CurrentSpec(spec);
     }
+    if (!snap.open) {
+        // With the port closed nothing is reported unless its device cannot be reached.
+        snap.gone = !known || TestAnswer(spec) == VQC_E_TIMEOUT;
+        return snap;
+    }
+    if (!known)
+        return snap;
     snap.reporting = spec.hasDevice && !spec.faults.silent;
     if (!snap.reporting)
         return snap;

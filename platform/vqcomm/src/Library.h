@@ -26,7 +26,7 @@ public:
     uint32_t GetPort(PortRecord* record);
     uint32_t FindPort(PortRecord* record);
     uint32_t GetPortName(const PortRecord* record, wchar_t* out, uint32_t capacity);
-    uint32_t CommunicationTest(const PortRecord* record);
+    uint32_t CommunicationTest(PortRecord* record);
 
     uint32_t Open(uint32_t mode);
     uint32_t Initialize();
@@ -51,6 +51,7 @@ public:
         bool open = false;       // a port is open
         bool reporting = false;  // the device there sends status (not silent, has a device)
         bool offline = false;    // the device is away (restarting)
+        bool gone = false;       // the port is closed and its device does not answer
         uint32_t autoWord = 0;
         uint32_t detailWord = 0;
     };
@@ -76,6 +77,8 @@ private:
     // The name the port reports for its device; empty without a device.
     static std::wstring DeviceNameOf(const PortSpec& spec);
     static bool DeviceOffline();
+    // What a communication test of the port answers (without its reply delay).
+    static uint32_t TestAnswer(const PortSpec& spec);
     static uint64_t NowMs();
     void DropConnection();
 

@@ -134,15 +134,16 @@ void StatusMonitor::Run(unsigned generation)
             Guard g(&m_cs);
             if (generation != m_generation)
                 return;
-            if (!s.open || !s.reporting) {
-                shown = Shown::Nothing;  // report afresh once the port is open again
-            } else if (s.offline) {
-                if (shown != Shown::Lost) {
+            if (s.gone || (s.open && s.offline)) {
+                if (shown != Shown::Lost || m_fresh) {
                     shown = Shown::Lost;
+                    m_fresh = false;
                     WireLog::Write("event RawStatus type=999");
                     if (m_raw)
                         m_raw(VQC_RAW_STATUS_LOST, nullptr, m_rawContext);
                 }
+            } else if (!s.open || !s.reporting) {
+                shown = Shown::Nothing;  // report afresh once the port is open again
             } else {
                 bool all = m_fresh || shown != Shown::Online;
                 int32_t autoWord = static_cast<int32_t>(s.autoWord);

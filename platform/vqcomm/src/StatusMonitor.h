@@ -2,7 +2,9 @@
 // Delivers the device's automatic status to the registered callbacks on a thread of its own:
 // the raw-status callback gets type 1 (automatic status word), type 2 (detail word) and, when
 // the device goes away, type 999; the status procedure gets the automatic status word.
-// Reports come when a port is open: once after each registration or opening, then on change.
+// Status words come when a port is open: once after each registration or opening, then on
+// change. Type 999 comes once when the open port's device goes away (restarts), and once when
+// the port is closed and its device does not answer a communication test.
 // A callback never runs after its unregistering has returned.
 #include "services/VQCommApi.h"
 

@@ -74,14 +74,32 @@ TEST_F(VQCommTest, BadArgumentsAreRefused)
     EXPECT_EQ(VQC_E_BAD_ARGUMENT, lib->GetStatus(nullptr));
 }
 
-TEST_F(VQCommTest, GetStatusGivesTheAutomaticStatusWord)
+TEST_F(VQCommTest, GetStatusGivesTheCommunicationStateOfTheAutomaticStatus)
 {
     uint32_t s = 0;
-    EXPECT_EQ(VQC_E_COMM, lib->GetStatus(&s));
-    sandbox->SetState("status.auto=0x00080028");
+    EXPECT_EQ(VQC_E_COMM, lib->GetStatus(&s));  // no port open
     ASSERT_EQ(VQC_OK, lib->OpenPort());
-    ASSERT_EQ(VQC_OK, lib->GetStatus(&s));
-    EXPECT_EQ(0x00080028u, s);
+    struct Case {
+        const char* word;
+        uint32_t state;
+    } cases[] = {
+        {"0x00000010", 0},   // the simulated device as it starts: online
+        {"0x00020010", 18},  // paper near end
+        {"0x00000018", 16},  // offline
+        {"0x00000000", 16},  // no status
+        {"0x00002010", 3},   // unrecoverable error
+        {"0x00002810", 9},   // autocutter error before the unrecoverable one
+        {"0x00080030", 6},   // cover open before paper end
+        {"0x00080010", 7},
+    };
+    for (const Case& c : cases) {
+        sandbox->SetState(std::string("status.auto=") + c.word);
+        s = 0xEEEE;
+        ASSERT_EQ(VQC_OK, lib->GetStatus(&s)) << c.word;
+        EXPECT_EQ(c.state, s) << c.word;
+    }
+    OnePort("Silent=1\r\n");
+    EXPECT_EQ(VQC_E_TIMEOUT, lib->GetStatus(&s));
 }
 
 TEST_F(VQCommTest, TheStateFileHoldsTheStartValuesAndIsSharedByName)

@@ -153,3 +153,34 @@ TEST_F(VQCommTest, SmallQueriesAnswerAsTheProgramsExpect)
     EXPECT_EQ(VQC_OK, lib->RegistReciveDataCallBack(1, 2, 3, 4, 5));
     EXPECT_EQ(VQC_OK, lib->UnregistReciveDataCallBack(1));
 }
+
+TEST_F(VQCommTest, AnsweredCommunicationTestSelectsThePortAndNamesItsDevice)
+{
+    sandbox->WriteIni("[Port1]\nKind=USB\nName=USB001\n"
+                      "[Port2]\nKind=COM\nName=COM3\nDeviceName=VQ-K710-LN\n"
+                      "[Port3]\nKind=COM\nName=COM4\nTestFails=1\n");
+    ASSERT_EQ(VQC_OK, lib->OpenPort());  // USB001, the first of the list
+    PortRecord com3 = vqtest::VQCommLibrary::Record(L"COM", L"COM3");
+    ASSERT_EQ(VQC_OK, lib->CommunicationTest(&com3));
+    EXPECT_EQ(L"VQ-K710-LN", Text(com3.deviceName));
+    PortRecord cur;
+    ASSERT_EQ(VQC_OK, lib->GetPort(&cur));
+    EXPECT_EQ(L"COM3", Text(cur.portName));
+    EXPECT_EQ(L"VQ-K710-LN", Text(cur.deviceName));
+    // The connection to the port selected before has ended; the tested one opens.
+    uint32_t written = 0;
+    EXPECT_EQ(VQC_E_COMM, lib->Write(reinterpret_cast<const uint8_t*>("\x10\x04\x01"), 3, &written, 100));
+    ASSERT_EQ(VQC_OK, lib->Open(0));
+
+    // Testing the open port keeps its connection.
+    ASSERT_EQ(VQC_OK, lib->CommunicationTest(&com3));
+    EXPECT_EQ(VQC_OK, Write({0x10, 0x04, 0x01}));
+
+    // A port that does not answer changes neither the selection nor the record.
+    PortRecord com4 = vqtest::VQCommLibrary::Record(L"COM", L"COM4");
+    EXPECT_EQ(VQC_E_TIMEOUT, lib->CommunicationTest(&com4));
+    EXPECT_EQ(L"", Text(com4.deviceName));
+    ASSERT_EQ(VQC_OK, lib->GetPort(&cur));
+    EXPECT_EQ(L"COM3", Text(cur.portName));
+    EXPECT_EQ(VQC_OK, Write({0x10, 0x04, 0x01}));
+}

@@ -15,6 +15,14 @@ struct Seen {
     std::atomic<int> calls{0};
     DWORD sleepMs = 0;
 
+    int Count(uint32_t type)
+    {
+        std::lock_guard<std::mutex> l(m);
+        int n = 0;
+        for (auto& r : reports)
+            n += r.first == type;
+        return n;
+    }
     bool WaitFor(uint32_t type, uint32_t word, DWORD ms = 3000)
     {
         for (DWORD t0 = GetTickCount(); GetTickCount() - t0 < ms; Sleep(10)) {
@@ -67,7 +75,7 @@ TEST_F(VQCommTest, RawStatusReportsTheWordsOnItsOwnThreadAndEveryChange)
     EXPECT_EQ(VQC_E_BAD_ARGUMENT, lib->RegistRawStatusCallBack(nullptr, &seen));
     ASSERT_EQ(VQC_OK, lib->RegistRawStatusCallBack(RawStatus, &seen));
     Sleep(150);
-    EXPECT_EQ(0, seen.calls.load());  // nothing while no port is open
+    EXPECT_EQ(0, seen.calls.load());  // nothing while no port is open and the device is there
     ASSERT_EQ(VQC_OK, lib->OpenPort());
     EXPECT_TRUE(seen.WaitFor(1, 0x10));
     EXPECT_TRUE(seen.WaitFor(2, 0x201));
@@ -139,4 +147,27 @@ TEST_F(VQCommTest, UnregisteringFromInsideTheCallbackEndsTheReports)
     sandbox->SetState("status.auto=0x00000030");
     Sleep(200);
     EXPECT_EQ(1, ctx.calls.load());
+}
+
+TEST_F(VQCommTest, AClosedPortWhoseDeviceIsGoneIsReportedLostOnce)
+{
+    OnePort("");
+    Seen seen;
+    ASSERT_EQ(VQC_OK, lib->OpenPort());
+    ASSERT_EQ(VQC_OK, lib->RegistRawStatusCallBack(RawStatus, &seen));
+    ASSERT_TRUE(seen.WaitFor(1, 0x10));
+    ASSERT_EQ(VQC_OK, lib->Close());
+    Sleep(200);
+    EXPECT_EQ(0, seen.Count(999));  // closed by the program, the device is there
+
+    OnePort("TestFails=1\r\n");  // the device stops answering
+    EXPECT_TRUE(seen.WaitFor(999, 0xDEAD));
+    Sleep(200);
+    EXPECT_EQ(1, seen.Count(999));
+    // A new registration hears it again.
+    ASSERT_EQ(VQC_OK, lib->UnregistRawStatusCallback());
+    Seen again;
+    ASSERT_EQ(VQC_OK, lib->RegistRawStatusCallBack(RawStatus, &again));
+    EXPECT_TRUE(again.WaitFor(999, 0xDEAD));
+    ASSERT_EQ(VQC_OK, lib->UnregistRawStatusCallback());
 }

@@ -71,9 +71,15 @@ void CDetailDlg::ShowSelectedPage()
     int selected = tab.GetCurSel();
     if (selected < 0 || selected >= static_cast<int>(pages_.size()))
         selected = 0;
-    for (size_t i = 0; i < pages_.size(); ++i)
-        if (pages_[i]->IsWindow())
-            pages_[i]->Show(static_cast<int>(i) == selected ? SW_SHOW : SW_HIDE);
+    for (size_t i = 0; i < pages_.size(); ++i) {
+        CMaintenanceCounterBase* page = pages_[i];
+        if (!page->IsWindow())
+            continue;
+        // A page that cancelled itself (it has no handle) stays hidden and out of reach.
+        bool shown = static_cast<int>(i) == selected && !page->IsEnded();
+        ::EnableWindow(page->Handle(), !page->IsEnded());
+        page->Show(shown ? SW_SHOW : SW_HIDE);
+    }
 }
 
 bool CDetailDlg::OnNotify(NMHDR* header, LRESULT* result)

@@ -4,12 +4,15 @@
 #include "CounterText.h"
 #include "TallykeepImports.h"
 #include "pageframework/IMessageBox.h"
+#include "services/CommState.h"
 
 namespace {
 
 const uint32_t kEnglish = 0x409;
 const int kConfirmMessage = 0;
 const int kResetFailedMessage = 1;
+// A state beside those of the status table in which the device is not asked either.
+const int32_t kStateBusy = 1;
 
 } // namespace
 
@@ -61,23 +64,24 @@ bool CMaintenanceCounterBase::DeviceAnswers() const
 {
     if (!comm_)
         return false;
-    uint32_t status = static_cast<uint32_t>(-1);
+    uint32_t status = static_cast<uint32_t>(COMM_STATE_NONE);
     if (comm_->GetStatus(&status) != 0)
         return false;
     int32_t s = static_cast<int32_t>(status);
-    return s != 1 && s != 16 && s != -1;
+    return s != kStateBusy && s != COMM_STATE_OFFLINE && s != COMM_STATE_NONE;
 }
 
 void CMaintenanceCounterBase::ReadCounters()
 {
+    // One value at a time, so that a failed read leaves the texts read before it.
     for (const Counter& counter : counters_) {
-        uint32_t resettable = 0, cumulative = 0;
-        if (GetMaintenanceCounter(handle_, counter.id, 0, &resettable) != 1)
+        uint32_t value = 0;
+        if (ReadCounterPair(counter.id, &value, nullptr) != MC_OK)
             return;
-        SetItemText(counter.resettableText, ValueText(counter, resettable));
-        if (GetMaintenanceCounter(handle_, counter.id, 1, &cumulative) != 1)
+        SetItemText(counter.resettableText, ValueText(counter, value));
+        if (ReadCounterPair(counter.id, nullptr, &value) != MC_OK)
             return;
-        SetItemText(counter.cumulativeText, ValueText(counter, cumulative));
+        SetItemText(counter.cumulativeText, ValueText(counter, value));
     }
 }
 

@@ -18,7 +18,7 @@ class CountersTest : public ::testing::Test {
 protected:
     CountersTest() : opener(IDD_PRINTER_INFORMATION)
     {
-        sandbox.SetState("status.auto=0\ncounter.22=1000\ncounter.150=100000\ncounter.50=7\ncounter.178=12\n"
+        sandbox.SetState("counter.22=1000\ncounter.150=100000\ncounter.50=7\ncounter.178=12\n"
                          "counter.60=3\ncounter.188=30\ncounter.61=4\ncounter.189=40\ncounter.63=5\ncounter.191=50\n"
                          "counter.62=6\ncounter.190=60\n");
         EXPECT_EQ(0u, comm.Load());
@@ -126,7 +126,8 @@ TEST_F(CountersTest, ResetAfterYesOnly)
 
 TEST_F(CountersTest, AnOfflineDeviceIsNotAsked)
 {
-    for (const char* status : {"status.auto=16\n", "status.auto=1\n"}) {
+    // Offline, and a device that reports no status.
+    for (const char* status : {"status.auto=0x18\n", "status.auto=0\n"}) {
         sandbox.SetState(status);
         CDetailDlg dialog(&opener, params);
         Open(dialog);
@@ -147,6 +148,17 @@ TEST_F(CountersTest, WithoutAHandleThePagesCancelAndResetFails)
     Open(dialog);
     CMaintenanceCounterBase& card = *dialog.Pages()[2];
     EXPECT_EQ(L"", Text(card, IDC_MC_CARD_RESETTABLE));
+    // Whatever tab is chosen, the pages stay hidden and their buttons out of reach.
+    HWND tab = dialog.Item(IDC_DETAIL_TAB);
+    for (int selected : {0, 2}) {
+        TabCtrl_SetCurSel(tab, selected);
+        NMHDR note{tab, IDC_DETAIL_TAB, static_cast<UINT>(TCN_SELCHANGE)};
+        ::SendMessageW(dialog.Handle(), WM_NOTIFY, IDC_DETAIL_TAB, reinterpret_cast<LPARAM>(&note));
+        for (CMaintenanceCounterBase* page : dialog.Pages()) {
+            EXPECT_FALSE(page->IsVisible()) << selected;
+            EXPECT_FALSE(::IsWindowEnabled(page->Handle())) << selected;
+        }
+    }
     uint32_t value = 0;
     EXPECT_EQ(-5000, card.ReadCounterPair(62, &value, &value));
     host.messageBox.answers = {IDYES};

@@ -105,7 +105,7 @@ TEST_F(StatsboardTest, ShowsTheIdentityOfTheBlock)
         const wchar_t* shownName;
         const wchar_t* shownFont;
     } cases[] = {
-        {L"VQ-K710-HX", L" ", L"1.02 POS-A", L"VQ-K710-HX", L"South Asia"},
+        {L"VQ-K710-HX", L" ", L"1.02 POS-A", L"VQ-K710-HX (130DPM)", L"South Asia"},
         {L"VQ-K710-LN", L"ANK", L"1.02", L"VQ-K710-LN", L"ANK"},
         {L"", L"", L"1.02 ESC/POS", L"Unknown", L"Alphanumeric"},
     };
@@ -203,7 +203,7 @@ void CALLBACK LookAtTheDialog(HWND, UINT, UINT_PTR timer, DWORD)
 
 TEST_F(StatsboardTest, CountersButtonOpensTheCountersOfTheDevice)
 {
-    sandbox.SetState("status.auto=0\ncounter.50=9\n");
+    sandbox.SetState("counter.50=9\n");
     ASSERT_EQ(0, comm.Functions().VQC_Initialize());
     ASSERT_EQ(0, Init());
     g_seen = SeenDialog();
@@ -219,3 +219,92 @@ TEST_F(StatsboardTest, CountersButtonOpensTheCountersOfTheDevice)
 }
 
 } // namespace
+
+namespace {
+
+// The counters button clicked, and any counters dialog that opens closed again.
+bool ClickCounters(HWND page)
+{
+    g_seen = SeenDialog();
+    UINT_PTR timer = ::SetTimer(nullptr, 0, 50, &LookAtTheDialog);
+    ::SendMessageW(page, WM_COMMAND, MAKEWPARAM(IDC_INFO_COUNTERS, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(::GetDlgItem(page, IDC_INFO_COUNTERS)));
+    ::KillTimer(nullptr, timer);
+    return g_seen.closed;
+}
+
+}  // namespace
+
+TEST_F(StatsboardTest, TheNameOfAScannerModelCarriesItsSpeed)
+{
+    ASSERT_EQ(0, comm.Functions().VQC_Initialize());
+    ASSERT_EQ(0, Init());
+    struct Case {
+        const wchar_t* name;
+        const char* info;  // the device's printer information block
+        const wchar_t* shown;
+    } cases[] = {
+        {L"VQ-K710-HX", "08", L"VQ-K710-HX (130DPM)"},
+        {L"VQ-K310-HX", "10", L"VQ-K310-HX (225DPM)"},
+        {L"VQ-K710-HX", "18", L"VQ-K710-HX"},
+        {L"VQ-K710-HX", "00", L"VQ-K710-HX"},
+        {L"VQ-K710-LN", "08", L"VQ-K710-LN"},  // a model without the scanner speed
+    };
+    for (const Case& c : cases) {
+        sandbox.SetState(std::string("ident.printerinfo=") + c.info + "\n");
+        StoreIdentity(c.name, L"ANK", L"1.02", L"S1");
+        ASSERT_EQ(1, lib.ChangeMenuState(2));
+        EXPECT_EQ(c.shown, Shown(IDC_INFO_NAME)) << c.info;
+        EXPECT_EQ(0, lib.ChangeMenuState(1));
+    }
+    // A device that does not answer: no suffix.
+    sandbox.WriteIni("[Port1]\nKind=USB\nName=USB001\nSilent=1\n");
+    StoreIdentity(L"VQ-K710-HX", L"ANK", L"1.02", L"S1");
+    ASSERT_EQ(1, lib.ChangeMenuState(2));
+    EXPECT_EQ(L"VQ-K710-HX", Shown(IDC_INFO_NAME));
+}
+
+TEST_F(StatsboardTest, CountersOnANetworkPortReconnectFirst)
+{
+    sandbox.SetState("counter.50=9\n");
+    sandbox.WriteIni("[Port1]\nKind=NET\nName=127.0.0.7\n");
+    comm.Close();
+    std::wcscpy(host.Block()->port.portName, L"127.0.0.7");
+    host.SetPortKind(L"NET");
+    ASSERT_EQ(0u, comm.Functions().VQC_SetPort(&host.Block()->port));
+    ASSERT_EQ(0, Init());
+    for (int given : {1, 0}) {  // 1: a port given on the command line is left as it is
+        SCOPED_TRACE(given);
+        host.Block()->port.cmdLineC = given;
+        sandbox.ClearWireLog();
+        EXPECT_TRUE(ClickCounters(Page()));
+        std::vector<std::string> calls;
+        for (const auto& e : sandbox.ReadWireLog())
+            if (!e.isEvent && e.name != "VQC_Read" && e.name != "VQC_Write" && e.name != "VQC_Purge")
+                calls.push_back(e.name + (e.name == "VQC_Open" ? " " + e.args : std::string()));
+        ASSERT_FALSE(calls.empty());
+        if (given == 0) {
+            ASSERT_LE(6u, calls.size());
+            EXPECT_EQ((std::vector<std::string>{"VQC_Close", "VQC_SetPort", "VQC_GetPort", "VQC_Open mode=0",
+                                                 "VQC_Initialize", "VQC_GetDeviceName"}),
+                      std::vector<std::string>(calls.begin(), calls.begin() + 6));
+            EXPECT_EQ(L"9", g_seen.cutCounter);  // read over the reopened port
+        } else {
+            EXPECT_EQ("VQC_GetDeviceName", calls[0]);
+            EXPECT_EQ(L"", g_seen.cutCounter);  // the port stays closed: nothing is read
+        }
+    }
+    EXPECT_TRUE(host.messageBox.calls.empty());
+}
+
+TEST_F(StatsboardTest, ADeviceThatDoesNotGiveItsNameGetsTheWarningAndNoCounters)
+{
+    ASSERT_EQ(0, Init());
+    sandbox.WriteIni("[Port1]\nKind=USB\nName=USB001\nSilent=1\n");
+    EXPECT_FALSE(ClickCounters(Page()));
+    ASSERT_EQ(1u, host.messageBox.calls.size());
+    EXPECT_EQ(0x20000, host.messageBox.calls[0].type);
+    EXPECT_EQ(L"The printer is not ready.\r\nCheck the printer and the connection, then try again.",
+              host.messageBox.calls[0].text);
+    EXPECT_EQ(1u, vqtest::Named(sandbox.ReadWireLog(), "VQC_GetDeviceName").size());
+}

@@ -1,5 +1,6 @@
 // GS I n: the device's identity texts, each answered as '_', the text, NUL.
-// n 'A' firmware version, 'C' model name, 'D' serial number, 'E' product id.
+// n 'A' firmware version, 'C' model name, 'D' serial number, 'E' product id, 'p' the printer
+// information block (its bytes as hexadecimal text).
 #include "handlers/Handlers.h"
 
 #include "simulator/SimDevice.h"
@@ -20,6 +21,7 @@ size_t IdentityHandler::Take(const uint8_t* bytes, size_t size, SimDevice& devic
     case 0x43: key = "ident.model"; break;
     case 0x44: key = "ident.serial"; break;
     case 0x45: key = "ident.productid"; break;
+    case 0x70: key = "ident.printerinfo"; break;
     default: return 3;  // another n: taken and not answered
     }
     std::string text = device.State().Get(key);

@@ -18,8 +18,13 @@ std::vector<std::wstring> ChildTexts(HWND parent);
 // Clicks the child button with control id `id` without waiting for the click's handling
 // (the other side may run a modal loop); false when there is none.
 bool ClickChildButton(HWND parent, int id);
+// The first child at any depth with control id `id`, or null.
+HWND FindDescendantWithId(HWND parent, int id);
 // Reads a list view of another process: each row, its item's and subitems' texts.
 std::vector<std::vector<std::wstring>> RemoteListViewRows(HWND list);
+// Selects and focuses one row of a list view of another process (the other side hears of it
+// as from a click); false when the row could not be set.
+bool SelectRemoteListViewRow(HWND list, int row);
 
 // A started program; the process ends with the object unless it was waited for.
 class Program {

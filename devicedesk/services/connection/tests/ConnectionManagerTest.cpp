@@ -3,6 +3,7 @@
 #include "CConnectionManager.h"
 #include "CModelInfoManager.h"
 #include "EngineManager.h"
+#include "services/IOutsideManagers.h"
 #include "testkit/CommSandbox.h"
 
 #include <gmock/gmock.h>
@@ -10,6 +11,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <memory>
 
 using vqtest::Named;
@@ -25,6 +27,81 @@ std::wstring ExeFolder()
     return dir;
 }
 
+// A device-information manager with the values a test gives it: for the name paths that the
+// simulated device does not take (a device without a type name) and for the failures.
+class FakeDeviceInfo : public IDeviceInfoManager {
+public:
+    int RegisterCallback(ENGINE_CALLBACK, void*) override { return 1; }
+    int UnregisterCallback() override { return 1; }
+    int GetJOSNParser(uint32_t, uint32_t) override { return -9995; }
+    int Load() override
+    {
+        calls.push_back("Load");
+        if (loadResult == 1)
+            loaded = true;
+        return loadResult;
+    }
+    int Unload() override
+    {
+        calls.push_back("Unload");
+        loaded = false;
+        return 1;
+    }
+    int IsLoad() override { return loaded ? 1 : 0; }
+    int GetCommand(uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) override { return -9995; }
+    int ModeIn() override { return -9995; }
+    int ModeOut() override { return -9995; }
+    int SetDeviceInfo(uint32_t) override { return -9995; }
+    int GetValueLength(const std::string&, uint32_t*) override { return -9995; }
+    int GetIntValue(const std::string&, int*) override { return -9995; }
+    int GetValue(const std::string& key, char* buffer, uint32_t size) override
+    {
+        calls.push_back("GetValue " + key);
+        auto it = values.find(key);
+        if (it == values.end())
+            return -6000;
+        if (it->second.size() + 1 > size)
+            return -5001;
+        std::memcpy(buffer, it->second.c_str(), it->second.size() + 1);
+        return 1;
+    }
+    int SetBlockData(const std::string&, const std::string&, uint32_t, uint32_t, uint32_t) override { return -9995; }
+    int GetBlockData(const std::string&, const std::string&, uint32_t, uint32_t, uint32_t, uint8_t) override
+    {
+        return -9995;
+    }
+    int DeleteBlockData(const std::string&, const std::string&) override { return -9995; }
+    int GetBlockDataInfo(uint32_t) override { return -9995; }
+    int SetLoadOption(bool) override { return 1; }
+    int SetValue(const std::string&, const std::string&, uint32_t) override { return -9995; }
+
+    int loadResult = 1;
+    bool loaded = false;
+    std::map<std::string, std::string> values;
+    std::vector<std::string> calls;
+};
+
+// An engine registry that hands out only the device-information manager above.
+class FakeEngines : public IEngineManager {
+public:
+    int GetManager(int id, IManagerBase** out) override
+    {
+        if (id != ENGINE_DEVICE_INFO || !out)
+            return ENGINE_MGR_UNKNOWN_ID;
+        *out = &info;
+        ++holders;
+        return 0;
+    }
+    int Release(int id) override
+    {
+        if (id == ENGINE_DEVICE_INFO)
+            --holders;
+        return 0;
+    }
+    FakeDeviceInfo info;
+    int holders = 0;
+};
+
 // The application's services as the connection manager requests them.
 class TestApp : public IRequestApp {
 public:
@@ -37,13 +114,17 @@ public:
     }
     bool Select(const char* model) { return m_model.LoadModel(model); }
     void DropModelInfo() { m_noModel = true; }
+    // Engines handed out in place of the real registry.
+    void UseEngines(IEngineManager* engines) { m_override = engines; }
 
     int RequestInterface(int id, void** out) override
     {
         if (!out)
             return 0;
         switch (id) {
-        case REQ_ENGINE_MANAGER: *out = static_cast<IEngineManager*>(&m_engines); break;
+        case REQ_ENGINE_MANAGER:
+            *out = m_override ? m_override : static_cast<IEngineManager*>(&m_engines);
+            break;
         case REQ_APP_INFO: *out = static_cast<IAppInfo*>(&m_appInfo); break;
         case REQ_MODEL_INFO_MANAGER:
             if (!m_noModel)
@@ -61,6 +142,7 @@ private:
     CAppInfo m_appInfo;
     CModelInfoManager m_model;
     bool m_noModel = false;
+    IEngineManager* m_override = nullptr;
 };
 
 class ConnectionManagerTest : public ::testing::Test {
@@ -98,6 +180,28 @@ protected:
         return r.deviceName;
     }
     size_t Calls(const char* name) { return Named(sandbox.ReadWireLog(), name).size(); }
+    // The library's calls since the log was cleared, with the port of each that names one.
+    std::vector<std::string> CallLines()
+    {
+        std::vector<std::string> lines;
+        for (const auto& e : sandbox.ReadWireLog())
+            if (!e.isEvent)
+                lines.push_back(e.name + (e.args.rfind("record=", 0) == 0 && e.name != "VQC_GetPort"
+                                              ? " " + e.args.substr(7) : std::string()));
+        return lines;
+    }
+    static PortRecord Record(const wchar_t* kind, const wchar_t* name)
+    {
+        PortRecord r;
+        std::memset(&r, 0, sizeof r);
+        wcscpy(r.portKind, kind);
+        wcscpy(r.portName, name);
+        return r;
+    }
+    static const char* TwoPorts()
+    {
+        return "[Port1]\nKind=USB\nName=USB001\n[Port2]\nKind=COM\nName=COM3\nDeviceName=VQ-K710-LN\n";
+    }
 
     vqtest::CommSandbox sandbox;
     CConnectionManager manager;
@@ -211,4 +315,115 @@ TEST_F(ConnectionManagerTest, PrinterNameNeedsTheModelInformation)
     std::wstring name = L"stale";
     EXPECT_FALSE(manager.GetPrinterName(name, false));
     EXPECT_TRUE(name.empty());
+}
+
+TEST_F(ConnectionManagerTest, OpenWithARecordSelectsThatPort)
+{
+    sandbox.WriteIni(TwoPorts());
+    PortRecord record = Record(L"COM", L"COM3");
+    sandbox.ClearWireLog();
+    EXPECT_EQ(0u, manager.Open(&record, 1));
+    EXPECT_TRUE(manager.IsOpen());
+    EXPECT_TRUE(manager.IsConnected());
+    EXPECT_THAT(CallLines(), ::testing::ElementsAre("VQC_SetPort COM:COM3", "VQC_GetPort", "VQC_Open", "VQC_Initialize"));
+    EXPECT_EQ("mode=1", Named(sandbox.ReadWireLog(), "VQC_Open")[0].args);
+    EXPECT_STREQ(L"VQ-K710-LN", record.deviceName);  // the library's view of the port
+    EXPECT_EQ(L"VQ-K710-LN", CurrentDeviceName());
+
+    // A port that never opens: the last result, no initialisation, not open.
+    manager.Close();
+    sandbox.WriteIni(std::string(TwoPorts()) + "OpenFailures=10\n");
+    sandbox.ClearWireLog();
+    EXPECT_EQ(0x80000001u, manager.Open(&record, 0));
+    EXPECT_FALSE(manager.IsOpen());
+    EXPECT_FALSE(manager.IsConnected());
+    EXPECT_EQ(10u, Calls("VQC_Open"));
+    EXPECT_EQ(0u, Calls("VQC_Initialize"));
+}
+
+TEST_F(ConnectionManagerTest, TestConnectionTakesTheTestedPortNotTheOneOpenBefore)
+{
+    sandbox.WriteIni(TwoPorts());
+    ASSERT_EQ(0u, manager.Open(nullptr, 0));  // USB001, the library's first port
+    PortRecord chosen = Record(L"COM", L"COM3");
+    EXPECT_EQ(0u, manager.TestConnection(&chosen, false));
+    EXPECT_STREQ(L"COM3", chosen.portName);
+    EXPECT_STREQ(L"VQ-K710-LN", chosen.deviceName);
+
+    sandbox.ClearWireLog();
+    EXPECT_EQ(0u, manager.TestConnection(&chosen, true));
+    EXPECT_TRUE(manager.IsOpen());
+    EXPECT_THAT(CallLines(), ::testing::ElementsAre("VQC_CommunicationTest COM:COM3", "VQC_GetPort",
+                                                     "VQC_SetPort COM:COM3", "VQC_GetPort", "VQC_Open",
+                                                     "VQC_Initialize"));
+    PortRecord current = Record(L"", L"");
+    manager.CommObject().Functions().VQC_GetPort(&current);
+    EXPECT_STREQ(L"COM3", current.portName);
+}
+
+TEST_F(ConnectionManagerTest, DeviceInformationNameFromTypeOrProductName)
+{
+    ASSERT_TRUE(app->Select("T-DI"));
+    FakeEngines engines;
+    app->UseEngines(&engines);
+    const std::string type = "PrinterSpec/Product/TypeName", product = "PrinterSpec/Product/ProductName";
+    struct Case {
+        const char* what;
+        std::map<std::string, std::string> values;
+        int loadResult;
+        bool found;
+        const wchar_t* name;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {"type name", {{type, "VQ-K710-HX"}, {product, "VQ-K710"}}, 1, true, L"VQ-K710-HX",
+         {"Unload", "Load", "GetValue " + type}},
+        {"product name only", {{product, "VQ-K710-LN"}}, 1, true, L"VQ-K710-LN",
+         {"Unload", "Load", "GetValue " + type, "GetValue " + product}},
+        {"neither", {}, 1, false, L"", {"Unload", "Load", "GetValue " + type, "GetValue " + product}},
+        {"not loaded", {{type, "VQ-K710-HX"}}, -64, false, L"", {"Unload", "Load"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(0u, manager.Open(nullptr, 0));
+        std::wstring before = CurrentDeviceName();
+        engines.info.values = c.values;
+        engines.info.loadResult = c.loadResult;
+        engines.info.calls.clear();
+        std::wstring name = L"stale";
+        EXPECT_EQ(c.found, manager.GetPrinterName(name, true));
+        EXPECT_EQ(c.name, name);
+        EXPECT_EQ(c.calls, engines.info.calls);
+        EXPECT_EQ(0, engines.holders);
+        // A found name becomes the port's device name; a failure leaves the port as it was.
+        EXPECT_EQ(c.found ? std::wstring(c.name) : before, CurrentDeviceName());
+        manager.Close();
+    }
+    // Without reloading, loaded information is used as it is.
+    engines.info.calls.clear();
+    engines.info.loaded = true;
+    engines.info.values = {{type, "VQ-K710-HX"}};
+    std::wstring name;
+    EXPECT_TRUE(manager.GetPrinterName(name, false));
+    EXPECT_EQ((std::vector<std::string>{"GetValue " + type}), engines.info.calls);
+}
+
+TEST_F(ConnectionManagerTest, APrinterThatDoesNotAnswerHasNoNameAndKeepsThePort)
+{
+    for (const char* model : {"T-RT", "T-DI"}) {
+        SCOPED_TRACE(model);
+        sandbox.WriteIni("[Port1]\nKind=USB\nName=USB001\n");
+        ASSERT_TRUE(app->Select(model));
+        ASSERT_EQ(0u, manager.Open(nullptr, 0));
+        std::wstring before = CurrentDeviceName();
+        sandbox.WriteIni("[Port1]\nKind=USB\nName=USB001\nSilent=1\n");
+        sandbox.ClearWireLog();
+        std::wstring name = L"stale";
+        EXPECT_FALSE(manager.GetPrinterName(name, true));
+        EXPECT_TRUE(name.empty());
+        EXPECT_EQ(0u, Calls("VQC_SetPort"));  // not renamed
+        EXPECT_EQ(before, CurrentDeviceName());
+        EXPECT_EQ(0, app->m_engines.HolderCount(ENGINE_REAL_TIME_CMD));
+        EXPECT_EQ(0, app->m_engines.HolderCount(ENGINE_DEVICE_INFO));
+        manager.Close();
+    }
 }

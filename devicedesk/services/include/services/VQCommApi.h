@@ -7,6 +7,11 @@
 #include "services/IVQComm.h"
 #include "services/PortRecord.h"
 
+// Notes on the functions whose records go both ways:
+// - VQC_CommunicationTest: when the device answers, the tested port becomes the selected one
+//   (what VQC_GetPort hands back next) and the record gets the device's name.
+// - VQC_GetStatus: the communication state of the device behind the open port (CommState.h).
+
 // Further communication results of the library.
 constexpr uint32_t VQC_E_COMM          = 0x80000001u; // port not open, no such port, device gone
 constexpr uint32_t VQC_E_OPEN          = 0x80000002u; // open refused: the port is already open
@@ -43,7 +48,7 @@ typedef uint32_t(__stdcall* VQC_BATSTATUS_PROC)(uint32_t word, void* context);
     X(Reset, ())                                                                                   \
     X(RegisterStatusProc, (VQC_STATUS_PROC proc, uint32_t context))                                \
     X(UnregisterStatusProc, ())                                                                    \
-    X(CommunicationTest, (const PortRecord* record))                                               \
+    X(CommunicationTest, (PortRecord* record))                                                     \
     X(EnumDevPort, (const wchar_t* kind, PortRecord** array, uint32_t capacity, uint32_t* needed)) \
     X(Backup, (const wchar_t* file))                                                               \
     X(Restore, (const wchar_t* file))                                                              \

@@ -81,7 +81,8 @@ public:
         if (!record)
             return 0x80000001u;
         CVQCEx* comm = services_.comm;
-        lastTest_ = comm && comm->Module() ? comm->Functions().VQC_CommunicationTest(record) : 0x80000000u;
+        PortRecord tested = *record;
+        lastTest_ = comm && comm->Module() ? comm->Functions().VQC_CommunicationTest(&tested) : 0x80000000u;
         return lastTest_;
     }
 

@@ -1,6 +1,10 @@
 // Devicedesk.exe started as a user or another program starts it, against the simulated device.
+#include "dialogs/resource.h"
+#include "panes/resource.h"
+#include "statsboard_res.h"
 #include "testkit/CommSandbox.h"
 #include "testkit/OtherWindows.h"
+#include "testkit/Screenshot.h"
 #include "testkit/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -114,6 +118,22 @@ std::wstring AnswerMessageBox(DWORD pid)
         if (t.size() > text.size())
             text = t;
     testkit::ClickChildButton(box, IDOK);
+    return text;
+}
+
+// Waits until a control of another program shows a text; the text it shows at the end.
+std::wstring WaitForText(HWND window, int id, const std::wstring& wanted, DWORD timeoutMs = 20000)
+{
+    std::wstring text;
+    for (DWORD start = ::GetTickCount(); ::GetTickCount() - start < timeoutMs; ::Sleep(50)) {
+        HWND control = testkit::FindDescendantWithId(window, id);
+        wchar_t buffer[256] = L"";
+        if (control)
+            ::SendMessageTimeoutW(control, WM_GETTEXT, 256, reinterpret_cast<LPARAM>(buffer), SMTO_NORMAL, 2000, nullptr);
+        text = buffer;
+        if (text == wanted)
+            break;
+    }
     return text;
 }
 
@@ -460,4 +480,66 @@ TEST_F(ProgramTest, MenuFileOfEachStartMode)
         ::PostMessageW(frame, WM_CLOSE, 0, 0);
         ASSERT_TRUE(program.Wait(20000));
     }
+}
+
+TEST_F(ProgramTest, TheSecondOfTwoPrintersChosenIsTheOneOpened)
+{
+    sandbox_.WriteIni("[Port1]\r\nKind=USB\r\nName=USB001\r\n[Port2]\r\nKind=COM\r\nName=COM3\r\n");
+    testkit::Program program;
+    ASSERT_TRUE(program.Start(BinFile(L"Devicedesk.exe"), L"/bM"));
+    HWND dialog = testkit::WaitForWindow(L"#32770", kTitle, program.ProcessId(), 30000);
+    ASSERT_NE(nullptr, dialog);
+    ::Sleep(300);
+    HWND list = ::GetDlgItem(dialog, IDC_PRINTER_LIST);
+    auto rows = testkit::RemoteListViewRows(list);
+    ASSERT_LE(2u, rows.size());
+    ASSERT_EQ(L"USB001", rows[0].at(2));
+    ASSERT_EQ(L"COM3", rows[1].at(2));
+    ASSERT_TRUE(testkit::SelectRemoteListViewRow(list, 1));
+    testkit::TakeScreenshot(TestDirFile(L"printer_dialog.png"));
+    sandbox_.ClearWireLog();
+    ASSERT_TRUE(testkit::ClickChildButton(dialog, IDOK));
+    HWND frame = testkit::WaitForWindow(kFrameClass, kTitle, program.ProcessId(), 30000);
+    ASSERT_NE(nullptr, frame);
+    EXPECT_EQ(L"Port: COM3", WaitForText(frame, IDC_STATUS_PORT, L"Port: COM3"));
+    EXPECT_EQ(L"Online", WaitForText(frame, IDC_STATUS_STATE, L"Online"));
+    ::PostMessageW(frame, WM_CLOSE, 0, 0);
+    DWORD code = 0;
+    ASSERT_TRUE(program.Wait(20000, &code));
+    // Every port the program gave the library after the choice is the chosen one.
+    auto selections = vqtest::Named(sandbox_.ReadWireLog(), "VQC_SetPort");
+    ASSERT_FALSE(selections.empty());
+    for (const auto& entry : selections)
+        EXPECT_EQ("record=COM:COM3", entry.args);
+}
+
+TEST_F(ProgramTest, PrinterInformationShowsTheScannerSpeedAndTheCounters)
+{
+    sandbox_.SetState("counter.22=1000\ncounter.150=100000\ncounter.50=7\ncounter.178=12\n"
+                      "counter.62=6\ncounter.190=60\nident.printerinfo=08\n");
+    testkit::Program program;
+    ASSERT_TRUE(program.Start(BinFile(L"Devicedesk.exe"), L"/mR /rUSB001 /bM"));
+    HWND frame = testkit::WaitForWindow(kFrameClass, kTitle, program.ProcessId(), 30000);
+    ASSERT_NE(nullptr, frame);
+    EXPECT_EQ(L"VQ-K710-HX (130DPM)", WaitForText(frame, IDC_INFO_NAME, L"VQ-K710-HX (130DPM)"));
+    EXPECT_EQ(L"Online", WaitForText(frame, IDC_STATUS_STATE, L"Online"));
+
+    HWND button = testkit::FindDescendantWithId(frame, IDC_INFO_COUNTERS);
+    ASSERT_NE(nullptr, button);
+    ::PostMessageW(button, BM_CLICK, 0, 0);
+    HWND details = testkit::WaitForWindow(L"#32770", L"Details", program.ProcessId(), 20000);
+    ASSERT_NE(nullptr, details);
+    // Counter 22 in km at 180 dpi; the others as counted.
+    EXPECT_EQ(L"0.004", WaitForText(details, IDC_MC_FEED_RESETTABLE, L"0.004", 5000));
+    EXPECT_EQ(L"0.423", WaitForText(details, IDC_MC_FEED_TOTAL, L"0.423", 5000));
+    EXPECT_EQ(L"7", WaitForText(details, IDC_MC_CUT_RESETTABLE, L"7", 5000));
+    EXPECT_EQ(L"12", WaitForText(details, IDC_MC_CUT_TOTAL, L"12", 5000));
+    EXPECT_EQ(L"6", WaitForText(details, IDC_MC_CARD_RESETTABLE, L"6", 5000));
+    EXPECT_EQ(L"60", WaitForText(details, IDC_MC_CARD_TOTAL, L"60", 5000));
+    testkit::TakeScreenshot(TestDirFile(L"counters_dialog.png"));
+    ASSERT_TRUE(testkit::ClickChildButton(details, IDOK));
+    ::Sleep(300);
+    ::PostMessageW(frame, WM_CLOSE, 0, 0);
+    DWORD code = 0;
+    ASSERT_TRUE(program.Wait(20000, &code));
 }

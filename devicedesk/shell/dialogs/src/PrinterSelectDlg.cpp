@@ -8,6 +8,7 @@
 #include "pageframework/ILocalizeManager.h"
 #include "pageframework/IMessageBox.h"
 #include "pageframework/LangFormat.h"
+#include "services/CommState.h"
 #include "services/IAppInfo.h"
 #include "services/ICommandLineInfo.h"
 #include "services/IConnectionManager.h"
@@ -172,8 +173,11 @@ uint32_t CPrinterSelectDlg::TestPort(const PortRecord* record)
         r = kNoRecord;
     else if (!HasLibrary())
         r = kNoLibrary;
-    else
-        r = services_.comm->Functions().VQC_CommunicationTest(record);
+    else {
+        // The test writes the device's name into the record it is given: the caller's stays.
+        PortRecord tested = *record;
+        r = services_.comm->Functions().VQC_CommunicationTest(&tested);
+    }
     lastTestResult_ = r;
     return r;
 }
@@ -607,8 +611,11 @@ void CPrinterSelectDlg::OnOKButton()
     WriteLanguageSetting();
 
     uint32_t status = 0;
-    if (HasLibrary() && services_.comm->Functions().VQC_GetStatus(&status) == 0 && (status == 3 || status == 9)) {
-        CErrorCorrespondenceDlg error(static_cast<int32_t>(status), host_->langId, Handle());
+    const int32_t state = HasLibrary() && services_.comm->Functions().VQC_GetStatus(&status) == 0
+                              ? static_cast<int32_t>(status)
+                              : COMM_STATE_NONE;
+    if (state == COMM_STATE_UNRECOVERABLE || state == COMM_STATE_AUTOCUTTER) {
+        CErrorCorrespondenceDlg error(state, host_->langId, Handle());
         error.SetLanguageFolder(host_->languageFolder);
         error.SetModelName(ModelName());
         error.DoModal();

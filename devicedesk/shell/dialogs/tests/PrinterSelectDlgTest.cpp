@@ -1,5 +1,6 @@
 #include "dialogs/PrinterSelectDlg.h"
 
+#include "CConnectionManager.h"
 #include "CModelInfoManager.h"
 #include "CVQCEx.h"
 #include "dialogs/AddPortDialog.h"
@@ -11,6 +12,7 @@
 #include "services/IRequestApp.h"
 #include "testkit/CommSandbox.h"
 #include "testkit/Gui.h"
+#include "testkit/WireLogReader.h"
 #include "testkit/RecordingMessageBox.h"
 #include "testkit/TempFolder.h"
 
@@ -171,6 +173,19 @@ protected:
     }
 
     void Open() { ASSERT_TRUE(dlg.CreateModeless(nullptr)); }
+    // The program's own connection manager in place of the recording one.
+    void UseRealConnection()
+    {
+        PrinterSelectServices services;
+        services.requestApp = &requestApp;
+        services.messageBox = &messageBox;
+        services.commandLine = &commandLine;
+        services.appInfo = &appInfo;
+        services.modelInfo = &models;
+        services.connection = &realConnection;
+        services.comm = comm.get();
+        dlg.SetServices(services);
+    }
     HWND List() { return dlg.Item(IDC_PRINTER_LIST); }
     void SelectRow(int row)
     {
@@ -192,6 +207,7 @@ protected:
     CModelInfoManager models;
     FakeAppInfo appInfo;
     FakeConnection connection;
+    CConnectionManager realConnection;
     FakeCommandLine commandLine;
     FakeRequestApp requestApp;
     testkit::RecordingMessageBox messageBox;
@@ -240,6 +256,53 @@ TEST_F(PrinterSelectDlgTest, OkOpensTheChosenPortAndFillsTheHostCopy)
     EXPECT_STREQ(L"192.168.0.10", current.portName);
 }
 
+TEST_F(PrinterSelectDlgTest, TheSecondOfTwoPrintersIsTheOneOpenedAndStored)
+{
+    sandbox.WriteIni("[Port1]\r\nKind=USB\r\nName=USB001\r\nDeviceName=VQ-K710-HX\r\n"
+                     "[Port2]\r\nKind=COM\r\nName=COM3\r\nDeviceName=VQ-K710-LN\r\n");
+    UseRealConnection();
+    Open();
+    auto rows = testkit::ListViewRows(List());
+    ASSERT_LE(2u, rows.size());
+    EXPECT_EQ((std::vector<std::wstring>{L"VQ-K710-HX", L"USB", L"USB001", L""}), rows[0]);
+    EXPECT_EQ((std::vector<std::wstring>{L"VQ-K710-LN", L"Serial", L"COM3", L""}), rows[1]);
+    // USB001 is the library's port when the choice is made.
+    PortRecord usb = {};
+    std::wcscpy(usb.portKind, L"USB");
+    std::wcscpy(usb.portName, L"USB001");
+    ASSERT_EQ(0u, comm->Functions().VQC_SetPort(&usb));
+    SelectRow(1);
+    sandbox.ClearWireLog();
+    testkit::Click(dlg.Item(IDOK));
+    ASSERT_TRUE(dlg.IsEnded());
+    EXPECT_EQ(IDOK, dlg.Result());
+    EXPECT_EQ(1, dlg.HostData().interfaceType);
+    EXPECT_STREQ(L"COM3", dlg.HostData().port.portName);
+    EXPECT_STREQ(L"VQ-K710-LN", dlg.HostData().port.deviceName);
+    // Every port the library was given is the chosen one, and it is the one open.
+    auto selections = vqtest::Named(sandbox.ReadWireLog(), "VQC_SetPort");
+    ASSERT_FALSE(selections.empty());
+    for (const auto& entry : selections)
+        EXPECT_EQ("record=COM:COM3", entry.args);
+    PortRecord current = {};
+    ASSERT_EQ(0u, comm->Functions().VQC_GetPort(&current));
+    EXPECT_STREQ(L"COM3", current.portName);
+    uint32_t status = 0;
+    EXPECT_EQ(0u, comm->Functions().VQC_GetStatus(&status));  // open, and online
+    EXPECT_EQ(0u, status);
+}
+
+TEST_F(PrinterSelectDlgTest, AVirtualPortThatAnswersShowsItsDevicesName)
+{
+    sandbox.WriteIni("[Port1]\r\nKind=COM\r\nName=COM57\r\nDevice=0\r\n"
+                     "[Port2]\r\nKind=COM\r\nName=COM58\r\nDeviceName=Nobody\r\n");
+    Open();
+    auto rows = testkit::ListViewRows(List());
+    ASSERT_EQ(2u, rows.size());
+    EXPECT_EQ((std::vector<std::wstring>{L"VQ Device", L"Serial", L"COM57", L"Virtual port"}), rows[0]);
+    EXPECT_EQ((std::vector<std::wstring>{L"Nobody", L"Serial", L"COM58", L"Virtual port"}), rows[1]);
+}
+
 TEST_F(PrinterSelectDlgTest, AFailedConnectionTestKeepsTheDialogWithItsMessage)
 {
     struct Case {
@@ -281,7 +344,7 @@ TEST_F(PrinterSelectDlgTest, InThePrinterDriverModesAFailedTestGoesOn)
 
 TEST_F(PrinterSelectDlgTest, AnErrorStatusAfterOpeningShowsTheRemedyAndClosesThePort)
 {
-    sandbox.SetState("status.auto=3\n");
+    sandbox.SetState("status.auto=0x00002010\n");  // an unrecoverable error
     Open();
     // The remedy runs modally inside the click: end it from outside as a user would.
     std::atomic<bool> seen{false};

@@ -374,22 +374,11 @@ int CUtilStatusView::OnStatusChanged(int signal)
         return 1;
     const int32_t wasPending = offlinePending_;
     const uint32_t word = statusWord_;
-    const uint8_t b0 = word & 0xFF, b1 = (word >> 8) & 0xFF, b2 = (word >> 16) & 0xFF;
-    if (b0 != 0) {
-        int32_t state;
-        if (b1 & 0x08) state = COMM_STATE_AUTOCUTTER;
-        else if (b1 & 0x20) state = COMM_STATE_UNRECOVERABLE;
-        else if (b1 & 0x04) state = COMM_STATE_MECHANICAL;
-        else if (b0 & 0x20) state = COMM_STATE_COVER_OPEN;
-        else if (b2 & 0x08) state = COMM_STATE_PAPER_END;
-        else if (b1 & 0x40) state = COMM_STATE_RECOVERABLE;
-        else if (b0 & 0x40) state = COMM_STATE_PAPER_FEED;
-        else if (b0 & 0x08) state = COMM_STATE_OFFLINE;
-        else {
-            state = (b2 & 0x02) ? COMM_STATE_NEAR_END : COMM_STATE_ONLINE;
+    if ((word & 0xFF) != 0) {
+        state_ = CommStateOfStatusWord(word);
+        // The device answers without an error (an offline report leaves the flag as it was).
+        if (state_ == COMM_STATE_ONLINE || state_ == COMM_STATE_NEAR_END)
             offlinePending_ = 0;
-        }
-        state_ = state;
     } else if (signal == COMM_STATE_OFFLINE) {
         offlinePending_ = 1;
         state_ = COMM_STATE_OFFLINE;

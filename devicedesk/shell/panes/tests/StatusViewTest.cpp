@@ -433,3 +433,35 @@ TEST(StatusViewWithItsPage, RegistersThePrinterSettingBlockWithItsDefaults)
 }
 
 } // namespace
+
+TEST_F(StatusViewTest, AClosedPortWhoseDeviceIsGoneIsNotShownOnline)
+{
+    vqtest::CommSandbox sandbox;
+    sandbox.WriteIni("[Port1]\r\nKind=USB\r\nName=USB001\r\n");
+    CVQCEx comm;
+    ASSERT_NE(nullptr, comm.Module());
+    ASSERT_EQ(0u, comm.Open(0));
+    host->comm = &comm;
+    Open();
+    ASSERT_EQ(0u, comm.RegistRawStatusCallBack(&CUtilStatusView::RawStatusCallback, &pane));
+    ASSERT_TRUE(testkit::PumpUntil([&] { return State() == COMM_STATE_ONLINE; }, 5000));
+    EXPECT_EQ(L"Online", StateText());
+
+    // The program closes the port (a save, the scanner test): the device is still there.
+    comm.Close();
+    testkit::PumpUntil([] { return false; }, 300);
+    EXPECT_EQ(COMM_STATE_ONLINE, State());
+    // Then it goes away.
+    sandbox.WriteIni("[Port1]\r\nKind=USB\r\nName=USB001\r\nTestFails=1\r\n");
+    EXPECT_TRUE(testkit::PumpUntil([&] { return State() == COMM_STATE_OFFLINE; }, 5000));
+    EXPECT_EQ(L"Offline", StateText());
+    EXPECT_EQ(0, Ready());
+
+    // The same when the status comes back after a job with the port closed and the device gone.
+    comm.UnregistRawStatusCallback();
+    Status(0x00000010);
+    ASSERT_EQ(COMM_STATE_ONLINE, State());
+    ASSERT_EQ(0u, comm.RegistRawStatusCallBack(&CUtilStatusView::RawStatusCallback, &pane));
+    EXPECT_TRUE(testkit::PumpUntil([&] { return State() == COMM_STATE_OFFLINE; }, 5000));
+    comm.UnregistRawStatusCallback();
+}

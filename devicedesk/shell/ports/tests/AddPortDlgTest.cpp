@@ -1,5 +1,6 @@
 // The add-port dialog: the pages the application information lists, the port test with the
 // printer's own name, the messages, and Enter in a page.
+#include "CConnectionManager.h"
 #include "PortsFixture.h"
 #include "ports/CAddPortDlg.h"
 #include "ports/PortMessages.h"
@@ -171,6 +172,30 @@ TEST_F(AddPortDlgTest, EnterInThePageListEndsWithTheTestedPort)
     EXPECT_EQ(IDOK, dialog.Result());
     EXPECT_STREQ(L"USB003", dialog.GetPortRecord().portName);
     EXPECT_TRUE(messageBox.calls.empty());
+}
+
+TEST_F(AddPortDlgTest, ThePortChosenOnThePageIsTheResultWithTheProgramsConnectionManager)
+{
+    sandbox.WriteIni("[Port1]\nKind=USB\nName=USB001\n[Port2]\nKind=USB\nName=USB003\n");
+    appInfo.values[L"Port/PortList"] = L"2";
+    CConnectionManager real;
+    real.SetRequestApp(&app);
+    app.services[REQ_CONNECTION_MANAGER] = static_cast<IConnectionManager*>(&real);
+    ASSERT_EQ(0u, real.Open(nullptr, 0));  // USB001, the library's first port, is open
+    Open();
+    CPortSettingsBase* usb = dialog.Page(2);
+    HWND ports = usb->Item(IDC_USB_PORTS);
+    ASSERT_EQ(2, ::SendMessageW(ports, CB_GETCOUNT, 0, 0));
+    ::SendMessageW(ports, CB_SETCURSEL, 1, 0);
+    ::SendMessageW(usb->Handle(), WM_COMMAND, MAKEWPARAM(IDC_USB_PORTS, CBN_SELCHANGE), reinterpret_cast<LPARAM>(ports));
+    testkit::Click(dialog.Item(IDOK));
+    ASSERT_TRUE(dialog.IsEnded());
+    EXPECT_EQ(IDOK, dialog.Result());
+    EXPECT_STREQ(L"USB", dialog.GetPortRecord().portKind);
+    EXPECT_STREQ(L"USB003", dialog.GetPortRecord().portName);
+    EXPECT_STREQ(L"VQ-K710-HX", dialog.GetPortRecord().deviceName);
+    EXPECT_TRUE(messageBox.calls.empty());
+    real.Close();
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "pageframework/StaticItem.h"
 #include "pageframework/StaticPictureItem.h"
 #include "printersetting/IMenuItemReaders.h"
+#include "services/CommState.h"
 #include "winkit/FormView.h"
 
 #include <atomic>
@@ -29,21 +30,6 @@ class CVQCEx;
 class ICommandLineInfo;
 class IModelInfoManager;
 struct HostDataBlock;
-
-// Communication states.
-enum : int32_t {
-    COMM_STATE_NONE = -1,          // before the first update (and in save-file mode)
-    COMM_STATE_ONLINE = 0,
-    COMM_STATE_UNRECOVERABLE = 3,
-    COMM_STATE_MECHANICAL = 4,
-    COMM_STATE_RECOVERABLE = 5,
-    COMM_STATE_COVER_OPEN = 6,
-    COMM_STATE_PAPER_END = 7,
-    COMM_STATE_AUTOCUTTER = 9,
-    COMM_STATE_PAPER_FEED = 14,
-    COMM_STATE_OFFLINE = 16,
-    COMM_STATE_NEAR_END = 18,
-};
 
 // The printer-setting page's read job over the tree menu's items: 1 on success.
 typedef std::function<int(const IMenuItemReaders* items)> PrinterInfoReadJob;
