@@ -641,14 +641,18 @@ Library::StatusSnapshot Library::Snapshot()
         snap.open = m_open;
         known = CurrentSpec(spec);
     }
-    if (!snap.open) {
-        // With the port closed nothing is reported unless its device cannot be reached.
-        snap.gone = !known || TestAnswer(spec) == VQC_E_TIMEOUT;
+    if (!known) {
+        snap.gone = !snap.open;
         return snap;
     }
-    if (!known)
-        return snap;
-    snap.reporting = spec.hasDevice && !spec.faults.silent;
+    if (snap.open) {
+        snap.reporting = spec.hasDevice && !spec.faults.silent;
+    } else {
+        // With the port closed the device is still watched: does it answer a test?
+        uint32_t answer = TestAnswer(spec);
+        snap.gone = answer == VQC_E_TIMEOUT;
+        snap.reporting = answer == VQC_OK;
+    }
     if (!snap.reporting)
         return snap;
     uint64_t now = NowMs();

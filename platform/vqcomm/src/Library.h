@@ -49,7 +49,8 @@ public:
     // What the status thread reports.
     struct StatusSnapshot {
         bool open = false;       // a port is open
-        bool reporting = false;  // the device there sends status (not silent, has a device)
+        bool reporting = false;  // the device there sends status (not silent, has a device;
+                                 // with the port closed: it answers a communication test)
         bool offline = false;    // the device is away (restarting)
         bool gone = false;       // the port is closed and its device does not answer
         uint32_t autoWord = 0;

@@ -142,9 +142,11 @@ void StatusMonitor::Run(unsigned generation)
                     if (m_raw)
                         m_raw(VQC_RAW_STATUS_LOST, nullptr, m_rawContext);
                 }
-            } else if (!s.open || !s.reporting) {
+            } else if (!s.reporting || (!s.open && shown != Shown::Lost)) {
                 shown = Shown::Nothing;  // report afresh once the port is open again
             } else {
+                // The open port's device, or the device of a closed port that answers again
+                // after it was reported lost.
                 bool all = m_fresh || shown != Shown::Online;
                 int32_t autoWord = static_cast<int32_t>(s.autoWord);
                 int32_t detailWord = static_cast<int32_t>(s.detailWord);

@@ -4,7 +4,8 @@
 // the device goes away, type 999; the status procedure gets the automatic status word.
 // Status words come when a port is open: once after each registration or opening, then on
 // change. Type 999 comes once when the open port's device goes away (restarts), and once when
-// the port is closed and its device does not answer a communication test.
+// the port is closed and its device does not answer a communication test; when that device
+// answers again with the port still closed, its words come once more.
 // A callback never runs after its unregistering has returned.
 #include "services/VQCommApi.h"
 

@@ -149,7 +149,7 @@ TEST_F(VQCommTest, UnregisteringFromInsideTheCallbackEndsTheReports)
     EXPECT_EQ(1, ctx.calls.load());
 }
 
-TEST_F(VQCommTest, AClosedPortWhoseDeviceIsGoneIsReportedLostOnce)
+TEST_F(VQCommTest, AClosedPortWhoseDeviceIsGoneIsReportedLostOnceAndBackOnce)
 {
     OnePort("");
     Seen seen;
@@ -164,6 +164,15 @@ TEST_F(VQCommTest, AClosedPortWhoseDeviceIsGoneIsReportedLostOnce)
     EXPECT_TRUE(seen.WaitFor(999, 0xDEAD));
     Sleep(200);
     EXPECT_EQ(1, seen.Count(999));
+    // The device answers again: its words once more, the port still closed.
+    const int words = seen.Count(1);
+    OnePort("");
+    for (DWORD t0 = GetTickCount(); seen.Count(1) == words && GetTickCount() - t0 < 3000;)
+        Sleep(10);
+    Sleep(200);
+    EXPECT_EQ(words + 1, seen.Count(1));
+    OnePort("TestFails=1\r\n");
+    ASSERT_TRUE(seen.WaitFor(999, 0xDEAD));
     // A new registration hears it again.
     ASSERT_EQ(VQC_OK, lib->UnregistRawStatusCallback());
     Seen again;

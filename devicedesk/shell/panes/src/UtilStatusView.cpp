@@ -24,6 +24,8 @@ const uint32_t kPrinterSettingSize = 1172;
 const size_t kPrinterNameOffset = 212;
 const int32_t kNoController = -24;
 const int32_t kCommError = -60;
+const int kOpenTries = 10;
+const uint32_t kOpenPauseMs = 1000;
 
 // The state text of each communication state.
 int TextIdOf(int32_t state)
@@ -297,14 +299,16 @@ int CUtilStatusView::RereadPrinterInformation()
     if (remotePort && comm_) {
         comm_->Close();
         bool opened = false;
-        for (int attempt = 0; attempt < 10 && !opened; ++attempt) {
+        for (int attempt = 0; attempt < kOpenTries && !opened; ++attempt) {
             if (attempt > 0)
-                PageClock().SleepMs(1000);
+                PageClock().SleepMs(kOpenPauseMs);
             opened = comm_->Open(1) == 0;
         }
         if (!opened)
             return kCommError;
     }
+    if (!remotePort && comm_ && comm_->Module() && !PortOpen() && !ReopenPort())
+        return kCommError;
     int r = readJob_ ? readJob_(items_) : kNoController;
     if (remotePort && comm_) {
         comm_->Close();
@@ -320,6 +324,28 @@ int CUtilStatusView::RereadPrinterInformation()
     if (r == 1)
         offlinePending_ = 0;
     return r;
+}
+
+bool CUtilStatusView::PortOpen() const
+{
+    // The library answers a status only over an open port.
+    uint32_t status = 0;
+    return comm_->GetStatus(&status) == VQC_OK;
+}
+
+bool CUtilStatusView::ReopenPort()
+{
+    const VQCFunctionTable& fn = comm_->Functions();
+    PortRecord port = host_ ? host_->port : PortRecord{};
+    if (!host_ || !comm_->Module() || fn.VQC_SetPort(&port) != VQC_OK || fn.VQC_GetPort(&port) != VQC_OK)
+        return false;
+    for (int attempt = 0; attempt < kOpenTries; ++attempt) {
+        if (attempt > 0)
+            PageClock().SleepMs(kOpenPauseMs);
+        if (comm_->Open(1) == VQC_OK)
+            return fn.VQC_Initialize() == VQC_OK;
+    }
+    return false;
 }
 
 int CUtilStatusView::MonitorOn()

@@ -437,31 +437,46 @@ TEST(StatusViewWithItsPage, RegistersThePrinterSettingBlockWithItsDefaults)
 TEST_F(StatusViewTest, AClosedPortWhoseDeviceIsGoneIsNotShownOnline)
 {
     vqtest::CommSandbox sandbox;
-    sandbox.WriteIni("[Port1]\r\nKind=USB\r\nName=USB001\r\n");
+    const std::string port = "[Port1]\r\nKind=USB\r\nName=USB001\r\n";
+    sandbox.WriteIni(port);
     CVQCEx comm;
     ASSERT_NE(nullptr, comm.Module());
+    std::wcscpy(host->port.portKind, L"USB");
+    std::wcscpy(host->port.portName, L"USB001");
+    ASSERT_EQ(0u, comm.Functions().VQC_SetPort(&host->port));
     ASSERT_EQ(0u, comm.Open(0));
     host->comm = &comm;
+    VirtualClock clock;
     Open();
+    pane.SetMenuItems(&items);
     ASSERT_EQ(0u, comm.RegistRawStatusCallBack(&CUtilStatusView::RawStatusCallback, &pane));
     ASSERT_TRUE(testkit::PumpUntil([&] { return State() == COMM_STATE_ONLINE; }, 5000));
     EXPECT_EQ(L"Online", StateText());
+    const int readsOnline = reads;
+    uint32_t status = 0;
 
     // The program closes the port (a save, the scanner test): the device is still there.
     comm.Close();
     testkit::PumpUntil([] { return false; }, 300);
     EXPECT_EQ(COMM_STATE_ONLINE, State());
     // Then it goes away.
-    sandbox.WriteIni("[Port1]\r\nKind=USB\r\nName=USB001\r\nTestFails=1\r\n");
+    sandbox.WriteIni(port + "TestFails=1\r\n");
     EXPECT_TRUE(testkit::PumpUntil([&] { return State() == COMM_STATE_OFFLINE; }, 5000));
     EXPECT_EQ(L"Offline", StateText());
     EXPECT_EQ(0, Ready());
 
-    // The same when the status comes back after a job with the port closed and the device gone.
+    // It comes back: the port is opened again for the read of the returned device.
+    sandbox.WriteIni(port);
+    EXPECT_TRUE(testkit::PumpUntil([&] { return State() == COMM_STATE_ONLINE; }, 5000));
+    EXPECT_EQ(readsOnline + 1, reads);
+    EXPECT_EQ(0u, comm.Functions().VQC_GetStatus(&status));
+
+    // A job pauses the reports, closes the port and the device does not come back.
     comm.UnregistRawStatusCallback();
-    Status(0x00000010);
-    ASSERT_EQ(COMM_STATE_ONLINE, State());
+    comm.Close();
+    sandbox.WriteIni(port + "TestFails=1\r\n");
     ASSERT_EQ(0u, comm.RegistRawStatusCallBack(&CUtilStatusView::RawStatusCallback, &pane));
     EXPECT_TRUE(testkit::PumpUntil([&] { return State() == COMM_STATE_OFFLINE; }, 5000));
     comm.UnregistRawStatusCallback();
+    EXPECT_EQ(readsOnline + 1, reads);
 }

@@ -88,6 +88,10 @@ private:
     std::wstring PortValue() const;
     void RegisterBlock(uint32_t id, uint32_t version, uint32_t size);
     void ShowErrorCorrespondence(int32_t state);
+    // Whether the communication library has the port open; reopening it as the pages do
+    // (select the host's port, open it, initialise it).
+    bool PortOpen() const;
+    bool ReopenPort();
 
     HWND mainFrame_ = nullptr;
     HostDataBlock* host_ = nullptr;
