@@ -1,9 +1,9 @@
 #include "Library.h"
 
 #include "DeviceStore.h"
-#include "services/CommState.h"
 #include "Paths.h"
 #include "WireLog.h"
+#include "services/CommState.h"
 
 #include <algorithm>
 #include <cstring>

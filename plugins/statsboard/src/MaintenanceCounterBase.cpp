@@ -11,8 +11,9 @@ namespace {
 const uint32_t kEnglish = 0x409;
 const int kConfirmMessage = 0;
 const int kResetFailedMessage = 1;
-// A state beside those of the status table in which the device is not asked either.
-const int32_t kStateBusy = 1;
+// A state the library may answer beside those of the status table; the device is not asked
+// in it either.
+const int32_t kStateNotAsked = 1;
 
 } // namespace
 
@@ -68,7 +69,7 @@ bool CMaintenanceCounterBase::DeviceAnswers() const
     if (comm_->GetStatus(&status) != 0)
         return false;
     int32_t s = static_cast<int32_t>(status);
-    return s != kStateBusy && s != COMM_STATE_OFFLINE && s != COMM_STATE_NONE;
+    return s != kStateNotAsked && s != COMM_STATE_OFFLINE && s != COMM_STATE_NONE;
 }
 
 void CMaintenanceCounterBase::ReadCounters()

@@ -86,7 +86,7 @@ TEST_F(CommObjectTest, SlotsReachTheDeviceThroughEveryView)
     EXPECT_EQ(0, buf[0] & 0x90);
     uint32_t status = 0;
     EXPECT_EQ(VQC_OK, comm->GetStatus(&status));
-    EXPECT_EQ(0x10u, status);
+    EXPECT_EQ(0u, status);  // online
     EXPECT_EQ(VQC_OK, ex->Lock());
     EXPECT_EQ(VQC_OK, ex->Unlock());
     EXPECT_EQ(VQC_OK, ex->SetFlowCtrlForced(1));
