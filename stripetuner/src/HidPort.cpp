@@ -158,10 +158,10 @@ bool HidPort::CollectNewer(uint8_t* reply, size_t capacity, size_t& received, ui
 bool HidPort::GetFirmwareVersion(std::string& text) {
     if (firmwareText.empty()) {
         if (!IsOpen()) Open(m_index);
-        const uint8_t command[] = {kStx, kLetterRead, kFuncFirmwareVersion, kEtx, 0x71};
+        const ShortCommand command(kFuncFirmwareVersion);
         uint8_t reply[128];
         size_t length = sizeof reply;
-        if (Transact(command, sizeof command, reply, length)) Close();
+        if (Transact(command.bytes, command.size, reply, length)) Close();
         if (length > 4) firmwareText = FirmwareTextFromReply(reply, length);
     }
     text = firmwareText;

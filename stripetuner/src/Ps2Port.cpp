@@ -109,10 +109,10 @@ bool Ps2Port::Transact(const uint8_t* command, size_t n, uint8_t* reply, size_t&
 
 bool Ps2Port::GetFirmwareVersion(std::string& text) {
     if (firmwareText.empty()) {
-        const uint8_t command[] = {kStx, kLetterRead, kFuncFirmwareVersion, kEtx, 0x71};
+        const ShortCommand command(kFuncFirmwareVersion);
         uint8_t reply[128];
         size_t length = sizeof reply;
-        Transact(command, sizeof command, reply, length);
+        Transact(command.bytes, command.size, reply, length);
         if (length > 4) firmwareText = FirmwareTextFromReply(reply, length);
     }
     text = firmwareText;

@@ -123,10 +123,10 @@ bool SerialPort::SetLine(const SerialLinkSettings& line) {
 
 bool SerialPort::Probe(const SerialLinkSettings& line) {
     if (!SetLine(line)) return false;
-    const uint8_t command[] = {kStx, kLetterRead, kFuncFirmwareVersion, kEtx, 0x71};
+    const ShortCommand command(kFuncFirmwareVersion);
     uint8_t reply[128];
     size_t length = sizeof reply;
-    return Transact(command, sizeof command, reply, length) && length > 0 && reply[0] == kAck;
+    return Transact(command.bytes, command.size, reply, length) && length > 0 && reply[0] == kAck;
 }
 
 bool SerialPort::Close() {
@@ -192,10 +192,10 @@ bool SerialPort::Transact(const uint8_t* command, size_t commandLength, uint8_t*
 bool SerialPort::GetFirmwareVersion(std::string& text) {
     if (firmwareText.empty()) {
         if (!IsOpen()) Open(m_index);
-        const uint8_t command[] = {kStx, kLetterRead, kFuncFirmwareVersion, kEtx, 0x71};
+        const ShortCommand command(kFuncFirmwareVersion);
         uint8_t reply[128];
         size_t length = sizeof reply;
-        Transact(command, sizeof command, reply, length);
+        Transact(command.bytes, command.size, reply, length);
         Close();
         if (length > 4) firmwareText = FirmwareTextFromReply(reply, length);
     }

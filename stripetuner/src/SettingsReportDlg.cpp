@@ -1,4 +1,5 @@
 #include "stripetuner/ReaderDialogs.h"
+#include "stripetuner/TextConvert.h"
 
 #include <richedit.h>
 
@@ -8,7 +9,7 @@ CSettingsReportDlg::CSettingsReportDlg(const std::string& text) : winkit::Dialog
 
 BOOL CSettingsReportDlg::OnInitDialog() {
     HWND edit = ::GetDlgItem(Handle(), IDC_REPORT_EDIT);
-    ::SetWindowTextW(edit, Widen(m_text).c_str());
+    ::SetWindowTextW(edit, Wide(m_text).c_str());
     ::SendMessageW(edit, EM_SETBKGNDCOLOR, 0, ::GetSysColor(COLOR_BTNFACE));
     ::SetFocus(::GetDlgItem(Handle(), IDOK));
     return FALSE;

@@ -1,23 +1,16 @@
 #include "stripetuner/ReaderDialogs.h"
+#include "stripetuner/TextConvert.h"
 
 namespace stripetuner {
 
 const wchar_t kMessageTitle[] = L"Cardglyd configuration utility";
-
-std::wstring Widen(const std::string& text) {
-    if (text.empty()) return std::wstring();
-    int n = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring w(n, L'\0');
-    MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), &w[0], n);
-    return w;
-}
 
 CTimedMessageDlg::CTimedMessageDlg(const std::string& text, unsigned milliseconds)
     : winkit::Dialog(IDD_TIMED_MESSAGE), m_text(text), m_milliseconds(milliseconds) {}
 
 BOOL CTimedMessageDlg::OnInitDialog() {
     HWND text = ::GetDlgItem(Handle(), IDC_MESSAGE_TEXT);
-    ::SetWindowTextW(text, Widen(m_text).c_str());
+    ::SetWindowTextW(text, Wide(m_text).c_str());
     if (m_text.size() < 60) {
         RECT r;
         ::GetWindowRect(text, &r);
@@ -112,11 +105,11 @@ int ShowMessageBox(HWND owner, const std::wstring& text, const std::wstring& cap
 }
 
 void ShowWarningMessageBox(const std::string& text, const std::string& title) {
-    ShowMessageBox(::GetActiveWindow(), Widen(text), Widen(title), MB_OK | MB_ICONWARNING);
+    ShowMessageBox(::GetActiveWindow(), Wide(text), Wide(title), MB_OK | MB_ICONWARNING);
 }
 
 bool AskYesNoMessageBox(const std::string& text) {
-    return ShowMessageBox(::GetActiveWindow(), Widen(text), kMessageTitle, MB_YESNO | MB_ICONQUESTION) == IDYES;
+    return ShowMessageBox(::GetActiveWindow(), Wide(text), kMessageTitle, MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
 }  // namespace stripetuner

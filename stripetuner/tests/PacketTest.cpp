@@ -33,6 +33,11 @@ TEST(ReaderPacket, ShortAndDataCommandsHaveTheirExactBytes) {
         {0x11, {}, {0x02, 0x53, 0x11, 0x00, 0x03, 0x43}},
     };
     for (const Case& c : cases) EXPECT_EQ(c.expected, Build(c.id, c.data)) << "id " << int(c.id);
+    for (const Case& c : cases) {
+        if (!c.data.empty() || c.id == 0x11) continue;
+        const ShortCommand command(c.id);  // what the ports send
+        EXPECT_EQ(c.expected, std::vector<uint8_t>(command.bytes, command.bytes + command.size)) << "id " << int(c.id);
+    }
 }
 
 TEST(ReaderPacket, LrcIsTheXorOfAllBytes) {

@@ -23,20 +23,6 @@ void SetAppUiHandlers(const AppUiHandlers* handlers) { g_handlers = handlers ? *
 
 std::string ProgramTitle() { return Narrow(kMessageTitle); }
 
-std::wstring Wide(const std::string& text) {
-    std::wstring out;
-    out.reserve(text.size());
-    for (unsigned char c : text) out += static_cast<wchar_t>(c);
-    return out;
-}
-
-std::string Narrow(const std::wstring& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (wchar_t c : text) out += static_cast<char>(c < 256 ? c : '?');
-    return out;
-}
-
 std::wstring ProgramFolder() {
     wchar_t path[MAX_PATH] = L"";
     DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);

@@ -1,6 +1,8 @@
 #pragma once
 // The program's waits, message boxes, file choice, report, help and shell calls in one place,
 // so that tests can answer them without real time or modal windows.
+#include "stripetuner/TextConvert.h"
+
 #include <windows.h>
 
 #include <string>
@@ -42,12 +44,21 @@ void AppOpenHelp(HWND owner, unsigned context);
 void AppOpenDocument(const std::wstring& name);
 void AppModalNotice(HWND owner, const std::string& text);
 
+// Shows the wait cursor while the reader is busy (for the object's life).
+class WaitCursor {
+public:
+    WaitCursor() : m_old(SetCursor(LoadCursor(nullptr, IDC_WAIT))) {}
+    ~WaitCursor() { SetCursor(m_old); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+
+private:
+    HCURSOR m_old;
+};
+
 // The program's title for message boxes without a caption of their own.
 std::string ProgramTitle();
 
-// ASCII/ANSI text to UTF-16 and back (the reader's texts are single bytes).
-std::wstring Wide(const std::string& text);
-std::string Narrow(const std::wstring& text);
 
 // The folder of the program, with a trailing backslash.
 std::wstring ProgramFolder();

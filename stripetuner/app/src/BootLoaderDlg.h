@@ -7,9 +7,6 @@ namespace stripetuner {
 
 const UINT IDD_BOOT_LOADER = 195;
 
-// The access code of the boot-loader page.
-extern const char kBootLoaderAccessCode[];
-
 class CBootLoaderDlg : public CSettingsPage {
 public:
     enum { IDC_EXPLANATION = 1238, IDC_ACCESS_CODE = 1248 };

@@ -30,15 +30,6 @@ const char kIntroduction[] =
     "volume) or something more advanced (like a data editing routine), this utility will help you do it easily "
     "and quickly. Start by clicking on one of the tabs on the left side of this page.";
 
-class WaitCursor {
-public:
-    WaitCursor() : m_old(SetCursor(LoadCursor(nullptr, IDC_WAIT))) {}
-    ~WaitCursor() { SetCursor(m_old); }
-
-private:
-    HCURSOR m_old;
-};
-
 void DrawBitmap(HDC dc, int resourceId, int x, int y, int maxHeight) {
     HBITMAP bmp = static_cast<HBITMAP>(
         LoadImageW(winkit::ResourceModule(), MAKEINTRESOURCEW(resourceId), IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR));

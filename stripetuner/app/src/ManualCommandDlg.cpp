@@ -52,13 +52,12 @@ void CManualCommandDlg::OnClear() {
 }
 
 void CManualCommandDlg::OnSendCommand() {
-    HCURSOR oldCursor = SetCursor(LoadCursor(nullptr, IDC_WAIT));
+    WaitCursor wait;
     std::string command;
     for (char c : Narrow(ItemText(IDC_COMMAND)))
         if (c != ' ' && c != '\t') command += c;
     if (command.empty()) {
         ShowTimedMessage("Please Input the command string!");
-        SetCursor(oldCursor);
         return;
     }
     ReaderPort* port = Port();
@@ -127,7 +126,6 @@ void CManualCommandDlg::OnSendCommand() {
     SendMessageW(log, EM_LINESCROLL, 0, lines - first - 8);
     if (port) port->Close();
     EnableItem(IDC_SEND_COMMAND, port != nullptr);
-    SetCursor(oldCursor);
 }
 
 bool CManualCommandDlg::OnCommand(UINT id, UINT code, HWND control) {

@@ -28,17 +28,8 @@ COutputFormatPage::COutputFormatPage(ReaderContext* ctx)
 }
 
 BOOL COutputFormatPage::OnInitDialog() {
-    ReaderPort* port = Port();
-    if (port) {
-        int type = port->GetInterfaceType();
-        if (type == kIfUsbHid || type == kIfUsbHidKb) {
-            std::string text;
-            port->Open(m_ctx->deviceIndex);
-            port->GetFirmwareVersion(text);
-            port->Close();
-        }
-        m_firmware = port->firmwareNumber;
-    }
+    // The main menu read the version when it connected; the port holds its number.
+    if (ReaderPort* port = Port()) m_firmware = port->firmwareNumber;
     Refresh();
     return TRUE;
 }

@@ -19,15 +19,6 @@ namespace {
 
 const char kOpenFailed[] = "Could not open the device! Please make sure the device is connected.";
 
-class WaitCursor {
-public:
-    WaitCursor() : m_old(SetCursor(LoadCursor(nullptr, IDC_WAIT))) {}
-    ~WaitCursor() { SetCursor(m_old); }
-
-private:
-    HCURSOR m_old;
-};
-
 }  // namespace
 
 CSettingsContainer::CSettingsContainer(UINT templateId, ReaderContext* ctx, int tabId, int defaultAllId,

@@ -56,7 +56,5 @@ bool AskYesNoMessageBox(const std::string& text);
 // The program's title for its message boxes.
 extern const wchar_t kMessageTitle[];
 
-// ANSI text to UTF-16.
-std::wstring Widen(const std::string& text);
 
 }  // namespace stripetuner

@@ -33,4 +33,12 @@ uint8_t ComputeLrc(const uint8_t* bytes, size_t count);
 // count does not fit the length byte. On success *inoutSize is the packet's length.
 bool BuildCommandPacket(uint8_t id, size_t count, const uint8_t* data, uint8_t* out, size_t* inoutSize);
 
+// The packet of a function id without data, built by BuildCommandPacket: the firmware-version
+// command, for one, is 02 52 22 03 71.
+struct ShortCommand {
+    explicit ShortCommand(uint8_t id) { BuildCommandPacket(id, 0, nullptr, bytes, &size); }
+    uint8_t bytes[6];  // the capacity BuildCommandPacket asks for a command without data
+    size_t size = sizeof bytes;
+};
+
 }  // namespace stripetuner
