@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the seed inputs of the fuzz targets into corpus/<target>/, from the byte-exact
-fixtures of the module tests. Run it again after changing a fixture here; the files are kept
+fixtures of the module tests and the shipped language texts. Run it again after changing a fixture here; the files are kept
 in the repository beside any reproducer added by hand (named after what it shows)."""
 import os
 import struct
@@ -112,6 +112,15 @@ put("json_document", "remove", doc + b"\0ModelName/val\t\x02")
 for i, text in enumerate(["Save the changes of %s?", "%s Ver.%s", "Port %d of 0x%X|%x|%3d|%03u",
                           "100% done by %s", "%999d|%-999s|%.999x"]):
     put("lang_format", "format_%d" % i, b"\x01" + text.encode("utf-16-le"))
+# The shipped language texts that take arguments.
+lang = os.path.join(HERE, "..", "data", "LANG")
+for root, _, files in sorted(os.walk(lang)):
+    for name in sorted(files):
+        with open(os.path.join(root, name), encoding="utf-8", errors="replace") as f:
+            for line in f:
+                key, _, text = line.rstrip("\r\n").partition("=")
+                if "%" in text:
+                    put("lang_format", "lang_%s_%s" % (os.path.basename(root), key), b"\x01" + text.encode("utf-16-le"))
 put("lang_format", "widest_field", [0, 0x01, 0x03, 0xE7, 0x80, 0x03, 0xE7, 2, 0, 0, 0, 5])
 
 # The scanner script.
