@@ -5,7 +5,8 @@ BUILD_DIR=${VQ_BUILD_DIR:-$ROOT/build}
 vq_setup() {
   if [ "$(id -u)" -eq 0 ]; then
     "$ROOT/scripts/setup.sh"
-  elif ! command -v i686-w64-mingw32-g++-posix >/dev/null || ! command -v wine >/dev/null; then
+  elif ! command -v i686-w64-mingw32-g++-posix >/dev/null || ! command -v wine >/dev/null ||
+       ! command -v clang++ >/dev/null; then
     echo "Packages are missing: run scripts/setup.sh as root first." >&2
     exit 1
   fi
