@@ -16,6 +16,9 @@ seconds=${1:-30}
 [ $# -gt 0 ] && shift
 NATIVE=$BUILD_DIR/native
 
+# Called by scripts/test.sh after its set-up; on its own it sets up first.
+[ -n "${VQ_TEST_NETNS:-}" ] || vq_setup
+
 cmake -S "$ROOT/fuzz" -B "$NATIVE" -G Ninja -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build "$NATIVE" -j "$(nproc)" >"$NATIVE/build.log" 2>&1 || { cat "$NATIVE/build.log"; exit 1; }
 
