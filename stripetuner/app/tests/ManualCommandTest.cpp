@@ -5,6 +5,7 @@
 #include "MainMenuDlg.h"
 #include "ManualCommandDlg.h"
 #include "OutputFormatPage.h"
+#include "testkit/Gui.h"
 
 using namespace stripetuner;
 using apptest::Click;
@@ -114,7 +115,8 @@ TEST_F(ManualCommandTest, ClicksDuringThePauseAfterASetCommandCannotDeleteThePag
     EXPECT_TRUE(IsWindowEnabled(main.Handle())) << "input comes back after the pause";
 
     apptest::UserClick(close);  // the same click after the pause closes the dialog
-    EXPECT_EQ(nullptr, main.Context().advanced);
+    // The click travels through the server's input queue, which takes longer on a busy machine.
+    EXPECT_TRUE(testkit::PumpUntil([&] { return main.Context().advanced == nullptr; }, 10000));
 }
 
 TEST_F(ManualCommandTest, BadInputIsRefusedWithoutSending) {
