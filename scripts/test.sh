@@ -41,7 +41,8 @@ if [ "$status" -ne 0 ] && [ -s "$failed_log" ]; then
   echo "Running the $(wc -l <first-run-failures.txt) failed tests once more"
   status=0
   ctest "${ctest_args[@]}" --rerun-failed "$@" || status=$?
-  if [ -s "$failed_log" ]; then
+  # ctest leaves the list of the first run in place when the second has no failure.
+  if [ "$status" -ne 0 ] && [ -s "$failed_log" ]; then
     cut -d: -f2- "$failed_log" | sort >second-run-failures.txt
   else
     : >second-run-failures.txt
