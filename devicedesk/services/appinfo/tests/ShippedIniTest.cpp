@@ -55,6 +55,13 @@ TEST(ShippedIni, AppInfoHoldsEveryKey)
     }
 }
 
+TEST(ShippedIni, TheNetworkPageOffersOnlyButtonsWithAnAction)
+{
+    // Any other value shows the network page's third button, which has neither caption nor
+    // action; the maker's network tool that value 0 offers is not installed with the suite.
+    EXPECT_EQ(L"2", Read(BinFile("AppInfo.ini"), L"Port_Network", L"SimpleAP"));
+}
+
 TEST(ShippedIni, SettingHoldsEveryKey)
 {
     const std::wstring ini = BinFile("SETTING.INI");

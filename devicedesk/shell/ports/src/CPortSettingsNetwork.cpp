@@ -99,8 +99,10 @@ BOOL CPortSettingsNetwork::OnInitDialog()
     if (info)
         info->ReadString(L"Port_Network", L"SimpleAP", simple, 260);
     if (!simple[0]) {
+        ::ShowWindow(Item(IDC_NET_BUTTON_A), SW_HIDE);
         ::ShowWindow(Item(IDC_NET_CHANGE_ADDRESS), SW_HIDE);
     } else if (std::wcscmp(simple, L"2") == 0) {
+        ::ShowWindow(Item(IDC_NET_BUTTON_A), SW_HIDE);
         ::ShowWindow(Item(IDC_NET_TOOL), SW_HIDE);
         ::ShowWindow(Item(IDC_NET_CHANGE_ADDRESS), SW_SHOW);
     } else {

@@ -248,19 +248,18 @@ TEST_F(PortPagesTest, NetworkPageButtonsFollowSimpleAP)
 {
     struct Case {
         const wchar_t* value;
-        bool change, tool;
+        bool buttonA, change, tool;
     } cases[] = {
-        {L"", false, true},
-        {L"2", true, false},
-        {L"1", true, false},
+        {L"", false, false, true},
+        {L"2", false, true, false},
+        {L"1", true, true, false},
     };
     for (const Case& c : cases) {
         appInfo.values[L"Port_Network/SimpleAP"] = c.value;
         CPortSettingsNetwork page;
         Open(page, *this, comm.get(), &appInfo);
         auto visible = [&](int id) { return (GetWindowLongW(page.Item(id), GWL_STYLE) & WS_VISIBLE) != 0; };
-        // The page offers no button without a caption or an action (1026).
-        EXPECT_EQ(nullptr, page.Item(1026)) << c.value;
+        EXPECT_EQ(c.buttonA, visible(IDC_NET_BUTTON_A)) << c.value;
         EXPECT_EQ(c.change, visible(IDC_NET_CHANGE_ADDRESS)) << c.value;
         EXPECT_EQ(c.tool, visible(IDC_NET_TOOL)) << c.value;
         EXPECT_FALSE(IsWindowEnabled(page.Item(IDC_NET_TOOL)));  // the tool is not installed here

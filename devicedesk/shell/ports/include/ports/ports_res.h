@@ -36,6 +36,7 @@
 #define IDC_USB_PORTS           5310
 #define IDC_NET_LABEL           5401
 #define IDC_NET_TOOL            5402
+#define IDC_NET_BUTTON_A        1026
 #define IDC_NET_ADDRESS         5411
 #define IDC_NET_LIST            5412
 #define IDC_NET_CHANGE_ADDRESS  1027
