@@ -186,8 +186,11 @@ bool NetifDevice::Configure(const std::string& setting)
         return true;
     }
     if (key == "mute") {
-        if (!ParseNumber(value, n)) return false;
-        m_mute[uint32_t(n)] = true;
+        // "0x10" for every letter, "PI:0x10" only when asked with one of those letters.
+        const size_t colon = value.find(':');
+        const std::string letters = colon == std::string::npos ? "" : value.substr(0, colon);
+        if (!ParseNumber(colon == std::string::npos ? value : value.substr(colon + 1), n)) return false;
+        m_mute[uint32_t(n)] = letters;
         return true;
     }
     if (key == "short") {
@@ -242,7 +245,10 @@ std::vector<std::vector<uint8_t>> NetifDevice::Handle(const uint8_t* request, si
     if (!std::strchr("QSCPI", letter)) return out;
     const uint32_t command = GetU32(request + 6);
     ++m_counts["requests"];
-    if (m_silent || m_mute.count(command)) return out;
+    if (m_silent) return out;
+    auto muted = m_mute.find(command);
+    if (muted != m_mute.end() && (muted->second.empty() || muted->second.find(letter) != std::string::npos))
+        return out;
 
     std::vector<uint8_t> reply = Answer(request, size, letter, command);
     if (reply.empty()) return out;

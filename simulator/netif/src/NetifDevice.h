@@ -5,7 +5,7 @@
 //
 // Settings and behaviour come as key=value texts (Configure), for example
 //   mac=0026AB123456 serial=K710-0001 password=... digest=1 extended=1 wireless=1
-//   busy=2 silent=1 mute=0x10 short=0x10:30 refuse=0x64:0x1000 refusestep=F0:0x3000 stray=1
+//   busy=2 silent=1 mute=0x10 mute=QSC:0 short=0x10:30 refuse=0x64:0x1000 refusestep=F0:0x3000 stray=1
 #include <cstdint>
 #include <map>
 #include <string>
@@ -78,7 +78,7 @@ private:
     int m_busyDelayMs;
     bool m_silent;
     bool m_stray;
-    std::map<uint32_t, bool> m_mute;
+    std::map<uint32_t, std::string> m_mute;  // command -> the letters it ignores (all when empty)
     std::map<uint32_t, size_t> m_short;
     std::map<uint32_t, uint16_t> m_refuse;
     std::map<uint8_t, uint16_t> m_refuseStep;

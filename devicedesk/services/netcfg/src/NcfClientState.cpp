@@ -15,6 +15,11 @@ void SystemSleep(unsigned milliseconds)
     ::Sleep(milliseconds);
 }
 
+uint32_t SystemClock()
+{
+    return ::GetTickCount();
+}
+
 ClientState MakeState()
 {
     ClientState c;
@@ -34,6 +39,7 @@ ClientState MakeState()
     c.progress = nullptr;
     c.snmpCommunity = kDefaultSnmpCommunity;
     c.sleep = SystemSleep;
+    c.clock = SystemClock;
     return c;
 }
 
@@ -41,8 +47,10 @@ ClientState MakeState()
 
 ClientState& Client()
 {
-    static ClientState state = MakeState();
-    return state;
+    // Never destroyed: it lives as long as the process, and a program that loaded Devicedesk.exe
+    // as a module has no exit-time list in it to run a destructor from.
+    static ClientState* state = new ClientState(MakeState());
+    return *state;
 }
 
 void SetProgressControl(HWND progress)
@@ -53,6 +61,16 @@ void SetProgressControl(HWND progress)
 void SetSleepHook(void (*sleep)(unsigned milliseconds))
 {
     Client().sleep = sleep ? sleep : SystemSleep;
+}
+
+void SetClockHook(uint32_t (*clock)())
+{
+    Client().clock = clock ? clock : SystemClock;
+}
+
+uint32_t Now()
+{
+    return Client().clock();
 }
 
 void SetSnmpCommunity(const char* community)

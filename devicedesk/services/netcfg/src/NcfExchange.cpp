@@ -5,11 +5,36 @@
 #include "netcfg/NcfReplies.h"
 #include "netcfg/NcfRequests.h"
 
+#include <ws2tcpip.h>
+
 #include <cstring>
 
 namespace ncf {
 
 namespace {
+
+// Whether address is the directed broadcast address of one of this machine's IPv4 networks
+// and sender lies in that network: a request to 192.168.1.255 takes the replies of the
+// devices in 192.168.1.0/24.
+bool FromDirectedBroadcastNetwork(uint32_t address, uint32_t sender)
+{
+    SOCKET t = socket(AF_INET, SOCK_DGRAM, 0);
+    if (t == INVALID_SOCKET) return false;
+    INTERFACE_INFO list[kMaxBroadcastSockets];
+    DWORD got = 0;
+    bool found = false;
+    if (WSAIoctl(t, SIO_GET_INTERFACE_LIST, nullptr, 0, list, sizeof list, &got, nullptr, nullptr) == 0) {
+        const size_t count = got / sizeof list[0];
+        for (size_t i = 0; i < count && !found; ++i) {
+            const uint32_t own = list[i].iiAddress.AddressIn.sin_addr.s_addr;
+            const uint32_t mask = list[i].iiNetmask.AddressIn.sin_addr.s_addr;
+            if (mask == INADDR_BROADCAST) continue;  // a single host has no broadcast address
+            found = (own | ~mask) == address && (sender & mask) == (own & mask);
+        }
+    }
+    closesocket(t);
+    return found;
+}
 
 // Up to 16 IPv4 addresses of this machine, from the system's address list.
 int EnumLocalAddresses(uint32_t* addresses, int max)
@@ -206,8 +231,11 @@ int Exchange(SOCKET s, uint32_t address, int sendLength, const uint8_t* mac, int
                 break;
             }
             if (!IsReplyTo(c.receive, n, letter, command)) continue;
-            // A unicast reply counts only from the device asked (any device when asked by broadcast).
-            if (!broadcast && address != INADDR_BROADCAST && sender != address) continue;
+            // A unicast reply counts only from the device asked; asked at a broadcast address,
+            // from any device that the broadcast reaches.
+            if (!broadcast && address != INADDR_BROADCAST && sender != address &&
+                !FromDirectedBroadcastNetwork(address, sender))
+                continue;
             if (broadcast && macOffset >= 0 &&
                 (n < macOffset + 6 || std::memcmp(c.receive + macOffset, mac, 6) != 0))
                 continue;

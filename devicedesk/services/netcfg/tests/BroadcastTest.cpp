@@ -121,6 +121,20 @@ TEST_F(Broadcast, SettingsByMacComeFromTheDeviceWithThatMac)
     EXPECT_EQ(0, std::memcmp(&zero, &tcp, sizeof tcp));
 }
 
+TEST_F(Broadcast, RequestsToASubnetBroadcastTakeThatSubnetsReplies)
+{
+    // By MAC, the serial-number and wireless queries go to the address given: here the
+    // broadcast address of the second test network, answered from 10.213.1.2.
+    NetifProcess d2({"addr=0.0.0.0", "mac=0026AB000002", "serial=SN-TWO", "extended=1", "wireless=1",
+                     "capability=4", "ssid=backroom"}, NetifProcess::kDeviceNetwork);
+    ASSERT_TRUE(d2.Ready());
+    NcfTcpIpSettings tcp;
+    NcfWirelessSettings wireless;
+    ASSERT_EQ(NCF_OK, NCFGetSettingsByMAC(kMac2, Addr("10.213.1.255"), &tcp, &wireless, nullptr));
+    EXPECT_STREQ("SN-TWO", tcp.serial);
+    EXPECT_STREQ("backroom", wireless.ssid);
+}
+
 TEST_F(Broadcast, ChangesByMacReachOnlyThatDevice)
 {
     NetifProcess d1({"addr=0.0.0.0", "mac=0026AB000001", "password=one", "ip=192.168.5.1"}, NetifProcess::kDeviceNetwork);

@@ -347,6 +347,19 @@ TEST_F(Loopback, SilenceIsATimeOutAfterEverySend)
     EXPECT_STREQ("", text);
 }
 
+TEST_F(Loopback, NegativeTimeOutOrSendsAreRefusedAndRequestsStillWait)
+{
+    NetifProcess dev({kDevice, "location=Hall"});
+    ASSERT_TRUE(dev.Ready());
+    EXPECT_EQ(NCF_ERR_PARAM, NCFSetMaxTimeout(-1));
+    EXPECT_EQ(NCF_ERR_PARAM, NCFSetMaxRetry(-3));
+    EXPECT_EQ(2, NCFGetMaxTimeout());  // as the fixture set them
+    EXPECT_EQ(2, NCFGetMaxRetry());
+    char text[256];
+    ASSERT_EQ(NCF_OK, NCFGetLocation(kLocal, text));
+    EXPECT_STREQ("Hall", text);
+}
+
 TEST_F(Loopback, BusyRepliesEachRestartTheWait)
 {
     // Three busy replies 0.8 s apart: longer than one time-out (2 s) in all, within one each.

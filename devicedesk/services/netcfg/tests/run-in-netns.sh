@@ -4,6 +4,9 @@
 #
 #   run-in-netns.sh <build folder> <test program> [arguments...]
 #
+# A window test sets NETCFG_KEEP_DISPLAY=1 to keep DISPLAY (the X display is reached through
+# its socket file, which every namespace sees); otherwise the programs run without a display.
+#
 # Two namespaces, joined by two veth pairs that make two local networks:
 #   test side:   lo (127.0.0.1), ncf0 10.213.0.1/24, ncf2 10.213.1.1/24
 #   device side: lo with the simulated devices' addresses 10.213.9.1-3, ncf1 10.213.0.2/24,
@@ -60,7 +63,7 @@ for n in 1 2 3; do indev ip addr add 10.213.9.$n/32 dev lo; done
 # An address of the test side's own that is not 127.0.0.1, for replies from a wrong sender.
 ip addr add 10.213.8.1/32 dev lo
 
-unset DISPLAY
+[ "${NETCFG_KEEP_DISPLAY:-}" = "1" ] || unset DISPLAY
 export WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 testprefix=$state/wineprefix
 devprefix=$state/deviceprefix
@@ -82,8 +85,9 @@ stop() {
 }
 trap stop EXIT
 
-WINEPREFIX=$devprefix indev wineserver -p900
-WINEPREFIX=$devprefix indev wine cmd /c exit 0 >/dev/null 2>&1 || true
+# The device side never shows a window: it runs without the display.
+WINEPREFIX=$devprefix indev env -u DISPLAY wineserver -p900
+WINEPREFIX=$devprefix indev env -u DISPLAY wine cmd /c exit 0 >/dev/null 2>&1 || true
 export WINEPREFIX=$testprefix
 wineserver -p900
 wine cmd /c exit 0 >/dev/null 2>&1 || true
@@ -92,7 +96,7 @@ launcher=$state/start-device.sh
 cat >"$launcher" <<EOF
 #!/bin/sh
 # Starts VQNetif.exe with the given settings on the device side.
-unset WINESERVERSOCKET WINELOADERNOEXEC
+unset WINESERVERSOCKET WINELOADERNOEXEC DISPLAY
 export WINEPREFIX="$devprefix" WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 exec nsenter --net="$devns" wine "$build/bin/VQNetif.exe" "\$@"
 EOF

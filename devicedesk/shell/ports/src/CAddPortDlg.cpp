@@ -43,16 +43,11 @@ void* Request(IRequestApp* app, int id)
     return out;
 }
 
-// A decimal number at the start of text (after blanks); false when there is none.
-bool ParseNumber(const std::wstring& text, long* value)
+// The decimal number at the start of an item (after blanks); an item that is empty or does
+// not begin with a number reads as 0.
+long ItemNumber(const std::wstring& text)
 {
-    const wchar_t* start = text.c_str();
-    wchar_t* end = nullptr;
-    long v = std::wcstol(start, &end, 10);
-    if (end == start)
-        return false;
-    *value = v;
-    return true;
+    return std::wcstol(text.c_str(), nullptr, 10);
 }
 
 }  // namespace
@@ -103,21 +98,21 @@ bool CAddPortDlg::BuildPages()
         list = buffer;
     long defaultKind = -1;
     wchar_t defaultText[261] = {};
-    if (!info || !info->ReadString(L"Port", L"DefaultPort", defaultText, 260) || !ParseNumber(defaultText, &defaultKind))
-        defaultKind = -1;
+    if (info && info->ReadString(L"Port", L"DefaultPort", defaultText, 260))
+        defaultKind = ItemNumber(defaultText);
 
     IConnectionManager* connection = connection_;
     CVQCEx* comm = connection ? dynamic_cast<CVQCEx*>(connection->GetComm()) : nullptr;
     bool created[kKinds] = {};
+    // An empty list names no kind; otherwise every comma separates two items.
     size_t start = 0;
-    while (start < list.size()) {
+    while (!list.empty() && start <= list.size()) {
         size_t comma = list.find(L',', start);
         if (comma == std::wstring::npos)
             comma = list.size();
-        std::wstring item = list.substr(start, comma - start);
+        const long kind = ItemNumber(list.substr(start, comma - start));
         start = comma + 1;
-        long kind = 0;
-        if (!ParseNumber(item, &kind) || kind < 0 || kind >= kKinds || created[kind])
+        if (kind < 0 || kind >= kKinds || created[kind])
             continue;
         if (shown_.size() >= static_cast<size_t>(IDC_ADDPORT_RADIO5 - IDC_ADDPORT_RADIO1 + 1))
             break;

@@ -6,6 +6,18 @@
 
 CInputPasswordDlg::CInputPasswordDlg() : winkit::Dialog(IDD_INPUT_PASSWORD) {}
 
+CInputPasswordDlg::~CInputPasswordDlg()
+{
+    SecureZeroMemory(password_, sizeof password_);
+}
+
+void CInputPasswordDlg::SetPassword(const wchar_t* text)
+{
+    SecureZeroMemory(password_, sizeof password_);
+    if (text)
+        lstrcpynW(password_, text, kPasswordMax + 1);
+}
+
 BOOL CInputPasswordDlg::OnInitDialog()
 {
     ILocalizeManager* localize = nullptr;
@@ -19,12 +31,15 @@ BOOL CInputPasswordDlg::OnInitDialog()
     ::ShowWindow(Item(title), SW_SHOW);
     ::ShowWindow(Item(label), SW_SHOW);
     SetText(ItemText(title));
-    SetItemText(IDC_PW_EDIT, password_);
+    ::SendDlgItemMessageW(Handle(), IDC_PW_EDIT, EM_LIMITTEXT, kPasswordMax, 0);
+    ::SetDlgItemTextW(Handle(), IDC_PW_EDIT, password_);
     return TRUE;
 }
 
 void CInputPasswordDlg::OnOK()
 {
-    password_ = ItemText(IDC_PW_EDIT);
+    // Straight into the dialog's own buffer: no copy of the password is left behind.
+    SecureZeroMemory(password_, sizeof password_);
+    ::GetDlgItemTextW(Handle(), IDC_PW_EDIT, password_, kPasswordMax + 1);
     EndDialog(IDOK);
 }

@@ -12,7 +12,8 @@
 namespace {
 
 const size_t kDevicePasswordMax = 16;
-const int kAddressSearchSeconds = 120;
+// How long the printer is looked for by MAC address after a switch to DHCP.
+const uint32_t kAddressSearchMs = 120000;
 const int kLocationTries = 10;
 const int kVerifyTries = 11;
 
@@ -90,15 +91,37 @@ void CIpAddressDlg::Wait(int seconds, int first, int step) const
     }
 }
 
-uint32_t CIpAddressDlg::AddressAfterChange(const char* macText, uint32_t fallback)
+uint32_t CIpAddressDlg::AddressAfterChange(const char* macText, uint32_t fallback, uint32_t since)
 {
-    for (int second = 0; second < kAddressSearchSeconds; ++second) {
+    while (ncf::Now() - since < kAddressSearchMs) {
         std::string found = FindAddressByMac(macText);
         if (!found.empty())
             return Address(found.c_str());
         ncf::Client().sleep(1000);
     }
     return fallback;
+}
+
+int CIpAddressDlg::ReadLocationAfterChange(bool dhcp, const char* macText, uint32_t oldAddress,
+                                           uint32_t newAddress, uint32_t* device, char* location256)
+{
+    // After a switch to DHCP the printer is looked for by MAC address; the search has one time
+    // limit across the repeats, so a printer that never answers holds the dialog for minutes,
+    // not for a search per repeat.
+    const uint32_t searchStart = ncf::Now();
+    *device = dhcp ? oldAddress : newAddress;
+    for (int attempt = 0; attempt <= kLocationTries; ++attempt) {
+        if (attempt > 0)
+            ncf::Client().sleep(2000);
+        if (dhcp)
+            *device = AddressAfterChange(macText, *device, searchStart);
+        if (NCFStartup() != 0)
+            continue;
+        if (NCFGetLocation(*device, location256) == NCF_OK)
+            return IPC_OK;  // Windows Sockets stays started for the texts
+        NCFCleanup();
+    }
+    return IPC_FAILED;
 }
 
 int CIpAddressDlg::ApplyTexts(uint32_t at, const IpSettingsRecord& record, bool combined, bool byMac,
@@ -210,19 +233,8 @@ int CIpAddressDlg::ApplySettingsByIP(const char* address, IpSettingsRecord* reco
     }
 
     uint32_t device = 0;
-    bool located = false;
     char location[256] = {};
-    for (int attempt = 0; attempt <= kLocationTries && !located; ++attempt) {
-        if (attempt > 0)
-            ncf::Client().sleep(2000);
-        device = dhcp ? AddressAfterChange(mac.c_str(), at) : Address(record->address);
-        if (NCFStartup() != 0)
-            continue;
-        located = NCFGetLocation(device, location) == NCF_OK;
-        if (!located)
-            NCFCleanup();
-    }
-    if (!located)
+    if (ReadLocationAfterChange(dhcp, mac.c_str(), at, Address(record->address), &device, location) != IPC_OK)
         return IPC_FAILED;
 
     int r = ApplyTexts(device, *record, newHardware, false, location, &changed);
@@ -287,20 +299,12 @@ int CIpAddressDlg::ApplySettingsByMAC(const char* macText, IpSettingsRecord* rec
             return result;
     }
 
+    // As by address: the record's address from now on, unless the printer now takes one by DHCP.
+    const bool dhcp = record->mode == NCF_MODE_DHCP;
+    const uint32_t recordAddress = Address(record->address);
     uint32_t device = 0;
-    bool located = false;
     char location[256] = {};
-    for (int attempt = 0; attempt <= kLocationTries && !located; ++attempt) {
-        if (attempt > 0)
-            ncf::Client().sleep(2000);
-        device = AddressAfterChange(macText, Address(record->address));
-        if (NCFStartup() != 0)
-            continue;
-        located = NCFGetLocation(device, location) == NCF_OK;
-        if (!located)
-            NCFCleanup();
-    }
-    if (!located)
+    if (ReadLocationAfterChange(dhcp, macText, recordAddress, recordAddress, &device, location) != IPC_OK)
         return IPC_FAILED;
     int r = ApplyTexts(device, *record, newHardware, true, location, &changed);
     NCFCleanup();

@@ -56,21 +56,6 @@ uint32_t Address(const char* dotted)
     return inet_addr(dotted);
 }
 
-std::string Narrow(const std::wstring& text, size_t maxBytes)
-{
-    if (text.empty())
-        return std::string();
-    int n = ::WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
-    if (n <= 0)
-        return std::string();
-    std::string out(static_cast<size_t>(n), '\0');
-    ::WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, &out[0], n, nullptr, nullptr);
-    out.resize(std::strlen(out.c_str()));
-    if (out.size() > maxBytes)
-        out.resize(maxBytes);
-    return out;
-}
-
 std::wstring Wide(const char* text)
 {
     int n = ::MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
@@ -150,6 +135,26 @@ uint8_t CIpAddressDlg::ParseHexByte(const char* two)
     return static_cast<uint8_t>(digit(two[0]) * 16 + (two[0] ? digit(two[1]) : 0));
 }
 
+size_t CIpAddressDlg::ToAnsi(const wchar_t* text, size_t maxBytes, char* out, unsigned codePage)
+{
+    // Character by character, so that the cut falls between two characters, never inside a
+    // double-byte one.
+    size_t used = 0;
+    char bytes[8];
+    for (const wchar_t* p = text; p && *p;) {
+        const int units = IS_HIGH_SURROGATE(p[0]) && IS_LOW_SURROGATE(p[1]) ? 2 : 1;
+        const int n = ::WideCharToMultiByte(codePage, 0, p, units, bytes, sizeof bytes, nullptr, nullptr);
+        if (n <= 0 || used + static_cast<size_t>(n) > maxBytes)
+            break;
+        std::memcpy(out + used, bytes, static_cast<size_t>(n));
+        used += static_cast<size_t>(n);
+        p += units;
+    }
+    out[used] = '\0';
+    SecureZeroMemory(bytes, sizeof bytes);  // it may have held a password's characters
+    return used;
+}
+
 int CIpAddressDlg::ReadSettingsByIP(const char* address, IpSettingsRecord* record)
 {
     SocketsStarted sockets;
@@ -194,19 +199,8 @@ int CIpAddressDlg::ReadSettingsByMAC(const char* macText, IpSettingsRecord* reco
     return IPC_OK;
 }
 
-namespace {
-CIpAddressDlg::MacFinder g_macFinder = nullptr;
-}
-
-void CIpAddressDlg::SetMacFinder(MacFinder finder)
-{
-    g_macFinder = finder;
-}
-
 int CIpAddressDlg::FindMacByAddress(const char* address, std::string& mac)
 {
-    if (g_macFinder)
-        return g_macFinder(address, mac);
     SocketsStarted sockets;
     NcfNicInfo nic{};
     if (!sockets.Ok() || NCFListUp(Address(address), 3) <= 0 || NCFGetNIC(0, &nic) != NCF_OK)
@@ -242,9 +236,10 @@ BOOL CIpAddressDlg::OnInitDialog()
     if (localize)
         localize->LoadSection(L"ADD_PORT_DLG", &lang_);
     lang_.ApplyCaptions(Handle());
-    std::string address = Narrow(deviceAddress_, 32);
+    char address[33];
+    ToAnsi(deviceAddress_.c_str(), 32, address);
     unsigned a = 0, b = 0, c = 0, d = 0;
-    if (std::sscanf(address.c_str(), "%u.%u.%u.%u", &a, &b, &c, &d) == 4 && a < 256 && b < 256 && c < 256 && d < 256)
+    if (std::sscanf(address, "%u.%u.%u.%u", &a, &b, &c, &d) == 4 && a < 256 && b < 256 && c < 256 && d < 256)
         ::SendDlgItemMessageW(Handle(), IDC_IP_ADDRESS, IPM_SETADDRESS, 0, static_cast<LPARAM>(MAKEIPADDRESS(a, b, c, d)));
 
     bool read = false;
@@ -252,10 +247,10 @@ BOOL CIpAddressDlg::OnInitDialog()
         WaitCursor wait;
         NCFSetMaxTimeout(1);
         NCFSetMaxRetry(1);
-        if (ReadSettingsByIP(address.c_str(), &record_) == IPC_OK) {
+        if (ReadSettingsByIP(address, &record_) == IPC_OK) {
             byMac_ = false;
             read = true;
-        } else if (FindMacByAddress(address.c_str(), mac_) && ReadSettingsByMAC(mac_.c_str(), &record_) == IPC_OK) {
+        } else if (FindMacByAddress(address, mac_) && ReadSettingsByMAC(mac_.c_str(), &record_) == IPC_OK) {
             byMac_ = true;
             read = true;
         }
@@ -347,8 +342,8 @@ void CIpAddressDlg::FillRecordFromControls(IpSettingsRecord* record) const
         std::snprintf(fields[i], 16, "%d.%d.%d.%d", FIRST_IPADDRESS(value), SECOND_IPADDRESS(value),
                       THIRD_IPADDRESS(value), FOURTH_IPADDRESS(value));
     }
-    CopyText(record->location, sizeof record->location, Narrow(ItemText(IDC_IP_LOCATION), 254).c_str());
-    CopyText(record->admin, sizeof record->admin, Narrow(ItemText(IDC_IP_ADMIN), 254).c_str());
+    ToAnsi(ItemText(IDC_IP_LOCATION).c_str(), kTextMax, record->location);
+    ToAnsi(ItemText(IDC_IP_ADMIN).c_str(), kTextMax, record->admin);
     CopyText(record->password, sizeof record->password, "");
     CopyText(record->newPassword, sizeof record->newPassword, "");
 }
@@ -356,10 +351,11 @@ void CIpAddressDlg::FillRecordFromControls(IpSettingsRecord* record) const
 int CIpAddressDlg::RunChange()
 {
     FillRecordFromControls(&record_);
-    std::string address = Narrow(deviceAddress_, 32);
+    char address[33];
+    ToAnsi(deviceAddress_.c_str(), 32, address);
     auto apply = [&]() {
         WaitCursor wait;
-        return byMac_ ? ApplySettingsByMAC(mac_.c_str(), &record_) : ApplySettingsByIP(address.c_str(), &record_);
+        return byMac_ ? ApplySettingsByMAC(mac_.c_str(), &record_) : ApplySettingsByIP(address, &record_);
     };
     int r = apply();
     if (r == IPC_PASSWORD) {
@@ -367,7 +363,8 @@ int CIpAddressDlg::RunChange()
         CopyText(record_.newPassword, sizeof record_.newPassword, record_.serial);
         r = apply();
     }
-    std::wstring entered;
+    // The entered password lives only here and in the password dialog, both wiped after use.
+    wchar_t entered[CInputPasswordDlg::kPasswordMax + 1] = {};
     while (r == IPC_PASSWORD) {
         CInputPasswordDlg ask;
         ask.SetRequestApp(app_);
@@ -377,13 +374,12 @@ int CIpAddressDlg::RunChange()
             r = IPC_CANCELLED;
             break;
         }
-        entered = ask.Password();
-        std::string password = Narrow(entered, 254);
-        CopyText(record_.password, sizeof record_.password, password.c_str());
-        CopyText(record_.newPassword, sizeof record_.newPassword, password.c_str());
-        SecureZeroMemory(&password[0], password.size());
+        lstrcpynW(entered, ask.Password(), CInputPasswordDlg::kPasswordMax + 1);
+        ToAnsi(entered, kTextMax, record_.password);
+        CopyText(record_.newPassword, sizeof record_.newPassword, record_.password);
         r = apply();
     }
+    SecureZeroMemory(entered, sizeof entered);
     SecureZeroMemory(record_.password, sizeof record_.password);
     SecureZeroMemory(record_.newPassword, sizeof record_.newPassword);
     return r;

@@ -304,7 +304,14 @@ void CPortSettingsNetwork::OnChangeAddress()
     CIpAddressDlg dialog;
     dialog.SetRequestApp(app_);
     dialog.SetMessageBox(messageBox_);
-    dialog.SetDeviceAddress(AddressText());
+    // The control's value even when blank: "0.0.0.0" reaches no printer, where an empty text
+    // would read as the address of every device.
+    DWORD value = 0;
+    ::SendDlgItemMessageW(Handle(), IDC_NET_ADDRESS, IPM_GETADDRESS, 0, reinterpret_cast<LPARAM>(&value));
+    wchar_t address[16];
+    std::swprintf(address, 16, L"%d.%d.%d.%d", FIRST_IPADDRESS(value), SECOND_IPADDRESS(value),
+                  THIRD_IPADDRESS(value), FOURTH_IPADDRESS(value));
+    dialog.SetDeviceAddress(address);
     dialog.SetTitle(ItemText(IDC_NET_CHANGE_ADDRESS));
     dialog.DoModal(Handle());
     NewSearch();

@@ -52,6 +52,8 @@ TEST_F(AddPortDlgTest, PagesFollowThePortList)
         {L"2,2,7,0", L"0", {L"USB", L"Serial port"}, 1},
         {L"2,0", L"3", {L"USB", L"Serial port"}, 0},  // the default names no listed kind
         {L"", L"", {}, -1},
+        // Items that are empty or not numbers read as 0, the serial page; so does the default.
+        {L"2,,x3", L"x", {L"USB", L"Serial port"}, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.list);

@@ -1,23 +1,32 @@
-// The address dialog against the simulated network interface on 127.0.0.1, in virtual time.
+// The address dialog and the network page against the simulated network interface on a
+// network of their own: the program runs inside the private network namespaces of
+// run-in-netns.sh, the interface on the device side answers at 10.213.0.2 (first test network)
+// and 10.213.1.2 (second), and the lookups by MAC address and the page's search broadcast there.
+// Waits run in virtual time.
 #include "NetifProcess.h"
 #include "PortsFixture.h"
 #include "netcfg/NcfClient.h"
+#include "ports/CInputPasswordDlg.h"
 #include "ports/CIpAddressDlg.h"
 #include "services/NcfApi.h"
 #include "ports/ports_res.h"
 #include "testkit/Gui.h"
 
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <thread>
 
 namespace porttest {
 namespace {
 
+const wchar_t kDeviceAddress[] = L"10.213.0.2";
+const char kDeviceAddressA[] = "10.213.0.2";
+
 std::atomic<unsigned> g_slept{0};
 void VirtualSleep(unsigned ms) { g_slept += ms; }
-// No lookup by broadcast from this machine's own network.
-int NoMacFound(const char*, std::string&) { return 0; }
+uint32_t VirtualClock() { return g_slept; }
 
 const char kEnglishIp[] =
     "[ADD_PORT_DLG_CAP]\r\n"
@@ -29,21 +38,44 @@ const char kEnglishIp[] =
     "MSG_10=Changed\r\n"
     "MSG_11=Failed\r\n";
 
+// Requests of one kind (letter and command as logged) that the interface received.
+size_t CountReceived(const ncftest::NetifProcess& device, const std::string& letterAndCommand)
+{
+    size_t n = 0;
+    for (const std::string& h : device.Received())
+        if (h.compare(10, 10, letterAndCommand) == 0)
+            ++n;
+    return n;
+}
+
+std::vector<std::wstring> ListBoxItems(HWND list)
+{
+    std::vector<std::wstring> items;
+    const LRESULT n = SendMessageW(list, LB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < n; ++i) {
+        wchar_t text[64] = {};
+        if (SendMessageW(list, LB_GETTEXTLEN, WPARAM(i), 0) < 64)
+            SendMessageW(list, LB_GETTEXT, WPARAM(i), reinterpret_cast<LPARAM>(text));
+        items.push_back(text);
+    }
+    return items;
+}
+
 class IpAddressDlgTest : public PortsFixture {
 public:
     IpAddressDlgTest()
     {
-        // The interface's files go to a folder of this test's own (their names repeat
-        // between runs).
-        GetCurrentDirectoryW(MAX_PATH, savedFolder);
-        SetCurrentDirectoryW(work.Path().c_str());
+        // The interface's files go to the current folder, a Unix folder that run-in-netns.sh
+        // makes afresh and that the device side sees too.
         lang.WriteFile(L"0409.DAT", kEnglishIp);
         g_slept = 0;
         ncf::SetSleepHook(&VirtualSleep);
-        CIpAddressDlg::SetMacFinder(&NoMacFound);
+        ncf::SetClockHook(&VirtualClock);
+        // Inside the test's own networks the page searches by broadcast, as in use.
+        CPortSettingsNetwork::SetSearchDestination(INADDR_BROADCAST);
         dialog.SetRequestApp(&app);
         dialog.SetMessageBox(&messageBox);
-        dialog.SetDeviceAddress(L"127.0.0.1");
+        dialog.SetDeviceAddress(kDeviceAddress);
         dialog.SetTitle(L"Change IP Address");
     }
     ~IpAddressDlgTest() override
@@ -51,28 +83,39 @@ public:
         if (dialog.Handle())
             dialog.Destroy();
         ncf::SetSleepHook(nullptr);
-        CIpAddressDlg::SetMacFinder(nullptr);
-        SetCurrentDirectoryW(savedFolder);
+        ncf::SetClockHook(nullptr);
+        NCFSetMaxTimeout(0);
+        NCFSetMaxRetry(0);
+    }
+    void SetUp() override
+    {
+        if (!std::getenv("NETCFG_NETNS_NETWORKS"))
+            GTEST_SKIP() << "runs only inside the test networks of run-in-netns.sh";
     }
     std::unique_ptr<ncftest::NetifProcess> Device(std::vector<std::string> settings)
     {
-        settings.insert(settings.begin(), {"addr=127.0.0.1", "ip=127.0.0.1", "mask=255.0.0.0",
-                                           "gateway=127.0.0.254", "mode=fixed", "serial=SER-77",
+        settings.insert(settings.begin(), {"addr=0.0.0.0", "ip=10.213.0.2", "mask=255.255.255.0",
+                                           "gateway=10.213.0.254", "mode=fixed", "serial=SER-77",
                                            "location=Shop", "admin=Bob"});
-        std::unique_ptr<ncftest::NetifProcess> p(new ncftest::NetifProcess(settings));
+        std::unique_ptr<ncftest::NetifProcess> p(
+            new ncftest::NetifProcess(settings, ncftest::NetifProcess::kDeviceNetwork));
         EXPECT_TRUE(p->Ready());
         if (std::find(settings.begin(), settings.end(), "silent=1") != settings.end())
             return p;
         // One answered request with the client's usual time-out: the interface is up.
         char location[256];
         NCFStartup();
-        for (int i = 0; i < 5 && NCFGetLocation(inet_addr("127.0.0.1"), location) != NCF_OK; ++i)
+        for (int i = 0; i < 5 && NCFGetLocation(inet_addr(kDeviceAddressA), location) != NCF_OK; ++i)
             ;
         NCFCleanup();
         return p;
     }
-    testkit::TempFolder work;
-    wchar_t savedFolder[MAX_PATH] = {};
+    void SetAddress(int id, const char* dotted)
+    {
+        unsigned a = 0, b = 0, c = 0, d = 0;
+        ASSERT_EQ(4, std::sscanf(dotted, "%u.%u.%u.%u", &a, &b, &c, &d));
+        SendMessageW(dialog.Item(id), IPM_SETADDRESS, 0, MAKEIPADDRESS(a, b, c, d));
+    }
     CIpAddressDlg dialog;
 };
 
@@ -82,9 +125,9 @@ TEST_F(IpAddressDlgTest, OpeningReadsTheSettingsAndUnchangedSettingsEndAtOnce)
     ASSERT_TRUE(dialog.CreateModeless(parent.Handle()));
     ASSERT_FALSE(dialog.IsEnded());
     EXPECT_FALSE(dialog.ByMac());
-    EXPECT_STREQ("127.0.0.1", dialog.Record().address);
-    EXPECT_STREQ("255.0.0.0", dialog.Record().mask);
-    EXPECT_STREQ("127.0.0.254", dialog.Record().gateway);
+    EXPECT_STREQ("10.213.0.2", dialog.Record().address);
+    EXPECT_STREQ("255.255.255.0", dialog.Record().mask);
+    EXPECT_STREQ("10.213.0.254", dialog.Record().gateway);
     EXPECT_STREQ("SER-77", dialog.Record().serial);
     EXPECT_EQ(L"Shop", testkit::ItemText(dialog.Handle(), IDC_IP_LOCATION));
     EXPECT_EQ(L"Bob", testkit::ItemText(dialog.Handle(), IDC_IP_ADMIN));
@@ -226,6 +269,79 @@ TEST_F(IpAddressDlgTest, CancelledPasswordDialogEndsTheChange)
     EXPECT_EQ("Shop", device->State("location"));
 }
 
+TEST_F(IpAddressDlgTest, AddressMaskAndGatewayChangeIsVerifiedAtTheNewAddress)
+{
+    auto device = Device({"hw=0x1000", "password=SER-77"});
+    ASSERT_TRUE(dialog.CreateModeless(parent.Handle()));
+    SetAddress(IDC_IP_ADDRESS, "10.213.1.2");  // where the interface answers on the second network
+    SetAddress(IDC_IP_MASK, "255.255.255.128");
+    SetAddress(IDC_IP_GATEWAY, "10.213.1.126");
+    EXPECT_EQ(IPC_OK, dialog.RunChange());
+    EXPECT_EQ("10.213.1.2", device->State("ip"));
+    EXPECT_EQ("255.255.255.128", device->State("mask"));
+    EXPECT_EQ("10.213.1.126", device->State("gateway"));
+    EXPECT_EQ("32768", device->State("mode"));
+    EXPECT_GE(g_slept.load(), 20000u + 5000u);  // the wait after the change and the closing one
+    testkit::Pump();
+    EXPECT_EQ(1000, SendDlgItemMessageW(dialog.Handle(), IDC_IP_PROGRESS, PBM_GETPOS, 0, 0));
+}
+
+TEST_F(IpAddressDlgTest, SwitchToDhcpFindsThePrinterByMacAddress)
+{
+    auto device = Device({"hw=0x1000", "password=SER-77"});
+    ASSERT_TRUE(dialog.CreateModeless(parent.Handle()));
+    testkit::Click(dialog.Item(IDC_IP_DHCP));
+    testkit::SetText(dialog.Item(IDC_IP_LOCATION), L"Dock");
+    const size_t lookupsBefore = CountReceived(*device, "5000000010");
+    EXPECT_EQ(IPC_OK, dialog.RunChange());
+    EXPECT_EQ("4", device->State("mode"));
+    EXPECT_EQ("Dock", device->State("location"));
+    EXPECT_GT(CountReceived(*device, "5000000010"), lookupsBefore);  // looked up by MAC address
+}
+
+TEST_F(IpAddressDlgTest, SearchAfterDhcpIsBoundedByTime)
+{
+    // The printer takes the switch but is never found by MAC address: the search ends after
+    // its 120 seconds (here every lookup uses up a whole default time-out of 12 seconds), and
+    // the change goes on at the old address.
+    auto device = Device({"hw=0x1000", "password=SER-77", "mute=PI:0"});
+    ASSERT_TRUE(dialog.CreateModeless(parent.Handle()));
+    ncf::SetClockHook([]() -> uint32_t {
+        static uint32_t lookups = 0;
+        return g_slept + 12000 * ++lookups;
+    });
+    NCFSetMaxTimeout(1);  // the real wait of a lookup that gets no answer
+    NCFSetMaxRetry(1);
+    testkit::Click(dialog.Item(IDC_IP_DHCP));
+    EXPECT_EQ(IPC_OK, dialog.RunChange());
+    EXPECT_EQ("4", device->State("mode"));
+    const size_t lookups = CountReceived(*device, "5000000000") / 2;  // each on both networks
+    EXPECT_GE(lookups, 1u);
+    EXPECT_LE(lookups, 10u);
+}
+
+TEST(IpAddressDlgText, PasswordDialogWipesThePasswordItHolds)
+{
+    alignas(CInputPasswordDlg) unsigned char storage[sizeof(CInputPasswordDlg)];
+    auto* ask = new (storage) CInputPasswordDlg;
+    ask->SetPassword(L"pw42");
+    ask->~CInputPasswordDlg();
+    const wchar_t secret[] = L"pw42";
+    for (size_t i = 0; i + sizeof secret - sizeof(wchar_t) <= sizeof storage; ++i)
+        ASSERT_NE(0, std::memcmp(storage + i, secret, sizeof secret - sizeof(wchar_t))) << i;
+}
+
+TEST(IpAddressDlgText, TextsAreCutBetweenCharacters)
+{
+    // In a double-byte code page (932), 127 two-byte characters after one single-byte one.
+    std::wstring text = L"a" + std::wstring(127, L'\x65E5');
+    char out[CIpAddressDlg::kTextMax + 1];
+    EXPECT_EQ(253u, CIpAddressDlg::ToAnsi(text.c_str(), CIpAddressDlg::kTextMax, out, 932));
+    EXPECT_EQ(253u, std::strlen(out));
+    EXPECT_EQ(3u, CIpAddressDlg::ToAnsi(L"abc", CIpAddressDlg::kTextMax, out, 932));
+    EXPECT_STREQ("abc", out);
+}
+
 TEST(IpAddressDlgHex, ParseHexByte)
 {
     EXPECT_EQ(0x00, CIpAddressDlg::ParseHexByte("00"));
@@ -246,14 +362,54 @@ TEST_F(IpAddressDlgTest, NetworkPageSearchListsThePrinterThatAnswers)
     page.SetParam(&appInfo);
     page.SetLangTables(&tables);
     ASSERT_TRUE(page.CreatePage(parent.Handle(), 11, 91));
-    if (page.SearchSocketCount() == 0)
-        GTEST_SKIP() << "no local IPv4 address to search from";
+    ASSERT_EQ(2, page.SearchSocketCount());  // one per test network
     HWND list = page.Item(IDC_NET_LIST);
-    EXPECT_TRUE(testkit::PumpUntil([&] { return SendMessageW(list, LB_GETCOUNT, 0, 0) > 0; }, 5000));
-    EXPECT_EQ(L"127.0.0.1", page.AddressText());
+    // The printer answers on both networks: one entry each, and the first one found fills the
+    // address control.
+    EXPECT_TRUE(testkit::PumpUntil([&] { return SendMessageW(list, LB_GETCOUNT, 0, 0) == 2; }, 5000));
+    EXPECT_EQ((std::vector<std::wstring>{L"10.213.0.2", L"10.213.1.2"}), ListBoxItems(list));
+    const std::wstring chosen = page.AddressText();
+    EXPECT_TRUE(chosen == L"10.213.0.2" || chosen == L"10.213.1.2") << chosen;
     PortRecord record;
     page.GetSelectedPort(&record);
-    EXPECT_STREQ(L"127.0.0.1", record.portName);
+    EXPECT_EQ(chosen, record.portName);
+}
+
+TEST_F(IpAddressDlgTest, BlankAddressOnThePageReachesNoPrinter)
+{
+    auto device = Device({});
+    appInfo.values[L"Port_Network/SimpleAP"] = L"2";  // the change button shown
+    CPortSettingsNetwork page;
+    page.SetParam(&appInfo);
+    page.SetLangTables(&tables);
+    page.SetRequestApp(&app);
+    page.SetMessageBox(&messageBox);
+    ASSERT_TRUE(page.CreatePage(parent.Handle(), 11, 91));
+    HWND list = page.Item(IDC_NET_LIST);
+    testkit::PumpUntil([&] { return SendMessageW(list, LB_GETCOUNT, 0, 0) == 2; }, 5000);
+    SendMessageW(page.Item(IDC_NET_ADDRESS), IPM_CLEARADDRESS, 0, 0);
+    ASSERT_TRUE(page.AddressText().empty());
+
+    // An address dialog that opened anyway (on whichever printer answered) is closed again.
+    std::atomic<bool> opened{false}, done{false};
+    std::thread watch([&] {
+        while (!done) {
+            HWND d = FindWindowW(L"#32770", L"Change IP Address");
+            if (d && IsWindowVisible(d)) {
+                opened = true;
+                PostMessageW(d, WM_COMMAND, IDCANCEL, 0);
+            }
+            Sleep(50);
+        }
+    });
+    SendMessageW(page.Handle(), WM_COMMAND, MAKEWPARAM(IDC_NET_CHANGE_ADDRESS, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(page.Item(IDC_NET_CHANGE_ADDRESS)));
+    done = true;
+    watch.join();
+    EXPECT_FALSE(opened.load());
+    ASSERT_EQ(1u, messageBox.calls.size());
+    EXPECT_EQ(L"Cannot read", messageBox.calls[0].text);
+    EXPECT_EQ(0u, CountReceived(*device, "5000000010"));  // no printer's settings were read
 }
 
 }  // namespace

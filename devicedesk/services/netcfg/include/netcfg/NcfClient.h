@@ -35,16 +35,21 @@ struct ClientState {
     HWND progress;
     std::string snmpCommunity;
     void (*sleep)(unsigned milliseconds);
+    uint32_t (*clock)();            // milliseconds, wrapping like GetTickCount
 };
 
 // The one client state of the process.
 ClientState& Client();
 
 // Settings outside the exported functions: the progress bar that the pauses move (null for
-// none), the sleep used by the pauses (tests replace it; null restores Sleep), and the SNMP
-// community of the self-test request (null restores the default).
+// none), the sleep used by the pauses and the clock that bounds the searches after a change
+// (tests replace them to run in virtual time; null restores Sleep and GetTickCount), and the
+// SNMP community of the self-test request (null restores the default).
 void SetProgressControl(HWND progress);
 void SetSleepHook(void (*sleep)(unsigned milliseconds));
+void SetClockHook(uint32_t (*clock)());
+// The client's clock, in milliseconds; compare two readings by their difference (it wraps).
+uint32_t Now();
 void SetSnmpCommunity(const char* community);
 
 // Pauses count x 500 ms; before each, when firstPosition >= 0 and a progress control is

@@ -4,19 +4,24 @@
 #include "pageframework/LangResMgr.h"
 #include "winkit/Dialog.h"
 
-#include <string>
 
 class IRequestApp;
 
 class CInputPasswordDlg : public winkit::Dialog {
 public:
+    // The longest password the dialog takes, in characters.
+    static const int kPasswordMax = 254;
+
     CInputPasswordDlg();
+    // Wipes the password it holds.
+    ~CInputPasswordDlg() override;
 
     void SetRequestApp(IRequestApp* app) { app_ = app; }
     void SetLabelFlag(int flag) { flag_ = flag; }
-    // The initial text in, the entered text out (after OK).
-    void SetPassword(const std::wstring& text) { password_ = text; }
-    const std::wstring& Password() const { return password_; }
+    // The initial text in, the entered text out (after OK). The text is held in the dialog
+    // object only, and wiped with it.
+    void SetPassword(const wchar_t* text);
+    const wchar_t* Password() const { return password_; }
 
 protected:
     BOOL OnInitDialog() override;
@@ -25,6 +30,6 @@ protected:
 private:
     IRequestApp* app_ = nullptr;
     CLangResMgr lang_;
-    std::wstring password_;
+    wchar_t password_[kPasswordMax + 1] = {};
     int flag_ = 0;
 };

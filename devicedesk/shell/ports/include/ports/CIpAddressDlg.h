@@ -48,17 +48,19 @@ public:
     int ReadSettingsByIP(const char* address, IpSettingsRecord* record);
     int ReadSettingsByMAC(const char* macText, IpSettingsRecord* record);
     // 1 found (mac := 12 capital hexadecimal digits), 0 not. Asks every local network
-    // (broadcast) unless a finder of its own was set.
+    // (broadcast).
     int FindMacByAddress(const char* address, std::string& mac);
-    typedef int (*MacFinder)(const char* address, std::string& mac);
-    // Replaces the broadcast lookup (tests on the loopback network); null restores it.
-    static void SetMacFinder(MacFinder finder);
     // The responding address, empty when none answers.
     std::string FindAddressByMac(const char* macText);
     // 0 success, 2 failure, 10000 the password was refused or is too long.
     int ApplySettingsByIP(const char* address, IpSettingsRecord* record);
     int ApplySettingsByMAC(const char* macText, IpSettingsRecord* record);
     static uint8_t ParseHexByte(const char* twoCharacters);
+    // The longest location, administrator or password text in bytes of the ANSI code page.
+    static const size_t kTextMax = 254;
+    // text in the code page, at most maxBytes and cut between two characters, into out
+    // (maxBytes + 1 bytes); the number of bytes.
+    static size_t ToAnsi(const wchar_t* text, size_t maxBytes, char* out, unsigned codePage = CP_ACP);
 
     // The worker's body: fills the record from the controls, applies it, asks for the
     // password while the printer refuses it; the result.
@@ -83,8 +85,13 @@ private:
     // Writes the texts that differ from the device's (its location as just read).
     int ApplyTexts(uint32_t deviceAddress, const IpSettingsRecord& record, bool combined, bool byMac,
                    const char* location, bool* changed);
-    // The device's address after a change: by MAC for up to 120 seconds, else `fallback`.
-    uint32_t AddressAfterChange(const char* macText, uint32_t fallback);
+    // The device's address after a switch to DHCP: looked up by MAC once a second until 120
+    // seconds of the client clock have passed since `since`, else `fallback`.
+    uint32_t AddressAfterChange(const char* macText, uint32_t fallback, uint32_t since);
+    // The device's address from now on (by MAC after a switch to DHCP, else newAddress) and its
+    // location, read with up to 10 repeats. On success Windows Sockets is left started.
+    int ReadLocationAfterChange(bool dhcp, const char* macText, uint32_t oldAddress, uint32_t newAddress,
+                                uint32_t* device, char* location256);
     std::wstring Message(int number) const;
 
     IRequestApp* app_ = nullptr;
