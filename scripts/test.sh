@@ -20,8 +20,8 @@ fi
 
 # The full run also fuzzes every parser natively for a short time (scripts/fuzz.sh).
 fuzz_status=0
-if [ $# -eq 0 ] && [ "${VQ_FUZZ_SECONDS:-30}" != 0 ]; then
-  "$ROOT/scripts/fuzz.sh" "${VQ_FUZZ_SECONDS:-30}" || fuzz_status=$?
+if [ $# -eq 0 ] && [ "${VQ_FUZZ_SECONDS:-90}" != 0 ]; then
+  "$ROOT/scripts/fuzz.sh" "${VQ_FUZZ_SECONDS:-90}" || fuzz_status=$?
 fi
 
 trap vq_stop EXIT
