@@ -21,6 +21,12 @@ struct PrinterRecord {
     wchar_t path[260];      // base\dir\<device name>_Setting.DAT
 };
 
+// The most printers the list holds; a PrinterSetting.INI that says more is damaged.
+const int kMaxListedPrinters = 256;
+
+// ReadPrinterList: the list's count was out of range; the entries up to the limit were read.
+const int PRINTER_LIST_DAMAGED = -1;
+
 // Results of ReadSettingFile besides PDM_OK, PDM_E_BAD_SIZE and PDM_E_NO_MEMORY.
 enum {
     SETTING_E_NO_FILE   = -2,
@@ -50,7 +56,9 @@ public:
     void SetUtilityName(const std::wstring& name) { m_utilityName = name; }
 
     // The printer list. Names that come from devices or the shared list make file and folder
-    // names that stay inside base.
+    // names that stay inside base. An empty folder or base (the data folder could not be
+    // made) reads, writes and adds nothing. Reading gives the number of entries read, or
+    // PRINTER_LIST_DAMAGED.
     int ReadPrinterList(const std::wstring& folder, const std::wstring& base);
     int WritePrinterList(const std::wstring& folder);
     void AddPrinter(const std::wstring& base, const wchar_t* deviceName, const wchar_t* portName);

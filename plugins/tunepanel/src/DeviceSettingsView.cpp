@@ -6,6 +6,7 @@
 #include "MICRSettingsDlg.h"
 #include "PrintableAreaSettingsDlg.h"
 #include "SettingTexts.h"
+#include "pageframework/FrameMessages.h"
 #include "resource.h"
 #include "services/HostDataBlock.h"
 #include "services/IModelInfo.h"
@@ -210,7 +211,7 @@ int CDeviceSettingsView::SaveSettings()
     CollectValues();
     StoreData(true);
     if (HWND frame = MainFrameWindow())
-        ::SendMessageW(frame, WM_UTIL_SET_MODIFIED_MSG, 0, 0);
+        ::SendMessageW(frame, WM_UTIL_SET_MODIFIED, 0, 0);
     return 1;
 }
 

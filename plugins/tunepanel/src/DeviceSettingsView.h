@@ -21,9 +21,6 @@ class IMemorySwitchManager;
 
 namespace tunepanel {
 
-// To the main frame: the batch save has changes (lParam: flags to add).
-const UINT WM_UTIL_SET_MODIFIED_MSG = 0xBD1;
-
 // Argument of the copy-commands functions (21, 24).
 struct CommandCopyRequest {
     uint8_t* buffer;

@@ -85,6 +85,16 @@ TEST(SafeFileName, ReplacesWhatWindowsForbids)
         {L"*?\"<>|", L"______"},
         {std::wstring(L"a\tb\x01", 4), L"a_b_"},
         {L"Kassen\u00E4", L"Kassen\u00E4"},
+        // Names Windows takes for devices, whatever follows a dot, in any case.
+        {L"CON", L"_CON"},
+        {L"nul.txt", L"_nul.txt"},
+        {L"Com1", L"_Com1"},
+        {L"LPT9.1_Setting.DAT", L"_LPT9.1_Setting.DAT"},
+        {L"AUX .x", L"_AUX .x"},
+        {L"PRN", L"_PRN"},
+        {L"COM10", L"COM10"},
+        {L"CONSOLE", L"CONSOLE"},
+        {L"CON_Setting.DAT", L"CON_Setting.DAT"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.out, SafeFileName(c.in)) << c.in;
@@ -157,4 +167,76 @@ TEST_F(PrinterList, WrittenListReadsBackThroughTheProfileFunctions)
     CPluginDataMgr empty;                                      // an empty list keeps the old file
     EXPECT_EQ(0, empty.WritePrinterList(folder));
     EXPECT_EQ(L"2", Key(L"INFO", L"COUNT"));
+}
+
+TEST_F(PrinterList, DeviceNamesMakeNoDeviceFileNames)
+{
+    WriteList("[INFO]\r\nCOUNT=2\r\n"
+              "[PORT_0]\r\nDeviceName=CON.1\r\nPortName=COM1\r\nDir=NUL\r\n"
+              "[PORT_1]\r\nDeviceName=CON\r\nPortName=COM2\r\nDir=PORT_1\r\n");
+    ASSERT_EQ(2, store.ReadPrinterList(folder, L"C:\\Base"));
+    EXPECT_STREQ(L"C:\\Base\\_NUL\\_CON.1_Setting.DAT", store.PrinterAt(0).path);
+    EXPECT_STREQ(L"C:\\Base\\PORT_1\\CON_Setting.DAT", store.PrinterAt(1).path);  // harmless as it is
+}
+
+TEST_F(PrinterList, ADamagedCountReadsUpToTheLimitAndSaysSo)
+{
+    // The fixture: COUNT 2147483647, two printers and an empty entry between them.
+    std::string fixture = VQ_SOURCE_DIR "/devicedesk/services/plugindata/tests/fixtures/PrinterSetting_HostileCount.INI";
+    ASSERT_TRUE(CopyFileW(std::wstring(fixture.begin(), fixture.end()).c_str(), ListFile().c_str(), FALSE));
+    EXPECT_EQ(PRINTER_LIST_DAMAGED, store.ReadPrinterList(folder, folder));
+    ASSERT_EQ(static_cast<size_t>(kMaxListedPrinters), store.GetPrinterCount());
+    EXPECT_STREQ(L"VQ-K710-HX", store.PrinterAt(0).deviceName);
+    EXPECT_STREQ(L"VQ-K710-LN", store.PrinterAt(2).deviceName);
+
+    // Written back without the empty entries; sections left over are removed.
+    EXPECT_EQ(2, store.WritePrinterList(folder));
+    EXPECT_EQ(L"2", Key(L"INFO", L"COUNT"));
+    EXPECT_EQ(L"VQ-K710-LN", Key(L"PORT_1", L"DeviceName"));
+    EXPECT_EQ(L"PORT_2", Key(L"PORT_1", L"Dir"));
+    EXPECT_EQ(L"<missing>", Key(L"PORT_2", L"DeviceName"));
+
+    CPluginDataMgr again;
+    EXPECT_EQ(2, again.ReadPrinterList(folder, folder));
+    EXPECT_EQ(folder + L"\\PORT_2\\VQ-K710-LN_Setting.DAT", again.GetSettingFilePath(L"VQ-K710-LN", L"COM1"));
+    // A new printer takes a subfolder that no listed printer has.
+    again.AddPrinter(folder, L"VQ-K710-HX", L"COM3");
+    EXPECT_STREQ(L"PORT_3", again.PrinterAt(2).dir);
+}
+
+TEST_F(PrinterList, CountsOutOfRange)
+{
+    struct Case { const char* count; int result; size_t printers; };
+    const Case cases[] = {
+        {"-1", PRINTER_LIST_DAMAGED, 0},
+        {"256", 256, 256},
+        {"257", PRINTER_LIST_DAMAGED, 256},
+        {"x", 0, 0},
+    };
+    // Each list in a folder of its own: the profile functions keep a file they have read.
+    int n = 0;
+    for (const Case& c : cases) {
+        std::wstring sub = folder + L"\\" + std::to_wstring(n++);
+        CreateDirectoryW(sub.c_str(), nullptr);
+        std::string text = std::string("[INFO]\r\nCOUNT=") + c.count + "\r\n";
+        WriteBytes(sub + L"\\PrinterSetting.INI", std::vector<uint8_t>(text.begin(), text.end()));
+        CPluginDataMgr list;
+        EXPECT_EQ(c.result, list.ReadPrinterList(sub, sub)) << c.count;
+        EXPECT_EQ(c.printers, list.GetPrinterCount()) << c.count;
+        if (c.printers == 256) {  // a full list takes no further printer
+            list.AddPrinter(sub, L"VQ-K710-HX", L"USB001");
+            EXPECT_EQ(256u, list.GetPrinterCount());
+        }
+    }
+}
+
+TEST_F(PrinterList, WithoutADataFolderNothingIsReadAddedOrWritten)
+{
+    WriteList("[INFO]\r\nCOUNT=1\r\n[PORT_0]\r\nDeviceName=A\r\nPortName=USB001\r\nDir=PORT_0\r\n");
+    EXPECT_EQ(0, store.ReadPrinterList(L"", L""));
+    store.AddPrinter(L"", L"A", L"USB001");
+    EXPECT_EQ(0u, store.GetPrinterCount());
+    EXPECT_EQ(L"", store.GetSettingFilePath(L"A", L"USB001"));
+    store.AddPrinter(folder, L"A", L"USB001");
+    EXPECT_EQ(0, store.WritePrinterList(L""));
 }

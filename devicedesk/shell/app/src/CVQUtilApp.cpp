@@ -1,6 +1,7 @@
 #include "shellapp/CVQUtilApp.h"
 
 #include "TextConvert.h"
+#include "pageframework/LangFormat.h"
 #include "services/ICommandLineInfo.h"
 #include "shellapp/HostSettings.h"
 #include "shellapp/PrinterSelect.h"
@@ -22,6 +23,9 @@ const wchar_t kReinstall[] = L"Could not find the required files.\nPlease reinst
 const wchar_t kNotAdministrator[] = L"You must have Administrator rights to run this software.";
 const wchar_t kCannotCommunicate[] = L"Cannot communicate with the printer.";
 const wchar_t kPortInUse[] = L"Cannot launch the printer because it is in use by another application.";
+const wchar_t kPrinterListDamaged[] = L"The printer list %s is damaged. Only the printers that could be read are used.";
+const wchar_t kUnexpectedError[] = L"The program ended because of an unexpected error.";
+const int kMessagePrinterListDamaged = 6;
 const uint32_t kResultPortInUse = 0x8000000Bu;
 const uint32_t kResultNoPort = 0x80000005u;
 
@@ -134,6 +138,8 @@ int CVQUtilApp::Run()
             winkit::RunMessageLoop();
         code = ExitInstance();
     } catch (...) {
+        // Nothing may end the program without a word (a damaged file read into memory, say).
+        Warn(kUnexpectedError);
         code = commandLine_.GetMode() == 5 ? exitCode_ : 1;
     }
     return code;
@@ -201,8 +207,10 @@ bool CVQUtilApp::StartUp()
     host_->dpi = modelInfo_.GetItemInt(ITEM_DPI, &value, nullptr, 0) ? value : 180;
 
     // 9. The printer list and the command line's texts.
+    bool printerListDamaged = false;
     if (mode != 5) {
-        pluginData_.ReadPrinterList(appInfo_.GetFolder(1), appInfo_.GetFolder(1));
+        printerListDamaged =
+            pluginData_.ReadPrinterList(appInfo_.GetFolder(1), appInfo_.GetFolder(1)) == PRINTER_LIST_DAMAGED;
         host_->startMode = mode;
         host_->callerKind = commandLine_.GetCallerKind();
         unsigned long length = 260;
@@ -224,6 +232,13 @@ bool CVQUtilApp::StartUp()
     if (!localize_.LoadSection(L"VQ_UTILITY_APP", &appTexts_)) {
         Warn(kReinstall);
         return false;
+    }
+    if (printerListDamaged) {
+        std::wstring format;
+        if (appTexts_.GetLangString(LANG_MSG, kMessagePrinterListDamaged, format) != 0 || format.empty())
+            format = kPrinterListDamaged;
+        std::wstring list = std::wstring(appInfo_.GetFolder(1)) + L"\\PrinterSetting.INI";
+        Warn(FormatLangText(format, {list}).c_str());
     }
 
     // 11. The host data block's switches.

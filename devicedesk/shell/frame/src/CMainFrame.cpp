@@ -7,7 +7,7 @@
 #include "pageframework/LangFormat.h"
 #include "services/IAppInfo.h"
 #include "services/ICommandLineInfo.h"
-#include "shellframe/FrameMessageIds.h"
+#include "pageframework/FrameMessages.h"
 #include "shellsplash/CAboutDlg.h"
 #include "winkit/Module.h"
 

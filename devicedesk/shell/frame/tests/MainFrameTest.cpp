@@ -5,7 +5,7 @@
 #include "CPluginDataMgr.h"
 #include "localize/CLocalizeManager.h"
 #include "shellframe/CMainFrame.h"
-#include "shellframe/FrameMessageIds.h"
+#include "pageframework/FrameMessages.h"
 #include "testkit/Gui.h"
 #include "testkit/RecordingMessageBox.h"
 #include "testkit/TempFolder.h"

@@ -58,13 +58,6 @@ int CMenuDLLProc::Load(const std::wstring& name)
     return 0;
 }
 
-void CMenuDLLProc::Unload()
-{
-    if (loaded_ && Finalize)
-        Finalize();
-    Free();
-}
-
 void CMenuDLLProc::Free()
 {
     if (module_)

@@ -103,18 +103,21 @@ int CUtilBatchSaveView::RunBatchSave(IMenuItemFunctions* items)
 void CUtilBatchSaveView::OnSave()
 {
     HCURSOR previous = ::SetCursor(::LoadCursor(nullptr, IDC_WAIT));
+    // The current page applies its pending edits first, whether or not the device is ready:
+    // they then lie in the store and the modified flag is set, so the refresh that follows a
+    // failed save shows them again and closing still asks about them.
+    int prepared = static_cast<int>(::SendMessageW(mainFrame_, WM_UTIL_BATCH_SAVE_PREPARE, 0, 0));
+    if (prepared != 1 && prepared != PF_NOT_SUPPORTED) {
+        ShowResult(prepared);
+        ::SetCursor(previous);
+        return;
+    }
     int r;
     uint8_t ready = 0;
     ::SendMessageW(mainFrame_, WM_UTIL_IS_READY, 0, reinterpret_cast<LPARAM>(&ready));
     if (!ready) {
         r = BATCH_SAVE_NOT_READY;
     } else {
-        int prepared = static_cast<int>(::SendMessageW(mainFrame_, WM_UTIL_BATCH_SAVE_PREPARE, 0, 0));
-        if (prepared != 1 && prepared != PF_NOT_SUPPORTED) {
-            ShowResult(prepared);
-            ::SetCursor(previous);
-            return;
-        }
         r = RunBatchSave(items_);
         if (r == 1)
             ClearModified();

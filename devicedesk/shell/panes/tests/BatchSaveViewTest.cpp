@@ -175,14 +175,18 @@ TEST_F(BatchSaveViewTest, EachResultShowsItsMessage)
     }
 }
 
-TEST_F(BatchSaveViewTest, ADeviceNotReadySavesNothingAndStillRefreshes)
+TEST_F(BatchSaveViewTest, ADeviceNotReadySavesNothingAndKeepsTheEdits)
 {
     ScriptedPane pane;
     Open(pane, nullptr);
     frame.ready = false;
+    ::SendMessageW(pane.Handle(), WM_UTIL_SET_MODIFIED, 0, 0);
     pane.OnSave();
     EXPECT_EQ(0, pane.saves);
-    EXPECT_EQ(0, frame.prepareCalls);
+    // The page's pending edits went to the store before the refresh, and they still count
+    // as unsaved.
+    EXPECT_EQ(1, frame.prepareCalls);
+    EXPECT_TRUE(pane.IsModified());
     ASSERT_EQ(1u, messageBox.calls.size());
     EXPECT_EQ(L"Not saved.", messageBox.calls[0].text);
     EXPECT_EQ(std::vector<WPARAM>{static_cast<WPARAM>(-6001)}, frame.saveDone);

@@ -5,6 +5,23 @@
 
 const wchar_t CSplashWnd::kClassName[] = L"VQUtilSplash";
 
+namespace {
+
+// Guards the owner's pointer and the splash object between End, which runs on the UI thread,
+// and the splash thread, which deletes the object when its window goes (its own timer may
+// close it at any moment): the object lives for as long as End uses it.
+SRWLOCK g_splashLock = SRWLOCK_INIT;
+
+class SplashLock {
+public:
+    SplashLock() { ::AcquireSRWLockExclusive(&g_splashLock); }
+    ~SplashLock() { ::ReleaseSRWLockExclusive(&g_splashLock); }
+    SplashLock(const SplashLock&) = delete;
+    SplashLock& operator=(const SplashLock&) = delete;
+};
+
+}  // namespace
+
 CSplashWnd::CSplashWnd(uint32_t timeoutMs, uint16_t flags, std::function<HWND()> mainWindow)
     : timeoutMs_(timeoutMs), flags_(flags), mainWindow_(std::move(mainWindow))
 {
@@ -106,14 +123,18 @@ void CSplashWnd::OnFinalMessage()
     delete this;
 }
 
-CSplash::CSplash(CSplash** owner, std::function<HWND()> mainWindow) : owner_(owner), mainWindow_(std::move(mainWindow))
+CSplash::CSplash(CSplash** owner, std::function<HWND()> mainWindow, uint32_t timeoutMs, uint16_t flags)
+    : owner_(owner), timeoutMs_(timeoutMs), flags_(flags), mainWindow_(std::move(mainWindow))
 {
-    if (owner_)
+    if (owner_) {
+        SplashLock lock;
         *owner_ = this;
+    }
     created_ = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
     if (!Start()) {
-        if (owner_)
-            ::InterlockedCompareExchangePointer(reinterpret_cast<void* volatile*>(owner_), nullptr, this);
+        SplashLock lock;
+        if (owner_ && *owner_ == this)
+            *owner_ = nullptr;
         return;
     }
     // The window exists (or the thread gave up) before start-up goes on.
@@ -123,8 +144,11 @@ CSplash::CSplash(CSplash** owner, std::function<HWND()> mainWindow) : owner_(own
 
 CSplash::~CSplash()
 {
-    if (owner_)
-        ::InterlockedCompareExchangePointer(reinterpret_cast<void* volatile*>(owner_), nullptr, this);
+    {
+        SplashLock lock;
+        if (owner_ && *owner_ == this)
+            *owner_ = nullptr;
+    }
     if (created_)
         ::CloseHandle(created_);
 }
@@ -153,8 +177,9 @@ void CSplash::End(CSplash** owner)
 {
     if (!owner)
         return;
-    auto* splash = static_cast<CSplash*>(
-        ::InterlockedExchangePointer(reinterpret_cast<void* volatile*>(owner), nullptr));
+    SplashLock lock;
+    CSplash* splash = *owner;
+    *owner = nullptr;
     if (!splash)
         return;
     splash->owner_ = nullptr;

@@ -49,8 +49,6 @@ public:
     // Loads the library by the bare name and binds its exports: 0 bound, -1 not (the library
     // is freed again when a required export is missing).
     int Load(const std::wstring& name);
-    // Finalize (when loaded), free the library, forget every export.
-    void Unload();
     // Frees the library and forgets every export without calling the plug-in.
     void Free();
     bool IsLoaded() const { return loaded_; }

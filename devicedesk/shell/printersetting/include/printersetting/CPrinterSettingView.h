@@ -5,6 +5,7 @@
 // plug-in data store is marked for saving. The status pane runs the job at start and whenever
 // the device comes back.
 #include "pageframework/CommonFormView.h"
+#include "pageframework/FrameMessages.h"
 #include "pageframework/LangResMgr.h"
 #include "printersetting/CTallykeepBinding.h"
 #include "printersetting/IMenuItemReaders.h"
@@ -14,9 +15,6 @@
 
 class IConnectionManager;
 class IManagerBase;
-
-// Frame message: refresh the status pane.
-const UINT WM_UTIL_STATUS_REFRESH = 0x4C8;
 
 class CPrinterSettingView : public CCommonFormView {
 public:

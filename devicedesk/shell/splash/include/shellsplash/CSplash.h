@@ -40,11 +40,13 @@ public:
     static const uint32_t kTimeoutMs = 10000;
 
     // Stores itself in *owner and starts the thread with its window at once. `mainWindow`
-    // answers the application's main window (null while it does not exist).
-    CSplash(CSplash** owner, std::function<HWND()> mainWindow);
+    // answers the application's main window (null while it does not exist). `timeoutMs` and
+    // `flags` are the window's (CSplashWnd).
+    CSplash(CSplash** owner, std::function<HWND()> mainWindow, uint32_t timeoutMs = kTimeoutMs, uint16_t flags = 0);
     ~CSplash() override;
 
-    // Posts WM_CLOSE to the splash of *owner, when one runs, and forgets it there.
+    // Posts WM_CLOSE to the splash of *owner, when one runs, and forgets it there. Safe while
+    // the splash closes itself on its own thread.
     static void End(CSplash** owner);
 
     HWND SplashWindow() const { return window_; }
@@ -56,8 +58,8 @@ protected:
 private:
     CSplash** owner_;
     UINT bitmapId_ = 144;
-    uint32_t timeoutMs_ = kTimeoutMs;
-    uint16_t flags_ = 0;
+    uint32_t timeoutMs_;
+    uint16_t flags_;
     std::function<HWND()> mainWindow_;
     HANDLE created_ = nullptr;
     volatile HWND window_ = nullptr;
