@@ -11,6 +11,7 @@
 
 #include <commctrl.h>
 #include <cstdio>
+#include <cstring>
 #include <algorithm>
 #include <fstream>
 #include <string>
@@ -137,6 +138,114 @@ std::wstring WaitForText(HWND window, int id, const std::wstring& wanted, DWORD 
     return text;
 }
 
+void RemoveTree(const std::wstring& path)
+{
+    WIN32_FIND_DATAW entry;
+    HANDLE find = ::FindFirstFileW((path + L"\\*").c_str(), &entry);
+    if (find != INVALID_HANDLE_VALUE) {
+        do {
+            std::wstring name = entry.cFileName;
+            if (name == L"." || name == L"..")
+                continue;
+            if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                RemoveTree(path + L"\\" + name);
+            else
+                ::DeleteFileW((path + L"\\" + name).c_str());
+        } while (::FindNextFileW(find, &entry));
+        ::FindClose(find);
+    }
+    ::RemoveDirectoryW(path.c_str());
+}
+
+std::vector<uint8_t> ReadAll(const std::wstring& path)
+{
+    std::vector<uint8_t> bytes;
+    HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return bytes;
+    DWORD size = ::GetFileSize(file, nullptr);
+    bytes.resize(size);
+    DWORD got = 0;
+    ::ReadFile(file, bytes.data(), size, &got, nullptr);
+    bytes.resize(got);
+    ::CloseHandle(file);
+    return bytes;
+}
+
+bool WriteAll(const std::wstring& path, const std::vector<uint8_t>& bytes)
+{
+    HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    DWORD written = 0;
+    BOOL ok = ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    ::CloseHandle(file);
+    return ok && written == bytes.size();
+}
+
+// An installed copy of the program whose data folder (AppInfo.ini's VQUTLFolderName) is its
+// own: the printer list and the setting files it writes are this test's alone.
+class Installation {
+public:
+    Installation()
+    {
+        std::string bin = VQ_BIN_DIR;
+        std::wstring binDir(bin.begin(), bin.end());
+        WIN32_FIND_DATAW entry;
+        HANDLE find = ::FindFirstFileW((binDir + L"\\*").c_str(), &entry);
+        if (find != INVALID_HANDLE_VALUE) {
+            do {
+                if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+                    ::CopyFileW((binDir + L"\\" + entry.cFileName).c_str(), File(entry.cFileName).c_str(), FALSE);
+            } while (::FindNextFileW(find, &entry));
+            ::FindClose(find);
+        }
+        ::CreateDirectoryW(File(L"LANG").c_str(), nullptr);
+        ::CopyFileW((binDir + L"\\LANG\\0409.DAT").c_str(), File(L"LANG\\0409.DAT").c_str(), FALSE);
+        static int counter = 0;
+        SetDataFolderName(L"VQUTL_" + std::to_wstring(::GetCurrentProcessId()) + L"_" + std::to_wstring(++counter));
+    }
+    ~Installation() { RemoveTree(DataFolder()); }
+
+    std::wstring File(const std::wstring& name) const { return folder_.File(name); }
+    std::wstring WriteFile(const std::wstring& name, const std::string& bytes) const
+    {
+        return folder_.WriteFile(name, bytes);
+    }
+    std::wstring Exe() const { return File(L"Devicedesk.exe"); }
+    void SetDataFolderName(const std::wstring& name)
+    {
+        dataName_ = name;
+        ::WritePrivateProfileStringW(L"path", L"VQUTLFolderName", name.c_str(), File(L"AppInfo.ini").c_str());
+    }
+    std::wstring DataFolder() const { return L"C:\\ProgramData\\KORVA\\" + dataName_; }
+    std::wstring ListFile() const { return DataFolder() + L"\\PrinterSetting.INI"; }
+
+private:
+    testkit::TempFolder folder_;
+    std::wstring dataName_;
+};
+
+// Starts the program in start mode 0, confirms the printer dialog (answering a message of
+// the start-up's printer read first, when `message` is given) and closes the main window.
+void RunOnceAndClose(const Installation& install, std::wstring* message = nullptr)
+{
+    testkit::Program program;
+    ASSERT_TRUE(program.Start(install.Exe(), L"/bM"));
+    HWND dialog = testkit::WaitForWindow(L"#32770", kTitle, program.ProcessId(), 30000);
+    ASSERT_NE(nullptr, dialog);
+    ::Sleep(300);
+    ASSERT_TRUE(testkit::ClickChildButton(dialog, IDOK));
+    if (message)
+        *message = AnswerMessageBox(program.ProcessId());
+    HWND frame = testkit::WaitForWindow(kFrameClass, kTitle, program.ProcessId(), 30000);
+    ASSERT_NE(nullptr, frame);
+    ::PostMessageW(frame, WM_CLOSE, 0, 0);
+    DWORD code = 0;
+    ASSERT_TRUE(program.Wait(20000, &code));
+    EXPECT_EQ(1u, code);
+}
+
 class ProgramTest : public ::testing::Test {
 protected:
     vqtest::CommSandbox sandbox_;
@@ -167,19 +276,7 @@ TEST_F(ProgramTest, StartsOnTheCommandLinePortAndCloses)
 TEST_F(ProgramTest, TreeMenuOfTheMenuFileWithItsPlugIns)
 {
     // An installed copy of its own with a menu that names the test plug-ins.
-    testkit::TempFolder install;
-    WIN32_FIND_DATAW entry;
-    std::string bin = VQ_BIN_DIR;
-    std::wstring binDir(bin.begin(), bin.end());
-    HANDLE find = ::FindFirstFileW((binDir + L"\\*").c_str(), &entry);
-    ASSERT_NE(INVALID_HANDLE_VALUE, find);
-    do {
-        if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-            ::CopyFileW((binDir + L"\\" + entry.cFileName).c_str(), install.File(entry.cFileName).c_str(), FALSE);
-    } while (::FindNextFileW(find, &entry));
-    ::FindClose(find);
-    ::CreateDirectoryW(install.File(L"LANG").c_str(), nullptr);
-    ASSERT_TRUE(::CopyFileW((binDir + L"\\LANG\\0409.DAT").c_str(), install.File(L"LANG\\0409.DAT").c_str(), FALSE));
+    Installation install;
     for (const wchar_t* dll : {L"FakePageA.dll", L"FakePageB.dll", L"FakeUnavailable.dll"})
         ASSERT_TRUE(::CopyFileW(TestDirFile(dll).c_str(), install.File(dll).c_str(), FALSE)) << dll;
     install.WriteFile(L"MENUITEM_REMOTE.DAT",
@@ -196,7 +293,7 @@ TEST_F(ProgramTest, TreeMenuOfTheMenuFileWithItsPlugIns)
     ::SetEnvironmentVariableW(L"FAKE_PLUGIN_LOG", log.c_str());
 
     testkit::Program program;
-    ASSERT_TRUE(program.Start(install.File(L"Devicedesk.exe"), L"/mR /rUSB001 /bM"));
+    ASSERT_TRUE(program.Start(install.Exe(), L"/mR /rUSB001 /bM"));
     ::SetEnvironmentVariableW(L"FAKE_PLUGIN_LOG", nullptr);
     HWND frame = testkit::WaitForWindow(kFrameClass, L"Remote Utility 1.00", program.ProcessId(), 30000);
     ASSERT_NE(nullptr, frame);
@@ -543,3 +640,138 @@ TEST_F(ProgramTest, PrinterInformationShowsTheScannerSpeedAndTheCounters)
     DWORD code = 0;
     ASSERT_TRUE(program.Wait(20000, &code));
 }
+
+TEST_F(ProgramTest, StartUpWithoutItsFilesEndsWithAMessage)
+{
+    for (const wchar_t* missing : {L"ModelInfo_VQ-K710.json", L"LANG\\0409.DAT"}) {
+        SCOPED_TRACE(std::string(missing, missing + std::wcslen(missing)));
+        Installation install;
+        ASSERT_TRUE(::DeleteFileW(install.File(missing).c_str()));
+        testkit::Program program;
+        ASSERT_TRUE(program.Start(install.Exe(), L"/bM"));
+        // The message comes before any printer dialog.
+        EXPECT_EQ(L"Could not find the required files.\nPlease reinstall.", AnswerMessageBox(program.ProcessId()));
+        DWORD code = 0;
+        ASSERT_TRUE(program.Wait(20000, &code));
+        EXPECT_EQ(1u, code);
+    }
+    for (const auto& entry : sandbox_.ReadWireLog())
+        EXPECT_EQ(std::string::npos, entry.name.find("VQC_Open")) << entry.line;
+}
+
+TEST_F(ProgramTest, StatusDriverPortOptionOpensTheListedPortOrAsks)
+{
+    sandbox_.WriteIni("[Port1]\r\nKind=USB\r\nName=USB001\r\nPath=KSDPRT1\r\n");
+    Installation install;
+    {
+        // Listed: opened without the printer dialog.
+        testkit::Program program;
+        ASSERT_TRUE(program.Start(install.Exe(), L"/pKSDPRT1 /bM"));
+        HWND frame = testkit::WaitForWindow(kFrameClass, kTitle, program.ProcessId(), 30000);
+        ASSERT_NE(nullptr, frame);
+        ::PostMessageW(frame, WM_CLOSE, 0, 0);
+        ASSERT_TRUE(program.Wait(20000));
+    }
+    {
+        // Not listed: the printer dialog asks.
+        testkit::Program program;
+        ASSERT_TRUE(program.Start(install.Exe(), L"/pKSDPRT9 /bM"));
+        HWND dialog = testkit::WaitForWindow(L"#32770", kTitle, program.ProcessId(), 30000);
+        ASSERT_NE(nullptr, dialog);
+        ::Sleep(300);
+        ASSERT_TRUE(testkit::ClickChildButton(dialog, IDCANCEL));
+        DWORD code = 0;
+        ASSERT_TRUE(program.Wait(20000, &code));
+        EXPECT_EQ(1u, code);
+    }
+}
+
+TEST_F(ProgramTest, SettingFileOfThePrinterIsWrittenAtExitAndReadAtTheNextStart)
+{
+    Installation install;
+    RunOnceAndClose(install);
+    wchar_t count[16] = L"", device[260] = L"", dir[260] = L"";
+    ::GetPrivateProfileStringW(L"INFO", L"COUNT", L"", count, 16, install.ListFile().c_str());
+    ::GetPrivateProfileStringW(L"PORT_0", L"DeviceName", L"", device, 260, install.ListFile().c_str());
+    ::GetPrivateProfileStringW(L"PORT_0", L"Dir", L"", dir, 260, install.ListFile().c_str());
+    EXPECT_STREQ(L"1", count);
+    EXPECT_STREQ(L"PORT_0", dir);
+    ASSERT_NE(L'\0', device[0]);
+    const std::wstring file = install.DataFolder() + L"\\PORT_0\\" + device + L"_Setting.DAT";
+    std::vector<uint8_t> bytes = ReadAll(file);
+    ASSERT_GE(bytes.size(), 136u);
+    EXPECT_EQ(0, std::memcmp(bytes.data(), "PSD", 4));
+
+    // A block that no page registers stays only when the next start reads the file.
+    const uint32_t block[10] = {0x00444E50, 0x1007F, 0x10000, 40, 0, 0, 0, 0, 0x11223344, 0x55667788};
+    const uint8_t* blockBytes = reinterpret_cast<const uint8_t*>(block);
+    uint32_t blocks = 0;
+    std::memcpy(&blocks, bytes.data() + 12, 4);
+    ++blocks;
+    std::memcpy(bytes.data() + 12, &blocks, 4);
+    bytes.insert(bytes.end(), blockBytes, blockBytes + sizeof block);
+    ASSERT_TRUE(WriteAll(file, bytes));
+
+    RunOnceAndClose(install);
+    std::vector<uint8_t> again = ReadAll(file);
+    EXPECT_NE(again.end(), std::search(again.begin(), again.end(), blockBytes, blockBytes + sizeof block));
+}
+
+TEST_F(ProgramTest, PrinterListIsLeftAloneWhenNoSettingFileIsWritten)
+{
+    Installation install;
+    ::CreateDirectoryW(L"C:\\ProgramData\\KORVA", nullptr);
+    ASSERT_TRUE(::CreateDirectoryW(install.DataFolder().c_str(), nullptr));
+    const std::string text = "[INFO]\r\nCOUNT=1\r\n[PORT_0]\r\nDeviceName=Other\r\nPortName=COM7\r\nDir=PORT_0\r\n";
+    const std::vector<uint8_t> list(text.begin(), text.end());
+    ASSERT_TRUE(WriteAll(install.ListFile(), list));
+    // The port of the p option opens but its printer never answers: its settings are not read,
+    // so nothing is stored for it.
+    sandbox_.WriteIni("[Port1]\r\nKind=USB\r\nName=USB001\r\nPath=KSDPRT1\r\nSilent=1\r\n");
+    testkit::Program program;
+    ASSERT_TRUE(program.Start(install.Exe(), L"/pKSDPRT1 /bM"));
+    HWND frame = testkit::WaitForWindow(kFrameClass, kTitle, program.ProcessId(), 30000);
+    ASSERT_NE(nullptr, frame);
+    ::PostMessageW(frame, WM_CLOSE, 0, 0);
+    DWORD code = 0;
+    ASSERT_TRUE(program.Wait(20000, &code));
+    EXPECT_EQ(1u, code);
+    EXPECT_EQ(list, ReadAll(install.ListFile()));
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW((install.DataFolder() + L"\\PORT_1").c_str()));
+}
+
+TEST_F(ProgramTest, ADamagedPrinterListIsReportedAndStartUpGoesOn)
+{
+    Installation install;
+    ::CreateDirectoryW(L"C:\\ProgramData\\KORVA", nullptr);
+    ASSERT_TRUE(::CreateDirectoryW(install.DataFolder().c_str(), nullptr));
+    std::string fixture = VQ_SOURCE_DIR "/devicedesk/services/plugindata/tests/fixtures/PrinterSetting_HostileCount.INI";
+    ASSERT_TRUE(::CopyFileW(std::wstring(fixture.begin(), fixture.end()).c_str(), install.ListFile().c_str(), FALSE));
+    testkit::Program program;
+    ASSERT_TRUE(program.Start(install.Exe(), L"/bM"));
+    EXPECT_EQ(L"The printer list " + install.ListFile() + L" is damaged. Only the printers that could be read are used.",
+              AnswerMessageBox(program.ProcessId()));
+    HWND dialog = testkit::WaitForWindow(L"#32770", kTitle, program.ProcessId(), 30000);
+    ASSERT_NE(nullptr, dialog);
+    ::Sleep(300);
+    ASSERT_TRUE(testkit::ClickChildButton(dialog, IDCANCEL));
+    DWORD code = 0;
+    ASSERT_TRUE(program.Wait(20000, &code));
+    EXPECT_EQ(1u, code);
+}
+
+TEST_F(ProgramTest, WithoutItsDataFolderNothingLandsAtTheDriveRoot)
+{
+    Installation install;
+    // One level below a folder that does not exist: the data folder cannot be made.
+    install.SetDataFolderName(L"Missing_" + std::to_wstring(::GetCurrentProcessId()) + L"\\Deeper");
+    // The program runs on drive C:, whose root is the prefix's own.
+    wchar_t previous[MAX_PATH];
+    ::GetCurrentDirectoryW(MAX_PATH, previous);
+    ::SetCurrentDirectoryW(install.File(L"").c_str());
+    RunOnceAndClose(install);
+    ::SetCurrentDirectoryW(previous);
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW(L"C:\\PrinterSetting.INI"));
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW(L"C:\\PORT_0"));
+}
+
