@@ -334,7 +334,7 @@ bool IsExpanded(HWND tree, HTREEITEM node)
 void PostClick(HWND tree, HTREEITEM node)
 {
     RECT r = {};
-    *reinterpret_cast<HTREEITEM*>(&r) = node;
+    std::memcpy(&r, &node, sizeof node);  // TVM_GETITEMRECT takes the node in the rectangle
     ::SendMessageW(tree, TVM_GETITEMRECT, FALSE, reinterpret_cast<LPARAM>(&r));
     LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
     ::PostMessageW(tree, WM_MOUSEMOVE, 0, at);
@@ -395,6 +395,11 @@ TEST_F(MainFrameTest, SelectingTheHeadingOfTheCurrentPageClosesAndOpensIt)
     size_t before = Calls().size();
 
     Select(tree, nodes.heading);
+    EXPECT_FALSE(IsExpanded(tree, nodes.heading));
+    EXPECT_EQ(2, CurrentItemId(*frame_));
+    // A click also gives the tree the focus (which it hands on to the page).
+    ::SetFocus(tree);
+    testkit::Pump();
     EXPECT_FALSE(IsExpanded(tree, nodes.heading));
     EXPECT_EQ(2, CurrentItemId(*frame_));
 

@@ -545,7 +545,10 @@ LRESULT CUtilExpandMenuView::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
         break;
     case WM_SETFOCUS:
         if (!busy_) {
-            LRESULT r = DefaultProc(msg, wp, lp);
+            // With no node selected (the current page lies under a closed heading) the tree
+            // would select its first node on getting the focus, and so open that heading
+            // again; the focus goes on to the page anyway.
+            LRESULT r = Send(TVM_GETNEXTITEM, TVGN_CARET) ? DefaultProc(msg, wp, lp) : 0;
             HandOnFocus();
             return r;
         }
