@@ -320,6 +320,31 @@ TEST_F(IpAddressDlgTest, SearchAfterDhcpIsBoundedByTime)
     EXPECT_LE(lookups, 10u);
 }
 
+TEST_F(IpAddressDlgTest, PrinterThatAnswersOnlyByMacIsReadAndChangedByMac)
+{
+    // Direct queries of its device information get no answer; by MAC address it answers.
+    auto device = Device({"mac=0026AB0000C1", "hw=0x1000", "password=", "mute=QSC:0"});
+    ASSERT_TRUE(dialog.CreateModeless(parent.Handle()));
+    ASSERT_FALSE(dialog.IsEnded());
+    EXPECT_TRUE(dialog.ByMac());
+    EXPECT_EQ("0026AB0000C1", dialog.Mac());
+    EXPECT_STREQ("10.213.0.2", dialog.Record().address);
+    EXPECT_STREQ("SER-77", dialog.Record().serial);
+    EXPECT_EQ(L"", testkit::ItemText(dialog.Handle(), IDC_IP_LOCATION));
+    EXPECT_EQ(L"", testkit::ItemText(dialog.Handle(), IDC_IP_ADMIN));
+
+    // A fixed address: after the change the printer is reached at the address given, without
+    // a further lookup by MAC address.
+    SetAddress(IDC_IP_ADDRESS, "10.213.1.2");
+    testkit::SetText(dialog.Item(IDC_IP_LOCATION), L"Lab");
+    const size_t lookupsBefore = CountReceived(*device, "5000000010");
+    EXPECT_EQ(IPC_OK, dialog.RunChange());
+    EXPECT_EQ("10.213.1.2", device->State("ip"));
+    EXPECT_EQ("Lab", device->State("location"));
+    // Only the settings read before the change, on both networks.
+    EXPECT_EQ(lookupsBefore + 2, CountReceived(*device, "5000000010"));
+}
+
 TEST(IpAddressDlgText, PasswordDialogWipesThePasswordItHolds)
 {
     alignas(CInputPasswordDlg) unsigned char storage[sizeof(CInputPasswordDlg)];
