@@ -179,7 +179,7 @@ bool CVQUtilApp::StartUp()
     }
 
     // 6. Administrator rights.
-    if (!IsAdministrator()) {
+    if (!isAdministrator_()) {
         Warn(kNotAdministrator);
         return false;
     }

@@ -775,3 +775,64 @@ TEST_F(ProgramTest, WithoutItsDataFolderNothingLandsAtTheDriveRoot)
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW(L"C:\\PORT_0"));
 }
 
+
+TEST_F(ProgramTest, PrinterNameOfTheStoredSettingsBecomesThePortsDeviceNameAtExit)
+{
+    // A first run on the port of the p option stores the printer's settings.
+    sandbox_.WriteIni("[Port1]\r\nKind=USB\r\nName=USB001\r\nPath=KSDPRT1\r\n");
+    Installation install;
+    auto runAndClose = [&install]() {
+        testkit::Program program;
+        ASSERT_TRUE(program.Start(install.Exe(), L"/pKSDPRT1 /bM"));
+        HWND frame = testkit::WaitForWindow(kFrameClass, kTitle, program.ProcessId(), 30000);
+        ASSERT_NE(nullptr, frame);
+        ::PostMessageW(frame, WM_CLOSE, 0, 0);
+        ASSERT_TRUE(program.Wait(20000));
+    };
+    runAndClose();
+    wchar_t device[260] = L"";
+    ::GetPrivateProfileStringW(L"PORT_0", L"DeviceName", L"", device, 260, install.ListFile().c_str());
+    ASSERT_NE(L'\0', device[0]);
+    const std::wstring file = install.DataFolder() + L"\\PORT_0\\" + device + L"_Setting.DAT";
+
+    // Later the printer does not answer, so the stored printer name (the printer-setting
+    // block's text at byte 212, 90 units) is not read again: the port's own device name leaves
+    // the port alone, another one is written to it.
+    sandbox_.WriteIni("[Port1]\r\nKind=USB\r\nName=USB001\r\nPath=KSDPRT1\r\nSilent=1\r\n");
+    const size_t kNameOffset = 212, kNameUnits = 90;
+    const uint32_t kBlockStart[2] = {0x00444E50, 0x10001};
+    for (const std::wstring& name : {std::wstring(device), std::wstring(L"Counter2")}) {
+        SCOPED_TRACE(std::string(name.begin(), name.end()));
+        std::vector<uint8_t> bytes = ReadAll(file);
+        const uint8_t* start = reinterpret_cast<const uint8_t*>(kBlockStart);
+        auto block = std::search(bytes.begin(), bytes.end(), start, start + sizeof kBlockStart);
+        ASSERT_NE(bytes.end(), block);
+        const size_t at = static_cast<size_t>(block - bytes.begin()) + kNameOffset;
+        ASSERT_LE(at + kNameUnits * 2, bytes.size());
+        std::fill(bytes.begin() + at, bytes.begin() + at + kNameUnits * 2, 0);
+        std::memcpy(bytes.data() + at, name.c_str(), name.size() * 2);
+        ASSERT_TRUE(WriteAll(file, bytes));
+
+        sandbox_.ClearWireLog();
+        runAndClose();
+        // From the last look at the port to the library's end: the port is closed first, then
+        // the renamed record is set.
+        std::vector<std::string> calls;
+        std::string setDevice;
+        for (const auto& entry : sandbox_.ReadWireLog()) {
+            if (entry.name == "VQC_GetPort")
+                calls.clear();
+            if (entry.name == "VQC_GetPort" || entry.name == "VQC_Close" || entry.name == "VQC_SetPort" ||
+                entry.name == "VQC_Terminate")
+                calls.push_back(entry.name);
+            if (entry.name == "VQC_SetPort")
+                setDevice = entry.Value("device");
+        }
+        if (name == device) {
+            EXPECT_EQ((std::vector<std::string>{"VQC_GetPort", "VQC_Terminate"}), calls);
+        } else {
+            EXPECT_EQ((std::vector<std::string>{"VQC_GetPort", "VQC_Close", "VQC_SetPort", "VQC_Terminate"}), calls);
+            EXPECT_EQ("Counter2", setDevice);
+        }
+    }
+}

@@ -14,6 +14,7 @@
 #include "pageframework/LangResMgr.h"
 #include "services/HostDataBlock.h"
 #include "services/IRequestApp.h"
+#include "shellapp/StartupChecks.h"
 
 #include <windows.h>
 #include <memory>
@@ -39,6 +40,9 @@ public:
 
     // The command line to parse instead of the process's own (tests).
     void SetCommandLine(const std::wstring& commandLine) { commandLineText_ = commandLine; }
+    // The administrator test of start-up (tests: a user without the rights, which the test
+    // machine's own token never is).
+    void SetAdministratorCheck(bool (*check)()) { isAdministrator_ = check; }
 
     HostDataBlock& HostData() { return *host_; }
     uint32_t StartupPortResult() const { return startupPortResult_; }
@@ -82,6 +86,7 @@ private:
     CConnectionManager connection_;
 
     std::wstring commandLineText_;
+    bool (*isAdministrator_)() = IsAdministrator;
     std::unique_ptr<CMainFrame> frame_;
     volatile HWND mainWindow_ = nullptr;
     HCURSOR previousCursor_ = nullptr;
