@@ -217,39 +217,64 @@ TEST_F(IpAddressDlgTest, UnreadablePrinterWarnsAndCancels)
     EXPECT_EQ(2, NCFGetMaxRetry());
 }
 
-// The password dialog of the worker, answered from the test thread.
-HWND FindPasswordDialog()
-{
-    HWND found = nullptr;
-    testkit::PumpUntil([&] {
-        found = FindWindowW(L"#32770", L"Administrator Password");
-        return found && IsWindowVisible(found);
-    }, 10000);
-    return found;
-}
+// Answers the password dialogs that a change run on this thread shows, one answer each, and
+// cancels once the answers are used up. A timer of the thread's own fires inside the dialog's
+// message loop, so the test talks to the dialog on its own thread, as the user's input would.
+class PasswordAnswerer {
+public:
+    explicit PasswordAnswerer(std::vector<std::wstring> answers) : answers_(std::move(answers))
+    {
+        current_ = this;
+        timer_ = SetTimer(nullptr, 0, kPollMs, &PasswordAnswerer::OnTimer);
+    }
+    ~PasswordAnswerer()
+    {
+        KillTimer(nullptr, timer_);
+        current_ = nullptr;
+    }
+    // The password field's text as each dialog showed.
+    std::vector<std::wstring> shown;
+
+private:
+    static const UINT kPollMs = 20;
+    static void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD)
+    {
+        if (current_)
+            current_->Answer();
+    }
+    void Answer()
+    {
+        HWND ask = FindWindowW(L"#32770", L"Administrator Password");
+        if (!ask || !IsWindowVisible(ask) || ask == answered_)
+            return;  // none yet, or the one answered has not gone yet
+        answered_ = ask;
+        shown.push_back(testkit::ItemText(ask, IDC_PW_EDIT));
+        if (next_ >= answers_.size()) {
+            testkit::Click(GetDlgItem(ask, IDCANCEL));
+            return;
+        }
+        testkit::SetText(GetDlgItem(ask, IDC_PW_EDIT), answers_[next_++]);
+        testkit::Click(GetDlgItem(ask, IDOK));
+    }
+    static PasswordAnswerer* current_;
+    std::vector<std::wstring> answers_;
+    size_t next_ = 0;
+    HWND answered_ = nullptr;
+    UINT_PTR timer_ = 0;
+};
+PasswordAnswerer* PasswordAnswerer::current_ = nullptr;
 
 TEST_F(IpAddressDlgTest, RefusedPasswordAsksUntilTheRightOneIsGiven)
 {
     auto device = Device({"hw=0x1000", "password=open-sesame"});
     ASSERT_TRUE(dialog.CreateModeless(parent.Handle()));
     testkit::SetText(dialog.Item(IDC_IP_LOCATION), L"Lab");
-    std::atomic<int> result{12345};
-    std::thread worker([&] { result = dialog.RunChange(); });
-
-    HWND ask = FindPasswordDialog();
-    ASSERT_NE(nullptr, ask);
-    testkit::SetText(GetDlgItem(ask, IDC_PW_EDIT), L"seventeen-chars-x");  // longer than the device takes
-    testkit::Click(GetDlgItem(ask, IDOK));
-    testkit::PumpUntil([&] { return !IsWindow(ask); }, 5000);
-
-    HWND again = FindPasswordDialog();
-    ASSERT_NE(nullptr, again);
-    EXPECT_EQ(L"seventeen-chars-x", testkit::ItemText(again, IDC_PW_EDIT));  // the last text entered
-    testkit::SetText(GetDlgItem(again, IDC_PW_EDIT), L"open-sesame");
-    testkit::Click(GetDlgItem(again, IDOK));
-    testkit::PumpUntil([&] { return result != 12345; }, 20000);
-    worker.join();
-    EXPECT_EQ(IPC_OK, result.load());
+    // The first is longer than the device takes.
+    PasswordAnswerer answers({L"seventeen-chars-x", L"open-sesame"});
+    EXPECT_EQ(IPC_OK, dialog.RunChange());
+    // The second dialog shows the last text entered.
+    ASSERT_EQ(2u, answers.shown.size());
+    EXPECT_EQ(L"seventeen-chars-x", answers.shown[1]);
     EXPECT_EQ("Lab", device->State("location"));
 }
 
@@ -258,14 +283,9 @@ TEST_F(IpAddressDlgTest, CancelledPasswordDialogEndsTheChange)
     auto device = Device({"hw=0x1000", "password=open-sesame"});
     ASSERT_TRUE(dialog.CreateModeless(parent.Handle()));
     testkit::SetText(dialog.Item(IDC_IP_LOCATION), L"Lab");
-    std::atomic<int> result{12345};
-    std::thread worker([&] { result = dialog.RunChange(); });
-    HWND ask = FindPasswordDialog();
-    ASSERT_NE(nullptr, ask);
-    testkit::Click(GetDlgItem(ask, IDCANCEL));
-    testkit::PumpUntil([&] { return result != 12345; }, 20000);
-    worker.join();
-    EXPECT_EQ(IPC_CANCELLED, result.load());
+    PasswordAnswerer answers({});
+    EXPECT_EQ(IPC_CANCELLED, dialog.RunChange());
+    EXPECT_EQ(1u, answers.shown.size());
     EXPECT_EQ("Shop", device->State("location"));
 }
 
