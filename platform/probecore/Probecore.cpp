@@ -1,7 +1,7 @@
 // Stand-in for the maker's printer-test engine. A font print is one job: it begins, gathers
 // the printable area, the caller's bytes and a sample of each font in its column count, and
 // goes to the device whole when it ends, on the receipt or on an inserted sheet alike. The
-// test page prints the device's own sample.
+// test page is the device's own, printed on the paper asked for.
 #include "outsidekit/DeviceExchange.h"
 #include "outsidekit/EngineExports.h"
 #include "services/IOutsideEngines.h"
@@ -23,6 +23,14 @@ const uint8_t kFormFeed = 0x0C;
 const char kFirstSample = '!';
 const char kLastSample = '~';
 const unsigned kFontCount = 2;
+// The device's test page, the one pattern of its test print.
+const uint8_t kTestPagePattern = 2;
+
+// The papers of the device: the receipt, and the slip, validation and endorsement sheets.
+bool IsDestination(uintptr_t destination)
+{
+    return destination == 1 || (destination >= 3 && destination <= 5);
+}
 
 class CProbecore : public IProbecoreEngine {
 public:
@@ -112,13 +120,14 @@ public:
         return OUT_OK;
     }
     int Slot11(uintptr_t) override { return m_open ? OUT_OK : OUT_E_ARGUMENT; }
-    // (destination, 2): the device's test page.
-    int Slot12(uintptr_t, uintptr_t) override
+    // (destination, 2): the device's own test page on that paper (GS ( A); the device restarts
+    // after it, so a caller waits for it to come back. A paper or pattern the device does not
+    // have sends nothing.
+    int Slot12(uintptr_t destination, uintptr_t pattern) override
     {
-        const char kPage[] = "VQ-K710 TEST PAGE\n";
-        Bytes out = {kEsc, '@'};
-        out.insert(out.end(), kPage, kPage + sizeof kPage - 1);
-        out.insert(out.end(), {kGs, 'V', 'B', 0x00});
+        if (!IsDestination(destination) || pattern != kTestPagePattern)
+            return OUT_E_ARGUMENT;
+        const Bytes out = {kGs, '(', 'A', 0x02, 0x00, static_cast<uint8_t>(destination), kTestPagePattern};
         return Exchange(m_comm, out, REPLY_NONE, nullptr, kTimeoutMs);
     }
     int Slot13(uintptr_t, uintptr_t) override { return 1; }

@@ -20,6 +20,7 @@ std::vector<std::unique_ptr<ICommandHandler>> MakeHandlers()
     h.emplace_back(new UserSetupHandler());
     h.emplace_back(new ModelSpecificHandler());
     h.emplace_back(new MaintenanceCounterHandler());
+    h.emplace_back(new TestPrintHandler());
     return h;
 }
 

@@ -63,3 +63,29 @@ TEST_F(OutsideCommandsTest, BarcodeReaderReportsAndHandsOutScannedTexts)
     state.SetInt("barcode.connected", 0);
     EXPECT_EQ(Text(0x37, "p0"), Ask(status));
 }
+
+TEST_F(OutsideCommandsTest, TheTestPageRestartsTheDeviceOnlyForAPaperItHas)
+{
+    struct Case {
+        Bytes command;
+        bool restarts;
+    } cases[] = {
+        {{0x1D, 0x28, 0x41, 0x02, 0x00, 0x01, 0x02}, true},   // the receipt
+        {{0x1D, 0x28, 0x41, 0x02, 0x00, 0x04, 0x02}, true},   // a validation sheet
+        {{0x1D, 0x28, 0x41, 0x02, 0x00, 0x02, 0x02}, false},  // no such paper
+        {{0x1D, 0x28, 0x41, 0x02, 0x00, 0x01, 0x03}, false},  // no such pattern
+    };
+    for (const Case& c : cases) {
+        state.Set("testprint.paper", "");
+        EXPECT_EQ(Bytes{0xEE}, Ask(c.command));
+        EXPECT_TRUE(dev.PendingInput().empty());
+        EXPECT_EQ(c.restarts, dev.TakeRestart()) << ::testing::PrintToString(c.command);
+        EXPECT_EQ(c.restarts ? std::to_string(c.command[5]) : "", state.Get("testprint.paper"));
+    }
+    // Split across writes, the command waits for its rest.
+    const Bytes page{0x1D, 0x28, 0x41, 0x02, 0x00, 0x03, 0x02};
+    dev.Write(page.data(), 4);
+    EXPECT_FALSE(dev.TakeRestart());
+    dev.Write(page.data() + 4, page.size() - 4);
+    EXPECT_TRUE(dev.TakeRestart());
+}

@@ -220,6 +220,31 @@ TEST(OutsideEngines, ProbecoreJobThatCannotBePrintedSendsNothingAndAnswersTheFai
     EXPECT_TRUE(comm.Written().empty());
 }
 
+TEST(OutsideEngines, ProbecoreTestPageGoesToThePaperAskedForAndRestartsTheDevice)
+{
+    struct Case {
+        uintptr_t destination, pattern;
+        int result;
+    } cases[] = {
+        {1, 2, 1}, {3, 2, 1}, {4, 2, 1}, {5, 2, 1},
+        {2, 2, -5000},  // no such paper
+        {0x103, 2, -5000},  // not a paper, even though its low byte is one
+        {1, 1, -5000},  // no such pattern
+    };
+    for (const Case& c : cases) {
+        CSimComm comm;
+        Engine e(L"Probecore.dll", &comm);
+        EXPECT_EQ(c.result, e.As<IProbecoreEngine>()->Slot12(c.destination, c.pattern)) << c.destination;
+        if (c.result == 1) {
+            EXPECT_EQ((std::vector<uint8_t>{0x1D, 0x28, 0x41, 0x02, 0x00, static_cast<uint8_t>(c.destination), 0x02}),
+                      comm.Written());
+            EXPECT_EQ(std::to_string(c.destination), comm.State().Get("testprint.paper"));
+        } else {
+            EXPECT_TRUE(comm.Written().empty()) << c.destination;
+        }
+    }
+}
+
 namespace {
 struct StatusLog {
     std::mutex lock;

@@ -103,6 +103,26 @@ protected:
         return out;
     }
     std::vector<testkit::RecordingMessageBox::Call>& Messages() { return host.messageBox.calls; }
+    // After a restart the device stays away until `tries` tries of the restart wait have found
+    // it away (never with -1); the first wait is 30 sleeps, each try ends in one more.
+    void StaysAwayAfterRestart(VirtualClock& clock, int tries)
+    {
+        rig->sandbox.WriteIni("[Device]\r\nOfflineMs=600000\r\n");
+        clock.onSleep = [this, tries](uint64_t, int sleeps) {
+            if (tries >= 0 && sleeps == 30 + tries)
+                rig->sandbox.SetState("sim.offlineUntil=0\n");
+        };
+    }
+    // The device's test print of its test page on a paper.
+    static Bytes TestPage(uint8_t paper) { return {0x1D, 0x28, 0x41, 0x02, 0x00, paper, 0x02}; }
+    std::vector<vqtest::WireEntry> Restarts() const
+    {
+        std::vector<vqtest::WireEntry> out;
+        for (const vqtest::WireEntry& e : rig->Log())
+            if (e.isEvent && e.name == "Restart")
+                out.push_back(e);
+        return out;
+    }
 
     std::unique_ptr<DeviceRig> rig;
     plugintest::PluginHost host;
@@ -246,8 +266,16 @@ TEST_F(PageTest, AFontPrintOnASlipWaitsForTheSheetInVirtualTime)
     EXPECT_THAT(clock.sleeps(), ElementsAre(100, 100, 1000));
     // The slip was selected (sheet 4) before the wait.
     Bytes written = rig->Written();
-    Bytes rt{0x10, 0x04, 0x06};
-    EXPECT_NE(written.end(), std::search(written.begin(), written.end(), rt.begin(), rt.end()));
+    std::string text(written.begin(), written.end());
+    const std::string rt("\x10\x04\x06", 3);
+    ASSERT_NE(std::string::npos, text.find(rt)) << ::testing::PrintToString(written);
+    // Once the sheet was in, the font print went to the device whole, in the slip's columns,
+    // and ejected the sheet instead of cutting.
+    const size_t print = text.find(std::string("\x1B@\n\x1BM\x00" "Font A, 36 columns\n", 25));
+    ASSERT_NE(std::string::npos, print) << ::testing::PrintToString(written);
+    EXPECT_GT(print, text.rfind(rt));
+    EXPECT_NE(std::string::npos, text.find(std::string("\x1BM\x01" "Font B, 48 columns\n", 22), print));
+    EXPECT_EQ('\x0C', text.back());
     ASSERT_EQ(1u, Messages().size());
     EXPECT_EQ(MSGBOX_INFORMATION, Messages()[0].type);
 }
@@ -320,31 +348,63 @@ TEST_F(PageTest, TheDeviceTestPrintWaitsForTheRestartedDeviceInVirtualTime)
 {
     VirtualClock clock;
     Make();
+    StaysAwayAfterRestart(clock, 2);
     EXPECT_EQ(1, page->OnPrintTestButton(IDC_PRINT_TEST_1));
-    // The device's own test page was asked for.
-    std::string text(reinterpret_cast<const char*>(rig->Written().data()), rig->Written().size());
-    EXPECT_NE(std::string::npos, text.find("TEST PAGE"));
-    // The first wait of 15 s in 500 ms steps, then the device answered the first try.
+    // The device's own test page on the receipt, and the device restarted after it.
+    EXPECT_EQ(TestPage(1), rig->Written());
+    EXPECT_EQ("1", rig->sandbox.StateValue("testprint.paper"));
+    EXPECT_EQ(1u, Restarts().size());
+    // The first wait of 15 s in 500 ms steps, then two tries 2 s apart that found the device
+    // away, and the third that found it back.
     std::vector<uint32_t> sleeps = clock.sleeps();
-    ASSERT_GE(sleeps.size(), 30u);
+    ASSERT_GE(sleeps.size(), 32u);
     EXPECT_EQ(std::vector<uint32_t>(30, 500), std::vector<uint32_t>(sleeps.begin(), sleeps.begin() + 30));
+    EXPECT_EQ(2000u, sleeps[30]);
+    EXPECT_EQ(2000u, sleeps[31]);
+    auto tests = vqtest::Named(rig->Log(), "VQC_CommunicationTest");
+    ASSERT_EQ(3u, tests.size());
+    EXPECT_NE(0u, tests[0].result);
+    EXPECT_NE(0u, tests[1].result);
+    EXPECT_EQ(0u, tests[2].result);
     ASSERT_EQ(1u, Messages().size());
     EXPECT_EQ(MSGBOX_INFORMATION, Messages()[0].type);
     EXPECT_EQ(Shipped(L"PROOFPANEL_DLL_MSG", 4), Messages()[0].text);
+}
+
+TEST_F(PageTest, ADeviceThatDoesNotComeBackAfterTheTestPrintIsReported)
+{
+    VirtualClock clock;
+    Make();
+    StaysAwayAfterRestart(clock, -1);
+    EXPECT_EQ(-66, page->OnPrintTestButton(IDC_PRINT_TEST_1));
+    EXPECT_EQ(1u, Restarts().size());
+    // The whole wait: 15 s, then 30 tries 2 s apart.
+    std::vector<uint32_t> expected(30, 500);
+    expected.insert(expected.end(), 30, 2000);
+    EXPECT_EQ(expected, clock.sleeps());
+    EXPECT_EQ(30u, vqtest::Named(rig->Log(), "VQC_CommunicationTest").size());
+    ASSERT_EQ(1u, Messages().size());
+    EXPECT_EQ(MSGBOX_WARNING, Messages()[0].type);
+    EXPECT_EQ(Shipped(L"PROOFPANEL_DLL_MSG", 2), Messages()[0].text);
 }
 
 TEST_F(PageTest, TheDeviceTestPrintOnAValidationSheetSelectsTheSheetBeforeTheTestPage)
 {
     VirtualClock clock;
     Make();
+    StaysAwayAfterRestart(clock, 0);
     SelectDestination(4);
     host.messageBox.answers.push_back(IDOK);
     EXPECT_EQ(1, page->OnPrintTestButton(IDC_PRINT_TEST_1));
     Bytes written = rig->Written();
-    std::string text(written.begin(), written.end());
-    size_t sheet = text.find(std::string("\x1D(G\x02\x00\x50\x08", 7));
-    ASSERT_NE(std::string::npos, sheet) << ::testing::PrintToString(written);
-    EXPECT_LT(sheet, text.find("TEST PAGE"));
+    Bytes sheet{0x1D, 0x28, 0x47, 0x02, 0x00, 0x50, 0x08};
+    Bytes print = TestPage(4);
+    auto selected = std::search(written.begin(), written.end(), sheet.begin(), sheet.end());
+    ASSERT_NE(written.end(), selected) << ::testing::PrintToString(written);
+    EXPECT_NE(written.end(), std::search(selected, written.end(), print.begin(), print.end()))
+        << ::testing::PrintToString(written);
+    EXPECT_EQ("4", rig->sandbox.StateValue("testprint.paper"));
+    EXPECT_EQ(1u, Restarts().size());
     ASSERT_EQ(2u, Messages().size());
     EXPECT_EQ(MSGBOX_INFORMATION, Messages()[1].type);
 }

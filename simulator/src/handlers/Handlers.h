@@ -73,6 +73,12 @@ public:
     size_t Take(const uint8_t* bytes, size_t size, SimDevice& device) override;
 };
 
+// GS ( A: the device's own test print, after which it restarts.
+class TestPrintHandler : public ICommandHandler {
+public:
+    size_t Take(const uint8_t* bytes, size_t size, SimDevice& device) override;
+};
+
 // GS ( z: the print start position and the model-specific block.
 class ModelSpecificHandler : public ICommandHandler {
 public:
