@@ -9,6 +9,13 @@ const int kNoEntries = -5000;
 const int kNotLoaded = -5002;
 const uint8_t kFormFeed = 0x0C;
 
+// One form feed, written whole; a port that took nothing, or refused it, leaves the sheet in.
+bool EjectSheet(CVQCEx* comm)
+{
+    uint32_t written = 0;
+    return comm->CommEx()->Write(&kFormFeed, 1, &written, 0xFFFFFFFF) == 0 && written == 1;
+}
+
 template <class T>
 bool Bind(HMODULE module, const char* name, T& out)
 {
@@ -77,13 +84,15 @@ int CPrintLogoManager::Print(const uint8_t* entries, int32_t count)
         result = testPrintNVG_(handle_, 0, reinterpret_cast<const PixelLogoEntry*>(entries + 16 * i), 1, 0, 1, 0);
         if (result != 1)
             return result;
-        if (destination_ != 1 && comm_) {
-            uint32_t written = 0;
-            comm_->CommEx()->Write(&kFormFeed, 1, &written, 0xFFFFFFFF);
-        }
+        if (destination_ != 1 && comm_ && !EjectSheet(comm_))
+            return PIXEL_E_COMM;
     }
-    if (destination_ == 1)
-        sendPartialCut_(handle_);
+    // A print whose cut did not reach the device is not done.
+    if (destination_ == 1) {
+        const int cut = sendPartialCut_(handle_);
+        if (cut != PIXEL_OK)
+            return cut;
+    }
     return result;
 }
 

@@ -28,7 +28,8 @@ public:
     int Load();
     // Prints at most 999 of `count` 16-byte entries; off the receipt a form feed follows each
     // logo, on the receipt one partial cut ends the print. The last print's result (the
-    // first that fails ends the print); -5000 without entries, -5002 when not loaded.
+    // first that fails ends the print); -60 when a form feed is not written whole, the cut's
+    // result when it fails; -5000 without entries, -5002 when not loaded.
     int Print(const uint8_t* entries, int32_t count);
     // Unregisters the callback, finalises and frees the library.
     void Unload();

@@ -224,6 +224,41 @@ TEST_F(LogoPrintTest, TheLibraryReportsItsProgressAsEachLogoAndTheCutReachTheDev
     EXPECT_THAT(g_percents, ElementsAre(0, 100, 0, 100, 0, 100));
 }
 
+namespace {
+
+vqtest::CommSandbox* g_port = nullptr;
+
+// Once the first logo is printed, the port takes nothing more and still answers success.
+void WINAPI PortTakesNothingAfterTheFirstLogo(uint32_t percent, CEngineCommCtrl*)
+{
+    if (percent == 100 && g_port) {
+        g_port->WriteIni("[Port1]\r\nKind=USB\r\nName=USB001\r\nWriteLimit=0\r\nPartialWriteOk=1\r\n");
+        g_port = nullptr;
+    }
+}
+
+} // namespace
+
+TEST_F(LogoPrintTest, AFormFeedOrCutTheDeviceDidNotTakeFailsThePrint)
+{
+    for (int32_t destination : {4, 1}) {
+        rig.sandbox.WriteIni("");
+        rig.sandbox.ClearWireLog();
+        g_port = &rig.sandbox;
+        store.blocks[0x10002] = LogoTable(1);
+        CLogoPrintTester tester(nullptr, host.get());
+        tester.SetProgressCallback(&PortTakesNothingAfterTheFirstLogo, nullptr);
+        PrintParams params{destination, 6, 0, 180};
+        ASSERT_EQ(1, tester.Prepare(&params));
+        EXPECT_EQ(-60, tester.Run()) << destination;
+        // The logo went; the form feed or the cut after it was offered and not taken.
+        auto writes = vqtest::Named(rig.Log(), "VQC_Write");
+        ASSERT_EQ(2u, writes.size()) << destination;
+        EXPECT_EQ(0u, writes[1].result) << destination;
+        EXPECT_EQ(Graphics('A', '0'), rig.Written()) << destination;
+    }
+}
+
 TEST_F(LogoPrintTest, ATableOf1200LogosPrintsTheFirst999)
 {
     EXPECT_EQ(1, Print(1, 1200));
