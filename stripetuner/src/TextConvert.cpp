@@ -16,4 +16,17 @@ std::string Narrow(const std::wstring& text) {
     return out;
 }
 
+bool ParseWholeNumber(const std::wstring& text, int low, int high, int& value) {
+    if (text.empty()) return false;
+    long v = 0;
+    for (wchar_t c : text) {
+        if (c < L'0' || c > L'9') return false;
+        // Past the upper bound the number stays there, so a long run of digits cannot overflow.
+        if (v <= high) v = v * 10 + (c - L'0');
+    }
+    if (v < low || v > high) return false;
+    value = static_cast<int>(v);
+    return true;
+}
+
 }  // namespace stripetuner

@@ -6,7 +6,6 @@
 #include "FormulaLimit.h"
 #include "stripetuner/FormulaText.h"
 
-#include <cstdlib>
 
 namespace stripetuner {
 
@@ -47,7 +46,7 @@ BOOL CCustomCardFormulaDlg::OnInitDialog() {
     for (int id : {IDC_LIMIT_TRACK, IDC_MATCH_TRACK})
         for (const wchar_t* t : {L"Track 1", L"Track 2", L"Track 3"})
             SendMessageW(Item(id), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(t));
-    for (int id : {IDC_MIN, IDC_MAX, IDC_OFFSET}) SendMessageW(Item(id), EM_LIMITTEXT, 3, 0);
+    for (int id : {IDC_MIN, IDC_MAX, IDC_OFFSET}) SendMessageW(Item(id), EM_LIMITTEXT, kMaxNumberDigits, 0);
     SendMessageW(Item(IDC_STRING), EM_LIMITTEXT, kMaxRuleString, 0);
     ShowSequence();
     FillRules();
@@ -59,11 +58,11 @@ void CCustomCardFormulaDlg::ShowLimit() {
     int t = static_cast<int>(SendMessageW(Item(IDC_LIMIT_TRACK), CB_GETCURSEL, 0, 0));
     m_showing = true;
     if (t >= 0 && t < 3 && m_limits[t].size() >= 4) {
-        SetItemText(IDC_MIN, std::to_wstring(m_limits[t][2]));
-        SetItemText(IDC_MAX, std::to_wstring(m_limits[t][3]));
+        ShowNumber(IDC_MIN, std::to_wstring(m_limits[t][2]));
+        ShowNumber(IDC_MAX, std::to_wstring(m_limits[t][3]));
     } else {
-        SetItemText(IDC_MIN, L"");
-        SetItemText(IDC_MAX, L"");
+        ShowNumber(IDC_MIN, L"");
+        ShowNumber(IDC_MAX, L"");
     }
     m_showing = false;
 }
@@ -72,42 +71,61 @@ void CCustomCardFormulaDlg::ShowMatch() {
     int t = static_cast<int>(SendMessageW(Item(IDC_MATCH_TRACK), CB_GETCURSEL, 0, 0));
     m_showing = true;
     if (t >= 0 && t < 3 && m_matches[t].size() >= 4) {
-        SetItemText(IDC_OFFSET, std::to_wstring(m_matches[t][2]));
+        ShowNumber(IDC_OFFSET, std::to_wstring(m_matches[t][2]));
         size_t n = m_matches[t][3];
         std::string s(m_matches[t].begin() + 4, m_matches[t].begin() + 4 + std::min(n, m_matches[t].size() - 4));
         SetItemText(IDC_STRING, Wide(s));
     } else {
-        SetItemText(IDC_OFFSET, L"");
+        ShowNumber(IDC_OFFSET, L"");
         SetItemText(IDC_STRING, L"");
     }
     m_showing = false;
+}
+
+void CCustomCardFormulaDlg::ShowNumber(int id, const std::wstring& text) {
+    SetItemText(id, text);
+    m_numberText[id] = text;
+}
+
+bool CCustomCardFormulaDlg::AcceptNumber(int id) {
+    std::wstring text = ItemText(id);
+    uint8_t value;
+    if (text.empty() || RuleNumber(Narrow(text), value)) {
+        m_numberText[id] = text;
+        return true;
+    }
+    AppMessageBox(Handle(), "Please input valid value in the field.", ProgramTitle(), MB_OK);
+    m_showing = true;
+    SetItemText(id, m_numberText[id]);
+    SendMessageW(Item(id), EM_SETSEL, m_numberText[id].size(), m_numberText[id].size());
+    m_showing = false;
+    return false;
 }
 
 void CCustomCardFormulaDlg::StoreLimit() {
     if (m_showing) return;
     int t = static_cast<int>(SendMessageW(Item(IDC_LIMIT_TRACK), CB_GETCURSEL, 0, 0));
     if (t < 0 || t > 2) return;
-    std::string lo = Narrow(ItemText(IDC_MIN)), hi = Narrow(ItemText(IDC_MAX));
-    if (lo.empty() || hi.empty()) {
+    uint8_t lo, hi;
+    if (!RuleNumber(Narrow(ItemText(IDC_MIN)), lo) || !RuleNumber(Narrow(ItemText(IDC_MAX)), hi)) {
         m_limits[t].clear();
         return;
     }
-    m_limits[t] = {kRecLengthLimit, static_cast<uint8_t>((t + 1) * 32), static_cast<uint8_t>(atoi(lo.c_str())),
-                   static_cast<uint8_t>(atoi(hi.c_str()))};
+    m_limits[t] = {kRecLengthLimit, static_cast<uint8_t>((t + 1) * 32), lo, hi};
 }
 
 void CCustomCardFormulaDlg::StoreMatch() {
     if (m_showing) return;
     int t = static_cast<int>(SendMessageW(Item(IDC_MATCH_TRACK), CB_GETCURSEL, 0, 0));
     if (t < 0 || t > 2) return;
-    std::string offset = Narrow(ItemText(IDC_OFFSET)), text = Narrow(ItemText(IDC_STRING));
-    if (offset.empty() || text.empty()) {
+    std::string text = Narrow(ItemText(IDC_STRING));
+    uint8_t offset;
+    if (!RuleNumber(Narrow(ItemText(IDC_OFFSET)), offset) || text.empty()) {
         m_matches[t].clear();
         return;
     }
     if (text.size() > kMaxRuleString) text.resize(kMaxRuleString);
-    m_matches[t] = {kRecMatchString, static_cast<uint8_t>((t + 1) * 32), static_cast<uint8_t>(atoi(offset.c_str())),
-                    static_cast<uint8_t>(text.size())};
+    m_matches[t] = {kRecMatchString, static_cast<uint8_t>((t + 1) * 32), offset, static_cast<uint8_t>(text.size())};
     m_matches[t].insert(m_matches[t].end(), text.begin(), text.end());
 }
 
@@ -137,6 +155,8 @@ bool CCustomCardFormulaDlg::OnCommand(UINT id, UINT code, HWND control) {
         if (id == IDC_MATCH_TRACK) { ShowMatch(); return true; }
     }
     if (code == EN_CHANGE) {
+        if (m_showing) return true;
+        if ((id == IDC_MIN || id == IDC_MAX || id == IDC_OFFSET) && !AcceptNumber(id)) return true;
         if (id == IDC_MIN || id == IDC_MAX) { StoreLimit(); return true; }
         if (id == IDC_OFFSET || id == IDC_STRING) { StoreMatch(); return true; }
     }

@@ -4,6 +4,9 @@
 #include "BackgroundDlg.h"
 #include "ReaderContext.h"
 
+#include <map>
+#include <string>
+
 namespace stripetuner {
 
 class CCustomCardFormulaDlg : public CBackgroundDlg {
@@ -29,6 +32,11 @@ private:
     void ShowMatch();
     void StoreLimit();
     void StoreMatch();
+    // Shows a number edit's text without taking it as the user's change.
+    void ShowNumber(int id, const std::wstring& text);
+    // Whether the number edit's new text may stand (empty, or a number its byte holds); a
+    // refused text is reported and the edit gets back the text it held before.
+    bool AcceptNumber(int id);
     void Append(uint8_t code);
 
     ReaderContext* m_ctx;
@@ -38,6 +46,7 @@ private:
     Bytes m_limits[3];
     Bytes m_matches[3];
     bool m_showing = false;
+    std::map<int, std::wstring> m_numberText;  // each number edit's last accepted text
 };
 
 }  // namespace stripetuner

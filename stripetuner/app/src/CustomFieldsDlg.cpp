@@ -6,7 +6,6 @@
 #include "stripetuner/FormulaText.h"
 
 #include <cstdio>
-#include <cstdlib>
 
 namespace stripetuner {
 
@@ -40,13 +39,24 @@ const KindInputs* KindOf(int radio) {
 CCustomFieldsDlg::CCustomFieldsDlg(ReaderContext* ctx, const Bytes* editing, int set)
     : CBackgroundDlg(IDD_CUSTOM_FIELDS), m_ctx(ctx), m_editing(editing), m_set(set) {}
 
+bool RuleNumber(const std::string& text, uint8_t& value) {
+    int v = 0;
+    if (!ParseWholeNumber(Wide(text), 0, 0xFF, v)) return false;
+    value = static_cast<uint8_t>(v);
+    return true;
+}
+
 bool BuildFieldRule(uint8_t type, uint8_t code, const std::vector<std::string>& inputs, Bytes& record) {
     const KindInputs* kind = nullptr;
     for (const KindInputs& k : kKinds)
         if (k.type == type) kind = &k;
     if (!kind || inputs.size() != kind->edits.size()) return false;
-    auto number = [](const std::string& s) { return static_cast<uint8_t>(atoi(s.c_str())); };
     bool fits = true;
+    auto number = [&fits](const std::string& s) {
+        uint8_t v = 0;
+        if (!RuleNumber(s, v)) fits = false;
+        return v;
+    };
     auto text = [&fits](Bytes& r, const std::string& s) {
         if (s.size() > kMaxRuleString) fits = false;  // its count byte could not say the length
         r.push_back(static_cast<uint8_t>(s.size()));
@@ -95,7 +105,7 @@ BOOL CCustomFieldsDlg::OnInitDialog() {
     }
     for (const KindInputs& k : kKinds)
         for (size_t i = 0; i < k.edits.size(); ++i)
-            if (k.strings & (1u << i)) SendMessageW(Item(k.edits[i]), EM_LIMITTEXT, kMaxRuleString, 0);
+            SendMessageW(Item(k.edits[i]), EM_LIMITTEXT, (k.strings & (1u << i)) ? kMaxRuleString : kMaxNumberDigits, 0);
     EnableItem(IDC_NEW_FIELD_NO, false);
     ChooseKind(IDC_BEFORE);
     FillList();

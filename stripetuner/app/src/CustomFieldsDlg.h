@@ -12,10 +12,16 @@ namespace stripetuner {
 const size_t kMaxCustomRules = 12;
 // The longest string of a rule: its count byte says at most 255.
 const size_t kMaxRuleString = 255;
+// The digits a number edit takes: enough for the largest byte.
+const size_t kMaxNumberDigits = 3;
+
+// A number typed into a rule or length-limit edit, as the one byte the record keeps it in: false
+// when the text is not a whole number that a byte holds (0 to 255).
+bool RuleNumber(const std::string& text, uint8_t& value);
 
 // The record of a field rule of one kind (0xF2 to 0xF5) from the dialog's inputs, in the order
 // of its rows (numbers as text); false, and the record untouched, when a string is longer than
-// its count byte can say or the inputs do not fit the kind.
+// its count byte can say, a number is not one its byte holds, or the inputs do not fit the kind.
 bool BuildFieldRule(uint8_t type, uint8_t code, const std::vector<std::string>& inputs, Bytes& record);
 
 class CCustomFieldsDlg : public CBackgroundDlg {

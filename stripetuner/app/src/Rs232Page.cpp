@@ -7,19 +7,7 @@
 namespace stripetuner {
 
 bool ValidateByteNumber(HWND owner, const std::wstring& text, int low, int high, int& value) {
-    bool ok = !text.empty() && text.size() <= 9;
-    long v = 0;
-    for (wchar_t c : text) {
-        if (c < L'0' || c > L'9') {
-            ok = false;
-            break;
-        }
-        v = v * 10 + (c - L'0');
-    }
-    if (ok && v >= low && v <= high) {
-        value = static_cast<int>(v);
-        return true;
-    }
+    if (ParseWholeNumber(text, low, high, value)) return true;
     char message[96];
     snprintf(message, sizeof message, "Please enter an integer between %d and %d.", low, high);
     AppMessageBox(owner, message, ProgramTitle(), MB_OK | MB_ICONEXCLAMATION);

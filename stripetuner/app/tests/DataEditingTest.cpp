@@ -235,6 +235,88 @@ TEST_F(DataEditingTest, CustomFieldsEnableTheChosenKindAndBoundItsStrings) {
     dlg.Destroy();
 }
 
+// Every number of a field rule is one byte of its record: a number the byte cannot hold is
+// refused like an empty input and nothing of it reaches the reader, while 255 goes out whole.
+TEST_F(DataEditingTest, RuleNumbersTheirByteCannotHoldAreRefused) {
+    ASSERT_NE(nullptr, OpenPage());
+    CCustomFieldsDlg dlg(&main.Context(), nullptr, 1);
+    ASSERT_TRUE(dlg.CreateModeless(nullptr));
+    const struct {
+        int radio;
+        std::vector<int> numbers, strings;
+    } kinds[] = {
+        {CCustomFieldsDlg::IDC_BEFORE, {1182}, {1183}},
+        {CCustomFieldsDlg::IDC_BETWEEN, {1184, 1186}, {1185, 1187}},
+        {CCustomFieldsDlg::IDC_AFTER, {1173, 1175, 1176}, {1174}},
+        {CCustomFieldsDlg::IDC_AMONG, {1177, 1180, 1191, 1179}, {1178, 1181}},
+    };
+    for (const auto& k : kinds) {
+        Click(dlg.Handle(), k.radio);
+        for (int id : k.strings) SetDlgItemTextW(dlg.Handle(), id, L"A");
+        for (int bad : k.numbers) {
+            EXPECT_EQ(3, SendMessageW(dlg.Item(bad), EM_GETLIMITTEXT, 0, 0)) << bad;
+            for (const wchar_t* text : {L"300", L"256"}) {
+                for (int id : k.numbers) SetDlgItemTextW(dlg.Handle(), id, id == bad ? text : L"1");
+                Record().boxes.clear();
+                Click(dlg.Handle(), CCustomFieldsDlg::IDC_ADD);
+                ASSERT_EQ(1u, Record().boxes.size()) << bad;
+                EXPECT_EQ("Please input valid value in the field.", Record().boxes.back()) << bad;
+                EXPECT_TRUE(dlg.Rules().empty()) << bad << " " << Narrow(text);
+            }
+        }
+    }
+    Click(dlg.Handle(), CCustomFieldsDlg::IDC_BEFORE);
+    SetDlgItemTextW(dlg.Handle(), 1182, L"255");
+    SetDlgItemTextW(dlg.Handle(), 1183, L"A");
+    Click(dlg.Handle(), CCustomFieldsDlg::IDC_ADD);
+    ASSERT_EQ(1u, dlg.Rules().size());
+    Click(dlg.Handle(), IDOK);
+    dlg.Destroy();
+
+    Click(main.Context().advanced->Handle(), CSettingsContainer::IDC_SEND);
+    EXPECT_EQ((Bytes{kRecBefore, 0x20, 255, 1, 'A'}), reader.items[kBlockCustomSet1]);
+}
+
+// The length limits and the match offset are bytes too: a number its byte cannot hold is refused
+// as it is typed, the edit keeps the number it had, and the reader gets what the edits show.
+TEST_F(DataEditingTest, LimitNumbersTheirByteCannotHoldAreRefused) {
+    ASSERT_NE(nullptr, OpenPage());
+    CCustomCardFormulaDlg dlg(&main.Context(), 1);
+    ASSERT_TRUE(dlg.CreateModeless(nullptr));
+    HWND h = dlg.Handle();
+    apptest::Select(h, CCustomCardFormulaDlg::IDC_LIMIT_TRACK, 0, CBN_SELCHANGE);
+    SetDlgItemTextW(h, CCustomCardFormulaDlg::IDC_MIN, L"5");
+    SetDlgItemTextW(h, CCustomCardFormulaDlg::IDC_MAX, L"40");
+    apptest::Select(h, CCustomCardFormulaDlg::IDC_MATCH_TRACK, 0, CBN_SELCHANGE);
+    SetDlgItemTextW(h, CCustomCardFormulaDlg::IDC_OFFSET, L"2");
+    SetDlgItemTextW(h, CCustomCardFormulaDlg::IDC_STRING, L"AB");
+    const struct {
+        int edit;
+        const wchar_t* kept;
+    } edits[] = {{CCustomCardFormulaDlg::IDC_MIN, L"5"},
+                 {CCustomCardFormulaDlg::IDC_MAX, L"40"},
+                 {CCustomCardFormulaDlg::IDC_OFFSET, L"2"}};
+    for (const auto& e : edits) {
+        for (const wchar_t* text : {L"300", L"256"}) {
+            Record().boxes.clear();
+            SetDlgItemTextW(h, e.edit, text);
+            ASSERT_EQ(1u, Record().boxes.size()) << e.edit;
+            EXPECT_EQ("Please input valid value in the field.", Record().boxes.back()) << e.edit;
+            EXPECT_EQ(e.kept, apptest::Text(h, e.edit)) << e.edit;
+        }
+    }
+    SetDlgItemTextW(h, CCustomCardFormulaDlg::IDC_MAX, L"255");
+    Click(h, IDOK);
+    dlg.Destroy();
+    const CustomCardSet& set = main.Context().config.customSets[0];
+    EXPECT_EQ((Bytes{kRecLengthLimit, 0x20, 5, 255}), set.lengthLimit[0]);
+    EXPECT_EQ((Bytes{kRecMatchString, 0x20, 2, 2, 'A', 'B'}), set.matchString[0]);
+
+    Click(main.Context().advanced->Handle(), CSettingsContainer::IDC_SEND);
+    EXPECT_EQ((Bytes{kRecLengthLimit, 0x20, 5, 255, kRecMatchString, 0x20, 2, 2, 'A', 'B'}),
+              reader.items[kBlockCustomSet1]);
+}
+
 // Texts of the New Field and Customized Card dialogs show whole.
 TEST_F(DataEditingTest, DialogCaptionsShowWhole) {
     ReaderContext ctx;

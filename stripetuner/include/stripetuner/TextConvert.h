@@ -9,4 +9,8 @@ namespace stripetuner {
 std::wstring Wide(const std::string& text);
 std::string Narrow(const std::wstring& text);
 
+// A number typed into an edit: true and the value when the text is decimal digits alone and
+// the number lies within [low, high] (low >= 0). Any length of text is safe.
+bool ParseWholeNumber(const std::wstring& text, int low, int high, int& value);
+
 }  // namespace stripetuner
