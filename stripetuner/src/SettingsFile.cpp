@@ -65,7 +65,12 @@ bool ParseSettingsFileBytes(const uint8_t* bytes, size_t size, ReaderConfig& con
     if (!bytes || size < kHeader + 2 || size > kSettingsFileMax) return false;
     if (std::memcmp(bytes, kMagic, 12) != 0 || std::memcmp(bytes + 12, kVersion, 4) != 0) return false;
     if (bytes[kHeader] != kStx || bytes[kHeader + 1] != kLetterSet) return false;
-    return ParseSettingsReply(bytes + kHeader, size - kHeader, &config);
+    // The parse resets the model before it meets the checks at the end of the packet: it
+    // works on a copy, which becomes the model only when the whole packet is good.
+    ReaderConfig loaded = config;
+    if (!ParseSettingsPacket(bytes + kHeader, size - kHeader, &loaded)) return false;
+    config = loaded;
+    return true;
 }
 
 bool LoadSettingsFile(ReaderConfig& config, const std::wstring& path) {

@@ -12,7 +12,8 @@ class ReplyWalker {
 public:
     ReplyWalker(const uint8_t* reply, size_t length, ReaderConfig& c) : r(reply), n(length), cfg(c) {}
 
-    bool Run(size_t stx);
+    // `whole`: the reply must end with its ETX item and the LRC.
+    bool Run(size_t stx, bool whole);
 
 private:
     bool Has(size_t pos, size_t count) const { return pos <= n && count <= n - pos; }
@@ -27,12 +28,13 @@ private:
     ReaderConfig& cfg;
 };
 
-bool ReplyWalker::Run(size_t stx) {
+bool ReplyWalker::Run(size_t stx, bool whole) {
     size_t pos = stx + 1;
     while (pos < n) {
         uint8_t id = r[pos];
         if (id == kEtx) {
             if (n < 2) return false;
+            if (whole && pos != n - 2) return false;
             return ComputeLrc(r + stx, n - 1 - stx) == r[n - 1];
         }
         if (id == kLetterSet || id == kLetterRead) {
@@ -84,7 +86,7 @@ bool ReplyWalker::Run(size_t stx) {
             pos = data + len;
         }
     }
-    return true;
+    return !whole;  // the reply ended, or was cut in an item, before its ETX
 }
 
 void ReplyWalker::TakeAddedFields(size_t data, size_t len) {
@@ -168,13 +170,25 @@ void ReplyWalker::TakeFormulas(size_t data, size_t len) {
 
 }  // namespace
 
-bool ParseSettingsReply(const uint8_t* reply, size_t length, ReaderConfig* config) {
+namespace {
+
+bool Parse(const uint8_t* reply, size_t length, ReaderConfig* config, bool whole) {
     if (!reply || !config) return false;
     ResetToDefaults(*config);
     size_t stx = 0;
     if (length > 0 && (reply[0] == kAck || reply[0] == kAckKeyboard)) stx = 1;
     if (stx >= length || reply[stx] != kStx) return false;
-    return ReplyWalker(reply, length, *config).Run(stx);
+    return ReplyWalker(reply, length, *config).Run(stx, whole);
+}
+
+}  // namespace
+
+bool ParseSettingsReply(const uint8_t* reply, size_t length, ReaderConfig* config) {
+    return Parse(reply, length, config, false);
+}
+
+bool ParseSettingsPacket(const uint8_t* packet, size_t length, ReaderConfig* config) {
+    return Parse(packet, length, config, true);
 }
 
 }  // namespace stripetuner

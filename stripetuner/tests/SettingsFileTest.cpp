@@ -115,6 +115,53 @@ TEST_F(SettingsFileTest, RefusesBadFiles) {
     EXPECT_FALSE(LoadSettingsFile(r, m_path + L".missing"));
 }
 
+// A refused file changes nothing: not the settings, not the strings, not the data-edit lists.
+// Among the refused files is every file that ends before its packet does (the header, STX and
+// 'S' alone is 18 bytes), a wrong check byte, and bytes past the check byte.
+TEST_F(SettingsFileTest, RefusedFileLeavesTheModelAsItWas) {
+    ReaderConfig saved;
+    saved.family = kFamilyStandard;
+    saved.firmware = 3.5;
+    saved.Set(kBeepVolume, '0');
+    saved.Set(kFormatDirection, '0');
+    saved.SetString(kPreamble, std::string("FILE"));
+    saved.addedFields = {{'F'}};
+    saved.formulas[0] = {0x21, 0x22};
+    Bytes good;
+    ASSERT_TRUE(BuildSettingsFileBytes(saved, true, good));
+
+    ReaderConfig live;
+    live.family = kFamilyStandard;
+    live.firmware = 3.5;
+    live.Set(kBeepVolume, '2');
+    live.SetString(kPostamble, std::string("LIVE"));
+    live.addedFields = {{'L', 'V'}};
+    live.formulas[2] = {0x23};
+    live.customSets[0].rules = {{kRecBefore, 0x20, 1, 1, '^'}};
+    Bytes before;
+    ASSERT_TRUE(BuildSettingsFileBytes(live, true, before));
+
+    std::vector<std::pair<std::string, Bytes>> refused;
+    for (size_t n = 17; n < good.size(); ++n)
+        refused.push_back({"cut to " + std::to_string(n), Bytes(good.begin(), good.begin() + n)});
+    refused.push_back({"wrong check byte", good});
+    refused.back().second.back() ^= 0x01;
+    refused.push_back({"a byte past the check byte", good});
+    refused.back().second.push_back(0x00);
+    for (const auto& k : refused) {
+        WriteBytes(k.second);
+        EXPECT_FALSE(LoadSettingsFile(live, m_path)) << k.first;
+        Bytes after;
+        ASSERT_TRUE(BuildSettingsFileBytes(live, true, after));
+        ASSERT_EQ(before, after) << k.first << ": the model changed";
+    }
+
+    WriteBytes(good);
+    ASSERT_TRUE(LoadSettingsFile(live, m_path)) << "the whole file loads";
+    EXPECT_EQ('0', live.Get(kBeepVolume));
+    EXPECT_EQ(saved.formulas[0], live.formulas[0]);
+}
+
 TEST_F(SettingsFileTest, LoadsAReadOnlyFile) {
     ReaderConfig c;
     ASSERT_TRUE(SaveBasicSettingsFile(c, m_path));

@@ -4,6 +4,7 @@
 #include "MainMenuDlg.h"
 #include "Rs232Page.h"
 #include "SettingsPage.h"
+#include "stripetuner/SettingsFile.h"
 
 #include <cstdio>
 
@@ -89,6 +90,51 @@ TEST_F(SettingsDialogsTest, SavedFileLoadsBackIntoThePages) {
     size_t shown = Record().timed.size();
     Click(basic->Handle(), CSettingsContainer::IDC_SAVE);
     EXPECT_EQ(shown, Record().timed.size());
+}
+
+// A settings file that is refused changes neither the model nor the pages, so that Send to MSR
+// afterwards writes what the pages show: not the values of a file with a wrong check byte, and
+// not the defaults of a file that ends after its STX and 'S' (18 bytes).
+TEST_F(SettingsDialogsTest, RefusedFileChangesNothingThatIsSent) {
+    ReaderConfig other;
+    other.Set(kBeepVolume, '0');        // OFF
+    other.Set(kFormatDirection, '0');   // raw data
+    Bytes wrongCheck;
+    ASSERT_TRUE(BuildSettingsFileBytes(other, false, wrongCheck));
+    wrongCheck.back() ^= 0x01;
+    const Bytes header18 = {'R', 'I', 'R', 'I', 'D', 'U', 'D', 'I', 'R', 'A', 'R', 'I', '2', '0', '0', '0', 0x02, 'S'};
+    const struct {
+        const char* what;
+        Bytes file;
+        int beepRadio;
+        uint8_t beep;
+    } cases[] = {{"wrong check byte", wrongCheck, 1029, '2'}, {"18 bytes", header18, 1041, '4'}};
+
+    AddHidReader(reader, false);
+    Open();
+    CBasicSettingsDlg* basic = Basic();
+    ASSERT_NE(nullptr, basic);
+    HWND general = basic->Page(0)->Handle();
+    Record().chosenFile = TempFile(L"stgui_refused.cfs2");
+    for (const auto& c : cases) {
+        Click(general, c.beepRadio);
+        Click(general, 1038);  // decoding forward direction only
+        FILE* f = _wfopen(Record().chosenFile.c_str(), L"wb");
+        ASSERT_NE(nullptr, f);
+        fwrite(c.file.data(), 1, c.file.size(), f);
+        fclose(f);
+        Click(basic->Handle(), CSettingsContainer::IDC_LOAD);
+        EXPECT_EQ("Failed to load configuration from file.", Record().timed.back()) << c.what;
+        EXPECT_EQ(c.beep, main.Context().config.Get(kBeepVolume)) << c.what;
+        EXPECT_EQ('2', main.Context().config.Get(kFormatDirection)) << c.what;
+        EXPECT_TRUE(apptest::Checked(general, c.beepRadio)) << c.what;
+        EXPECT_TRUE(apptest::Checked(general, 1038)) << c.what;
+
+        Click(basic->Handle(), CSettingsContainer::IDC_SEND);
+        EXPECT_EQ(c.beep, reader.Setting(kBeepVolume)) << c.what << ": the reader gets what the page shows";
+        EXPECT_EQ('2', reader.Setting(kFormatDirection)) << c.what;
+    }
+    DeleteFileW(Record().chosenFile.c_str());
 }
 
 TEST_F(SettingsDialogsTest, DefaultAllResetsTheReaderAndReadsItBack) {

@@ -9,13 +9,15 @@ namespace stripetuner {
 const size_t kSettingsFileMax = 1024;
 
 // Reads the file (read-only) into the model; for a SECURE reader the encryption is then made to
-// fit the reader's security level, asking the user where the change is permanent.
+// fit the reader's security level, asking the user where the change is permanent. A file that
+// cannot be read, or is not a whole settings file, leaves the model as it was.
 bool LoadSettingsFile(ReaderConfig& config, const std::wstring& path);
 // Build the packet first; the file is replaced only by a complete new file.
 bool SaveFullSettingsFile(const ReaderConfig& config, const std::wstring& path);
 bool SaveBasicSettingsFile(const ReaderConfig& config, const std::wstring& path);
 
-// The bytes of a settings file for a packet, and the check-and-parse of a file's bytes.
+// The bytes of a settings file for a packet, and the check-and-parse of a file's bytes (the
+// model is changed only when the bytes are a whole settings file).
 bool BuildSettingsFileBytes(const ReaderConfig& config, bool full, Bytes& file);
 bool ParseSettingsFileBytes(const uint8_t* bytes, size_t size, ReaderConfig& config);
 

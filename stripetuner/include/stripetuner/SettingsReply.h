@@ -14,4 +14,9 @@ namespace stripetuner {
 // reply[0 .. length-1].
 bool ParseSettingsReply(const uint8_t* reply, size_t length, ReaderConfig* config);
 
+// A settings packet that must be whole, as a settings file carries it: as ParseSettingsReply,
+// but the walk must end at an ETX item that stands right before the LRC, the last byte; a
+// packet that ends before its settings do, or goes on past its LRC, fails.
+bool ParseSettingsPacket(const uint8_t* packet, size_t length, ReaderConfig* config);
+
 }  // namespace stripetuner
