@@ -158,8 +158,9 @@ void CQuickCloneDlg::OnClone() {
     m_source->family = FamilyFromFirmwareText(text);
     target->family = m_source->family;
     target->firmwareNumber = m_source->firmware;
+    int dataEdit = kWriteOk;
     if (m_source->family == kFamilyStandard) {
-        int r = WriteDataEditSettings(*m_source, target);
+        int r = dataEdit = WriteDataEditSettings(*m_source, target);
         if (target->GetInterfaceType() == kIfPs2Keyboard) AppWait(1000);
         if (r == kWriteFailed || r == kWriteTooLong) {
             target->Close();
@@ -172,8 +173,10 @@ void CQuickCloneDlg::OnClone() {
     m_source->omitHidFormat = 1;
     int result = WriteSettings(*m_source, target);
     target->Close();
+    // A refused data-edit write is not made good by the settings write after it.
+    if (result == kWriteOk && dataEdit == kWriteRefused) result = kWriteRefused;
     if (result == kWriteOk) ShowTimedMessage("Clone to Target MSR device successfully!");
-    else if (result == kWriteRefused) ShowTimedMessage("Warning! There are unknown FuncIDs in the command.");
+    else if (result == kWriteRefused) ShowTimedMessage(kWriteRefusedText);
     else ShowTimedMessage("Could not Clone to Target MSR device!");
 }
 

@@ -18,6 +18,7 @@ namespace stripetuner {
 namespace {
 
 const char kOpenFailed[] = "Could not open the device! Please make sure the device is connected.";
+const char kInterfaceSwitched[] = "The interface is switched, please wait some second to re-open it.";
 
 }  // namespace
 
@@ -133,7 +134,10 @@ void CSettingsContainer::OnSendToMsr() {
                 ShowTimedMessage(kOpenFailed);
                 reported = true;
             } else if (result != kWriteTooLong) {
+                int dataEdit = result;
                 result = WriteSettings(c, port);
+                // A refused data-edit write is not made good by the settings write after it.
+                if (result == kWriteOk && dataEdit == kWriteRefused) result = kWriteRefused;
             }
         } else {
             result = WriteSettings(c, port);
@@ -144,9 +148,15 @@ void CSettingsContainer::OnSendToMsr() {
             ShowTimedMessage(kOpenFailed);
         } else if (result == kWriteTooLong) {
             ShowTimedMessage("The command is too long, maybe there are too many fields in the formulas, please check it!");
+        } else if (result == kWriteRefused) {
+            // The reader did not take the whole packet: this is no success, though it may have
+            // taken the interface change and must then be reopened all the same.
+            std::string text = kWriteRefusedText;
+            if (flagRaised) text = text + "\n" + kInterfaceSwitched;
+            ShowTimedMessage(text);
         } else {
             std::string text = "The configuration settings have been written to Cardglyd device successfully!\n";
-            if (flagRaised) text += "The interface is switched, please wait some second to re-open it.";
+            if (flagRaised) text += kInterfaceSwitched;
             ShowTimedMessage(text);
         }
         if (result == kWriteOk && c.Get(kSecurityLevel) == '2' && c.Get(kEncryption) > '0' &&

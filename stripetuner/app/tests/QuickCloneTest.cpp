@@ -74,13 +74,17 @@ TEST_F(QuickCloneTest, SettingsOfTheSourceAreWrittenToTheTarget) {
     EXPECT_EQ("Please Read From MSR First!", Record().timed.back());
 }
 
+// Whichever write the target refuses, the settings write or the data-edit write before it, the
+// clone ends with the warning and not with success.
 TEST_F(QuickCloneTest, UnknownFunctionIdsAreAWarning) {
     apptest::Select(page, CQuickCloneDlg::IDC_SOURCE_INTERFACE, 4, CBN_SELCHANGE);
     apptest::Select(page, CQuickCloneDlg::IDC_TARGET_INTERFACE, 2, CBN_SELCHANGE);
     Click(page, CQuickCloneDlg::IDC_READ);
-    target.refusedIds.insert(kKeyboardLanguage);
-    Click(page, CQuickCloneDlg::IDC_CLONE);
-    EXPECT_EQ("Warning! There are unknown FuncIDs in the command.", Record().timed.back());
+    for (uint8_t refused : {kKeyboardLanguage, kBlockFormulas}) {
+        target.refusedIds = {refused};
+        Click(page, CQuickCloneDlg::IDC_CLONE);
+        EXPECT_EQ("Warning! There are unknown FuncIDs in the command.", Record().timed.back()) << int(refused);
+    }
 }
 
 TEST_F(QuickCloneTest, PluggedUsbReaderRefillsTheChosenTargetList) {

@@ -5,6 +5,7 @@
 #include "SecurityPage.h"
 #include "SelectInterfaceDlg.h"
 #include "SettingsPage.h"
+#include "stripetuner/ReaderFlows.h"
 
 using namespace stripetuner;
 using apptest::Click;
@@ -265,4 +266,33 @@ TEST_F(SendRulesTest, SendToAReaderThatCannotBeOpenedReturnsToTheInterfaceSelect
     EXPECT_EQ(nullptr, main.Context().basic);
     ASSERT_NE(nullptr, main.InterfaceDialog());
     EXPECT_TRUE(main.InterfaceDialog()->IsVisible());
+}
+
+// A reader that answers a write with 0x16 did not take the whole packet: Send to MSR says so,
+// whichever of the two writes it refused, instead of reporting success.
+TEST_F(SendRulesTest, WriteTheReaderRefusesIsReportedAsAFailure) {
+    const struct {
+        uint8_t refused;
+        const char* what;
+    } cases[] = {{kKeyboardLanguage, "the settings write"}, {kBlockFormulas, "the data-edit write"}};
+    for (const auto& c : cases) {
+        zentra::ZentraReader r;
+        api.Clear();
+        AddHidReader(r, false);
+        Open();
+        Click(main.Handle(), CMainMenuDlg::IDC_CHANGE_BASIC);
+        CBasicSettingsDlg* basic = main.Context().basic;
+        ASSERT_NE(nullptr, basic) << c.what;
+        Click(basic->Page(0)->Handle(), 1027);  // beep OFF
+        r.refusedIds.insert(c.refused);
+        int answered = r.commandsAnswered;
+        Click(basic->Handle(), CSettingsContainer::IDC_SEND);
+        EXPECT_EQ(answered + 2, r.commandsAnswered) << c.what << ": both writes went out";
+        ASSERT_FALSE(Record().timed.empty());
+        EXPECT_EQ(kWriteRefusedText, Record().timed.back()) << c.what;
+        for (const std::string& shown : Record().timed)
+            EXPECT_EQ(std::string::npos, shown.find("successfully")) << c.what << ": " << shown;
+        main.Destroy();
+        Record().timed.clear();
+    }
 }

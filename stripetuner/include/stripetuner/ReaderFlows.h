@@ -7,6 +7,9 @@ namespace stripetuner {
 
 // Results of the writes.
 enum WriteResult { kWriteOk = 0, kWriteFailed = 1, kWriteTooLong = 2, kWriteRefused = 3 };
+// What the user is told when the reader refused a write (kWriteRefused): it answered 0x16 and
+// took at most the settings it knows.
+const char kWriteRefusedText[] = "Warning! There are unknown FuncIDs in the command.";
 
 bool ReadAllSettings(ReaderConfig& config, ReaderPort* port);
 int WriteSettings(ReaderConfig& config, ReaderPort* port);
