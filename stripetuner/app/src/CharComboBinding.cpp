@@ -29,6 +29,7 @@ void CharComboBinding::Show() {
     if (single) bytes.push_back(m_config->Get(setting));
     else bytes = m_config->GetString(setting);
     edit.SetBytes(bytes);
+    SendMessageW(GetDlgItem(m_page, comboId), CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
     m_showing = false;
 }
 
@@ -44,13 +45,18 @@ bool IsComboChoice(HWND combo, UINT code) {
     return code == CBN_SELENDOK && SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0);
 }
 
+void InsertChosenChar(HWND combo, CCharEdit& edit) {
+    LRESULT sel = SendMessageW(combo, CB_GETCURSEL, 0, 0);
+    if (sel == CB_ERR) return;
+    edit.InsertChar(static_cast<uint8_t>(SendMessageW(combo, CB_GETITEMDATA, sel, 0)));
+    // Posted: the combo takes the list's selection as its own while it closes, after this.
+    PostMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+}
+
 bool CharComboBinding::OnComboNotify(int id, UINT code) {
     if (id != comboId) return false;
     HWND combo = GetDlgItem(m_page, comboId);
-    if (!IsComboChoice(combo, code)) return true;
-    LRESULT sel = SendMessageW(combo, CB_GETCURSEL, 0, 0);
-    if (sel == CB_ERR) return true;
-    edit.InsertChar(static_cast<uint8_t>(SendMessageW(combo, CB_GETITEMDATA, sel, 0)));
+    if (IsComboChoice(combo, code)) InsertChosenChar(combo, edit);
     return true;
 }
 

@@ -41,5 +41,8 @@ void FillCharNameCombo(HWND combo);
 // True for the notification of an item chosen from the open list (a click, or Enter after
 // walking it with the arrow keys); the arrow keys alone only walk the list.
 bool IsComboChoice(HWND combo, UINT code);
+// Inserts the character chosen in a combo of character names at the edit's caret. The combo is
+// a list of characters to insert, not a value: once the choice is over it shows no name again.
+void InsertChosenChar(HWND combo, CCharEdit& edit);
 
 }  // namespace stripetuner

@@ -32,9 +32,7 @@ BOOL CNewFieldDlg::OnInitDialog() {
 
 bool CNewFieldDlg::OnCommand(UINT id, UINT code, HWND control) {
     if (id == IDC_CHAR_COMBO) {
-        if (!IsComboChoice(control, code)) return true;
-        LRESULT sel = SendMessageW(control, CB_GETCURSEL, 0, 0);
-        if (sel != CB_ERR) m_edit.InsertChar(static_cast<uint8_t>(SendMessageW(control, CB_GETITEMDATA, sel, 0)));
+        if (IsComboChoice(control, code)) InsertChosenChar(control, m_edit);
         return true;
     }
     if (code != BN_CLICKED) return CBackgroundDlg::OnCommand(id, code, control);

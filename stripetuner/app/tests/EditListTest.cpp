@@ -100,11 +100,45 @@ TEST_F(SentinelGridTest, StringEditsStoreTheirBytes) {
     EXPECT_EQ((Bytes{'P', 0x0D, 0x02}), main.Context().config.GetString(kPreamble));
     SendMessageW(combo, WM_KEYDOWN, VK_DOWN, 0);  // the closed list walks too, choosing nothing
     apptest::Pump();
-    EXPECT_EQ(3, SendMessageW(combo, CB_GETCURSEL, 0, 0));
+    EXPECT_NE(CB_ERR, SendMessageW(combo, CB_GETCURSEL, 0, 0)) << "the walk shows a name";
     EXPECT_EQ((Bytes{'P', 0x0D, 0x02}), main.Context().config.GetString(kPreamble));
     Click(page->Handle(), CSettingsPage::IDC_DEFAULT_PAGE);
     EXPECT_TRUE(main.Context().config.GetString(kPreamble).empty());
     EXPECT_EQ(L"", apptest::Text(page->Handle(), 1041));
+}
+
+// A list of non-printable characters is no value of its own: once a character is inserted it
+// shows no name, and Default All, which empties the edits, leaves it showing none either.
+TEST_F(SentinelGridTest, CharacterListsShowNoNameAfterAChoiceOrDefaultAll) {
+    CBasicSettingsDlg* basic = main.Context().basic;
+    const struct {
+        int tab;
+        int combo;
+    } lists[] = {{1, 1043}, {1, 1064}, {3, 1083}};
+    for (const auto& l : lists) {
+        SendMessageW(basic->Item(CBasicSettingsDlg::IDC_TAB), TCM_SETCURSEL, l.tab, 0);
+        HWND combo = basic->Page(l.tab)->Item(l.combo);
+        SetFocus(combo);
+        SendMessageW(combo, WM_KEYDOWN, VK_F4, 0);
+        ASSERT_TRUE(SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0)) << l.combo;
+        SendMessageW(combo, CB_SETCURSEL, 2, 0);  // "\stx"
+        SendMessageW(combo, WM_KEYDOWN, VK_RETURN, 0);
+        apptest::Pump();
+        EXPECT_EQ(CB_ERR, SendMessageW(combo, CB_GETCURSEL, 0, 0)) << l.combo << ": after the insert";
+        EXPECT_EQ(0, GetWindowTextLengthW(combo)) << l.combo;
+        SendMessageW(combo, WM_KEYDOWN, VK_DOWN, 0);  // walked, closed: a name shows, nothing chosen
+        apptest::Pump();
+        EXPECT_NE(CB_ERR, SendMessageW(combo, CB_GETCURSEL, 0, 0)) << l.combo;
+    }
+    EXPECT_EQ((Bytes{0x02}), main.Context().config.GetString(kPreamble));
+    EXPECT_EQ((Bytes{0x02}), main.Context().config.GetString(kTrack1Prefix));
+    EXPECT_EQ(0x02, main.Context().config.Get(kTrackSeparator));
+
+    Click(basic->Handle(), CBasicSettingsDlg::IDC_DEFAULT_ALL);
+    EXPECT_EQ("Set default settings to Cardglyd device successfully!", Record().timed.back());
+    for (const auto& l : lists)
+        EXPECT_EQ(CB_ERR, SendMessageW(basic->Page(l.tab)->Item(l.combo), CB_GETCURSEL, 0, 0))
+            << l.combo << ": after Default All";
 }
 
 TEST(FlatSpinTest, PositionStaysInTheRangeAndTypingInTheBuddyMovesIt) {
