@@ -41,30 +41,47 @@ void AppWait(unsigned milliseconds) {
     else Sleep(milliseconds);
 }
 
+namespace {
+
+// Whether a message is the user's input, keys or mouse, to `root` or a window inside it.
+bool IsInputTo(const MSG& msg, HWND root) {
+    bool input = (msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST) ||
+                 (msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST);
+    return input && root && msg.hwnd && (msg.hwnd == root || IsChild(root, msg.hwnd));
+}
+
+// Dispatches the waiting messages, dropping the user's input to `root`; false once WM_QUIT came
+// (it is posted again for the program's own loop).
+bool DispatchHeldOff(HWND root) {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) {
+            PostQuitMessage(static_cast<int>(msg.wParam));
+            return false;
+        }
+        if (IsInputTo(msg, root)) continue;
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    return true;
+}
+
+}  // namespace
+
 void PumpMessages(HWND window, unsigned milliseconds) {
     // As under a modal dialog, the user's input is kept from the window's top-level window for
     // the pause: a click on Close or EXIT must not delete a dialog whose handler is still running.
+    // A disabled window still gets the keys typed into the control that has the focus, so the
+    // pause drops them itself: what is typed then does not reach the page either.
     HWND root = window ? GetAncestor(window, GA_ROOT) : nullptr;
     HWND focus = GetFocus();
     bool held = root && !EnableWindow(root, FALSE);
     if (g_handlers.pump) {
         g_handlers.pump(milliseconds);
+        DispatchHeldOff(root);
     } else {
         DWORD start = GetTickCount();
-        bool quit = false;
-        while (!quit && GetTickCount() - start < milliseconds) {
-            MSG msg;
-            while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-                if (msg.message == WM_QUIT) {
-                    PostQuitMessage(static_cast<int>(msg.wParam));
-                    quit = true;
-                    break;
-                }
-                TranslateMessage(&msg);
-                DispatchMessageW(&msg);
-            }
-            if (!quit) Sleep(10);
-        }
+        while (GetTickCount() - start < milliseconds && DispatchHeldOff(root)) Sleep(10);
     }
     if (held && IsWindow(root)) {
         EnableWindow(root, TRUE);

@@ -14,7 +14,8 @@ struct AppUiHandlers {
     int (*messageBox)(HWND owner, const std::string& text, const std::string& caption, UINT flags) = nullptr;
     // A blocking wait.
     void (*wait)(unsigned milliseconds) = nullptr;
-    // A wait that keeps dispatching the thread's window messages.
+    // The time of a pause that dispatches the thread's window messages; the pause dispatches
+    // what is waiting once more after it.
     void (*pump)(unsigned milliseconds) = nullptr;
     // The settings-file dialog; true and the path when confirmed.
     bool (*chooseFile)(std::wstring& path, bool open) = nullptr;
@@ -33,8 +34,9 @@ void SetAppUiHandlers(const AppUiHandlers* handlers);
 
 int AppMessageBox(HWND owner, const std::string& text, const std::string& caption, UINT flags);
 void AppWait(unsigned milliseconds);
-// Dispatches waiting window messages until the time has passed. The user's input to the
-// top-level window of `window` is held off meanwhile, as under a modal dialog.
+// Dispatches waiting window messages until the time has passed. The user's input, keys and
+// mouse, to the top-level window of `window` is held off meanwhile, as under a modal dialog,
+// and what the user typed or clicked there in the pause is dropped.
 void PumpMessages(HWND window, unsigned milliseconds);
 bool AppChooseFile(std::wstring& path, bool open);
 void AppShowReport(const std::string& text, HWND owner);

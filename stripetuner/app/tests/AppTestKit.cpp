@@ -42,10 +42,11 @@ void Wait(unsigned ms) {
     g_shown.waited += ms;
     if (g_shown.duringWait) g_shown.duringWait(ms);
 }
+// The pause's time; the program dispatches the messages waiting after it, as it does after
+// each of its real steps.
 void PumpFor(unsigned ms) {
     g_shown.waited += ms;
     if (g_shown.duringPump) g_shown.duringPump();
-    Pump();
 }
 bool ChooseFile(std::wstring& path, bool) {
     path = g_shown.chosenFile;

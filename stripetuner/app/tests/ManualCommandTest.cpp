@@ -119,6 +119,57 @@ TEST_F(ManualCommandTest, ClicksDuringThePauseAfterASetCommandCannotDeleteThePag
     EXPECT_TRUE(testkit::PumpUntil([&] { return main.Context().advanced == nullptr; }, 10000));
 }
 
+namespace {
+
+// Types a letter as the user does, through the system's input queue, and tells whether the key
+// came into this thread's queue within a while.
+bool TypeKey(WORD key) {
+    INPUT input[2] = {};
+    for (INPUT& in : input) {
+        in.type = INPUT_KEYBOARD;
+        in.ki.wVk = key;
+    }
+    input[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(2, input, sizeof(INPUT));
+    for (int i = 0; i < 100; ++i) {
+        if (HIWORD(GetQueueStatus(QS_KEY)) & QS_KEY) return true;
+        Sleep(10);
+    }
+    return false;
+}
+
+}  // namespace
+
+// The pause after a set command takes no input at all: keys typed then, while the command edit
+// has the focus, do not reach it. After the pause the edit takes keys again.
+TEST_F(ManualCommandTest, KeysTypedDuringThePauseAfterASetCommandAreDropped) {
+    CAdvancedSettingsDlg* adv = OpenAdvanced();
+    ASSERT_NE(nullptr, adv);
+    HWND page = PageByTag(adv, "ManualCmd");
+    ShowPage(adv, page);
+    SetForegroundWindow(main.Handle());
+    HWND edit = GetDlgItem(page, CManualCommandDlg::IDC_COMMAND);
+    const wchar_t command[] = L"\\x53\\x23\\x01\\x38";
+    SetDlgItemTextW(page, CManualCommandDlg::IDC_COMMAND, command);
+    SetFocus(edit);
+    SendMessageW(edit, EM_SETSEL, wcslen(command), wcslen(command));
+    bool typed = false;
+    Record().duringPump = [&] { typed = TypeKey('Z'); };
+    Click(page, CManualCommandDlg::IDC_SEND_COMMAND);
+    Record().duringPump = nullptr;
+    ASSERT_TRUE(typed) << "the key came while the pause ran";
+    EXPECT_EQ('8', main.Context().config.Get(kHidFormat)) << "the settings were read again";
+    apptest::Pump();
+    EXPECT_EQ(command, apptest::Text(page, CManualCommandDlg::IDC_COMMAND));
+
+    SetFocus(edit);
+    SendMessageW(edit, EM_SETSEL, wcslen(command), wcslen(command));
+    ASSERT_TRUE(TypeKey('Q'));
+    apptest::Pump();
+    EXPECT_EQ(std::wstring(command) + L"q", apptest::Text(page, CManualCommandDlg::IDC_COMMAND))
+        << "after the pause the edit takes keys again";
+}
+
 TEST_F(ManualCommandTest, BadInputIsRefusedWithoutSending) {
     CAdvancedSettingsDlg* adv = OpenAdvanced();
     HWND page = PageByTag(adv, "ManualCmd");
