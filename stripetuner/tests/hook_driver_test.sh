@@ -17,6 +17,9 @@ trap cleanup EXIT
 
 cleanup
 cp "$build/bin/tallowgate.sys" "$prefix/drive_c/windows/system32/drivers/tallowgate.sys"
+# The driver's reader keeps its settings in this file across restarts: each run starts from a
+# reader at its factory settings.
+rm -f "$prefix/drive_c/ProgramData/Zentra/tallowgate-reader.mem"
 reg=$(mktemp --suffix=.reg)
 cat >"$reg" <<'REG'
 REGEDIT4

@@ -1,5 +1,7 @@
 #include "zentra/ZentraReader.h"
 
+#include <algorithm>
+
 namespace zentra {
 
 namespace {
@@ -17,6 +19,7 @@ bool IsShort(uint8_t letter, uint8_t id) {
 }
 
 const size_t kFirmwareField = 41;  // the version text goes out padded to this many characters
+const char kMemoryMagic[4] = {'Z', 'R', 'M', '1'};
 
 }  // namespace
 
@@ -46,6 +49,41 @@ void ZentraReader::FactoryDefault() {
     items[0xFB] = Bytes();
     items[0xFC] = Bytes{0, 0xFF, 0, 0xFF, 0, 0xFF, 0, 0xFF};
     items[0xFD] = Bytes();
+}
+
+Bytes ZentraReader::Memory() const {
+    // "ZRM1", the security level, the number of items, then each item as id, length (one byte,
+    // as in a packet) and data. The count makes a memory cut between two items no memory.
+    Bytes m(kMemoryMagic, kMemoryMagic + 4);
+    m.push_back(securityLevel);
+    m.push_back(0);
+    for (const auto& it : items) {
+        if (it.second.size() > 0xFF) continue;  // no packet can have set it
+        m.push_back(it.first);
+        m.push_back(static_cast<uint8_t>(it.second.size()));
+        m.insert(m.end(), it.second.begin(), it.second.end());
+        ++m[5];  // at most one item per known id, far below 256
+    }
+    return m;
+}
+
+bool ZentraReader::RestoreMemory(const Bytes& memory) {
+    if (memory.size() < 6 || !std::equal(kMemoryMagic, kMemoryMagic + 4, memory.begin())) return false;
+    std::map<uint8_t, Bytes> restored;
+    size_t pos = 6;
+    while (pos < memory.size()) {
+        if (memory.size() - pos < 2) return false;
+        uint8_t id = memory[pos];
+        size_t len = memory[pos + 1];
+        pos += 2;
+        if (memory.size() - pos < len || !IsKnownFunction(id)) return false;
+        restored[id] = Bytes(memory.begin() + pos, memory.begin() + pos + len);
+        pos += len;
+    }
+    if (restored.size() != memory[5]) return false;
+    securityLevel = memory[4];
+    items = restored;
+    return true;
 }
 
 uint8_t ZentraReader::Setting(uint8_t id) const {

@@ -99,3 +99,32 @@ TEST(ZentraHidDevice, AnswerComesBackInFeatureReports) {
     EXPECT_EQ(0x06, answer[0]);
     EXPECT_EQ("ZENTRA VALUE V1.95", std::string(answer.begin() + 2, answer.begin() + 20));
 }
+
+// The memory a restarting holder keeps brings the settings and security level back; bytes that
+// are not a whole memory are refused and leave the reader as it was.
+TEST(ZentraReader, MemoryBringsBackTheSettingsAndRefusesWhatIsNotOne) {
+    ZentraReader r;
+    Bytes set = Packet('S', {0x11, 1, '0', 0x38, 3, 2, 'R', 'S', 0xFC, 4, 2, 0xE0, 0x21, 0xFF});
+    ASSERT_EQ(Bytes{0x06}, r.Answer(set.data(), set.size(), false));
+    r.securityLevel = '2';
+    Bytes memory = r.Memory();
+
+    ZentraReader back;
+    ASSERT_TRUE(back.RestoreMemory(memory));
+    EXPECT_EQ(r.items, back.items);
+    EXPECT_EQ('2', back.securityLevel);
+
+    const ZentraReader factory;
+    std::vector<Bytes> damaged;
+    for (size_t n = 0; n < memory.size(); ++n) damaged.push_back(Bytes(memory.begin(), memory.begin() + n));
+    damaged.push_back(memory);
+    damaged.back()[0] = 'X';
+    damaged.push_back(memory);
+    damaged.back()[6] = 0x99;  // no id the reader knows
+    for (const Bytes& d : damaged) {
+        ZentraReader other;
+        EXPECT_FALSE(other.RestoreMemory(d)) << d.size();
+        EXPECT_EQ(factory.items, other.items);
+        EXPECT_EQ(factory.securityLevel, other.securityLevel);
+    }
+}

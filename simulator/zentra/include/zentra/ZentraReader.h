@@ -45,6 +45,13 @@ public:
     int commandsAnswered = 0;
     Bytes lastCommand;
 
+    // The reader's non-volatile memory as bytes: its settings and security level (the firmware
+    // text and serial number are fixed). A holder that restarts, as a driver does, keeps it so
+    // that the reader comes back with what it was set to.
+    Bytes Memory() const;
+    // Takes a memory back; false, and the reader unchanged, for bytes that are not one.
+    bool RestoreMemory(const Bytes& memory);
+
     // The line the reader uses now, from its settings 0x41 to 0x45.
     int BaudRate() const;
     int DataBits() const;
