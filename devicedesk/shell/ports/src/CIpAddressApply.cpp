@@ -52,6 +52,13 @@ int Refused(int32_t r)
     return r == NCF_ERR_PASSWORD ? IPC_PASSWORD : IPC_FAILED;
 }
 
+// The text a change writes: the field's, unless the field was never filled from the printer
+// (`unread`) and the user left it empty; then the printer's own text, which writes nothing.
+const char* TextToWrite(const char* field, const char* printerText, bool unread)
+{
+    return unread && field[0] == '\0' ? printerText : field;
+}
+
 bool TooLong(const char* password)
 {
     return strnlen(password, kDevicePasswordMax + 1) > kDevicePasswordMax;
@@ -128,16 +135,20 @@ int CIpAddressDlg::ApplyTexts(uint32_t at, const IpSettingsRecord& record, bool 
                               const char* location, bool* changed)
 {
     char admin[256] = {};
+    // Read by MAC address, the dialog never had the printer's texts: a field the user left
+    // empty keeps the printer's text instead of clearing it.
+    const char* wantedLocation = TextToWrite(record.location, location, byMac);
     if (combined) {
         if (NCFGetAdmin(at, admin) != NCF_OK)
             return IPC_FAILED;
-        if (std::strcmp(location, record.location) != 0 || std::strcmp(admin, record.admin) != 0) {
+        const char* wantedAdmin = TextToWrite(record.admin, admin, byMac);
+        if (std::strcmp(location, wantedLocation) != 0 || std::strcmp(admin, wantedAdmin) != 0) {
             if (TooLong(record.password))
                 return IPC_PASSWORD;
             SOCKET s = ::socket(AF_INET, SOCK_DGRAM, 0);
             if (s == INVALID_SOCKET)
                 return IPC_FAILED;
-            int32_t r = ncf::SetAdminLocationCore(s, at, record.admin, record.location, record.password);
+            int32_t r = ncf::SetAdminLocationCore(s, at, wantedAdmin, wantedLocation, record.password);
             ::closesocket(s);
             if (r != NCF_OK)
                 return Refused(r);
@@ -149,13 +160,13 @@ int CIpAddressDlg::ApplyTexts(uint32_t at, const IpSettingsRecord& record, bool 
         }
         return IPC_OK;
     }
-    if (std::strcmp(location, record.location) != 0) {
+    if (std::strcmp(location, wantedLocation) != 0) {
         if (TooLong(record.password))
             return IPC_PASSWORD;
         SOCKET s = ::socket(AF_INET, SOCK_DGRAM, 0);
         if (s == INVALID_SOCKET)
             return IPC_FAILED;
-        int32_t r = ncf::SetLocationCore(s, at, record.location, record.password);
+        int32_t r = ncf::SetLocationCore(s, at, wantedLocation, record.password);
         ::closesocket(s);
         if (r != NCF_OK)
             return Refused(r);
@@ -164,8 +175,9 @@ int CIpAddressDlg::ApplyTexts(uint32_t at, const IpSettingsRecord& record, bool 
     Progress(byMac ? 550 : 800);
     if (NCFGetAdmin(at, admin) != NCF_OK)
         return IPC_FAILED;
-    if (std::strcmp(admin, record.admin) != 0) {
-        int32_t r = NCFSetAdmin(at, record.admin, record.password);
+    const char* wantedAdmin = TextToWrite(record.admin, admin, byMac);
+    if (std::strcmp(admin, wantedAdmin) != 0) {
+        int32_t r = NCFSetAdmin(at, wantedAdmin, record.password);
         if (r != NCF_OK)
             return Refused(r);
         *changed = true;

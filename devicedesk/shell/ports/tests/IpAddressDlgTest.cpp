@@ -365,6 +365,29 @@ TEST_F(IpAddressDlgTest, PrinterThatAnswersOnlyByMacIsReadAndChangedByMac)
     EXPECT_EQ(lookupsBefore + 2, CountReceived(*device, "5000000010"));
 }
 
+TEST_F(IpAddressDlgTest, AChangeByMacKeepsThePrintersTextsThatTheDialogNeverHad)
+{
+    // Read by MAC address, the location and administrator fields start empty: the printer's
+    // texts were never read. The location left empty stays the printer's; the administrator
+    // text typed is written, on older hardware one after another, on newer in one change.
+    for (const char* hardware : {"hw=0x1000", "hw=0x2105"}) {
+        auto device = Device({"mac=0026AB0000C1", hardware, "password=", "mute=QSC:0"});
+        CIpAddressDlg byMac;
+        byMac.SetRequestApp(&app);
+        byMac.SetMessageBox(&messageBox);
+        byMac.SetDeviceAddress(kDeviceAddress);
+        byMac.SetTitle(L"Change IP Address");
+        ASSERT_TRUE(byMac.CreateModeless(parent.Handle())) << hardware;
+        ASSERT_TRUE(byMac.ByMac()) << hardware;
+        EXPECT_EQ(L"", testkit::ItemText(byMac.Handle(), IDC_IP_LOCATION)) << hardware;
+        testkit::SetText(byMac.Item(IDC_IP_ADMIN), L"Dora");
+        EXPECT_EQ(IPC_OK, byMac.RunChange()) << hardware;
+        EXPECT_EQ("Shop", device->State("location")) << hardware;
+        EXPECT_EQ("Dora", device->State("admin")) << hardware;
+        byMac.Destroy();
+    }
+}
+
 TEST(IpAddressDlgText, PasswordDialogWipesThePasswordItHolds)
 {
     alignas(CInputPasswordDlg) unsigned char storage[sizeof(CInputPasswordDlg)];
