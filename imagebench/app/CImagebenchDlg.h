@@ -22,6 +22,11 @@ class CImagebenchDlg : public winkit::Dialog, private IScanEvents, private IStat
   bool OnCommand(UINT id, UINT code, HWND control) override;
   bool OnPaint() override;
   void OnDestroy() override;
+  // The program ends by Exit or the close box only: Enter (the dialog has no default button)
+  // and Escape would otherwise end it with the user's folder and options, even mid-scan.
+  void OnOK() override {}
+  void OnCancel() override {}
+  void OnClose() override { EndDialog(IDCANCEL); }
   LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
 
  private:

@@ -407,3 +407,58 @@ TEST_F(Imagebench, EveryTextShowsWhole) {
   }
   ASSERT_TRUE(WaitFor([&] { return program_.Dialogs().size() == 1; }));
 }
+
+// Enter and Escape in the output folder field neither end the program nor stop its scan: the
+// scan runs on to its last check with the user's folder and options kept. Exit and the close
+// box end it.
+TEST_F(Imagebench, EnterAndEscapeKeepTheProgramAndItsScan) {
+  std::string script = "delay 300\n";
+  for (int i = 1; i <= 4; ++i) script += "document micr=T" + std::to_string(i) + "T\n";
+  SimSession sim(script);
+  Launch();
+  ProgramDriver::Click(main_, IDC_SAVE_MICR);
+  ProgramDriver::Post(main_, IDC_SCAN);
+  ASSERT_TRUE(WaitFor([&] { return MicrText() == L"T1T"; })) << MicrText();
+  HWND folder = GetDlgItem(main_, IDC_OUTPUT_FOLDER);
+  PostMessageW(folder, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));  // the user's focus is in the field
+  PostMessageW(folder, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+  testkit::PostKey(folder, VK_RETURN);
+  testkit::PostKey(folder, VK_ESCAPE);
+  // A click posted after the keys: once it shows, the keys have been handled.
+  PostMessageW(GetDlgItem(main_, IDC_SAVE_IMAGE), BM_CLICK, 0, 0);
+  ASSERT_TRUE(WaitFor([&] {
+    return !IsWindow(main_) || SendMessageW(GetDlgItem(main_, IDC_SAVE_IMAGE), BM_GETCHECK, 0, 0) == BST_UNCHECKED;
+  }));
+  ASSERT_TRUE(IsWindow(main_)) << "a key ended the program";
+  EXPECT_FALSE(program_.HasExited());
+  EXPECT_TRUE(WaitFor([&] { return MicrText() == L"T4T"; })) << MicrText();
+  EXPECT_TRUE(sim.Calls("KsCancelScan").empty());
+  EXPECT_TRUE(sim.Calls("KsCloseDevice").empty());
+  EXPECT_EQ(ProgramDriver::TextOf(folder), output_);
+  EXPECT_EQ(SendMessageW(GetDlgItem(main_, IDC_SAVE_MICR), BM_GETCHECK, 0, 0), BST_CHECKED);
+  std::vector<std::wstring> runs = Entries(output_);
+  ASSERT_EQ(runs.size(), 1u);
+  const std::wstring run = output_ + runs[0] + L"\\";
+  for (const wchar_t* name : {L"001_Micr.txt", L"002_Micr.txt", L"003_Micr.txt", L"004_Micr.txt"})
+    EXPECT_TRUE(WaitFor([&] { return GetFileAttributesW((run + name).c_str()) != INVALID_FILE_ATTRIBUTES; }))
+        << std::string(name, name + wcslen(name));
+
+  struct Way {
+    const char* name;
+    std::function<void(HWND)> end;
+  } ways[] = {
+      {"Exit", [](HWND main) { ProgramDriver::Post(main, IDC_EXIT); }},
+      {"close box", [](HWND main) { PostMessageW(main, WM_SYSCOMMAND, SC_CLOSE, 0); }},
+  };
+  for (const Way& way : ways) {
+    if (!main_) Launch();
+    testkit::PostKey(GetDlgItem(main_, IDC_OUTPUT_FOLDER), VK_ESCAPE);
+    way.end(main_);
+    DWORD code = 1;
+    EXPECT_TRUE(program_.WaitExit(10000, &code)) << way.name;
+    EXPECT_EQ(code, 0u) << way.name;
+    program_.Kill();
+    main_ = nullptr;
+    RemoveTree(output_);
+  }
+}
