@@ -9,6 +9,7 @@
 #include "imagebench/OutputFiles.h"
 #include "imagebench/SingleInstance.h"
 #include "resource.h"
+#include "winkit/MessageBox.h"
 
 namespace {
 const int kPreviewIds[6] = {IDC_PREVIEW1, IDC_PREVIEW2, IDC_PREVIEW3, IDC_PREVIEW4, IDC_PREVIEW5, IDC_PREVIEW6};
@@ -151,7 +152,7 @@ void CImagebenchDlg::OnDestroy() {
   app_->SetEventHandlers(nullptr);
   if (int r = app_->Close()) {
     ErrorBox box = ErrorMessage(r, false);
-    MessageBoxW(nullptr, box.text.c_str(), box.caption.c_str(), MB_OK | box.icon);
+    winkit::FittedMessageBox(nullptr, box.text.c_str(), box.caption.c_str(), MB_OK | box.icon);
   }
   if (icon_) DestroyIcon(icon_);
   if (smallIcon_) DestroyIcon(smallIcon_);
@@ -193,7 +194,7 @@ void CImagebenchDlg::HandleEvent(const ScanEvent& event) {
 
 int CImagebenchDlg::Box(const wchar_t* text, const wchar_t* caption, UINT flags) {
   ++openBoxes_;
-  const int answer = MessageBoxW(Handle(), text, caption, flags);
+  const int answer = winkit::FittedMessageBox(Handle(), text, caption, flags);
   --openBoxes_;
   // Events that came while a box of a button's action was open go on after it.
   if (openBoxes_ == 0 && !handlingEvent_ && !events_.empty()) PostMessageW(Handle(), WM_SCAN_RESUME, 0, 0);

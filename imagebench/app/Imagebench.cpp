@@ -4,6 +4,7 @@
 
 #include "CImagebenchDlg.h"
 #include "imagebench/SingleInstance.h"
+#include "winkit/MessageBox.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ class CImagebench {
       CImagebenchDlg dialog;
       dialog.DoModal(nullptr);
     } else {
-      MessageBoxW(nullptr, L"Already launched the application.", L"Duplicate Running", MB_OK | MB_ICONWARNING);
+      winkit::FittedMessageBox(nullptr, L"Already launched the application.", L"Duplicate Running", MB_OK | MB_ICONWARNING);
     }
   }
 

@@ -5,6 +5,8 @@
 
 #include "ImagebenchFixture.h"
 #include "SimSession.h"
+#include "testkit/Gui.h"
+#include "testkit/Screenshot.h"
 
 using namespace ibtest;
 
@@ -217,5 +219,39 @@ TEST_F(Imagebench, AnEmptyHopperReportsNoPaper) {
     ASSERT_TRUE(program_.Answer(L"ERR_PAPER_INSERT(-1100)", text)) << i;
     EXPECT_EQ(text, L"No paper is inserted.\n Insert paper.");
     ASSERT_TRUE(WaitFor([&] { return sim.Calls("KsCancelError").size() == i + 1u; })) << i;
+  }
+}
+
+// An error box's title is the only place that names the error and its code: it shows whole
+// above a short message, and the main dialog keeps its size when the box closes.
+TEST_F(Imagebench, ErrorBoxesShowTheirWholeTitle) {
+  struct Case {
+    const char* script;
+    const wchar_t* caption;
+  } cases[] = {
+      {"fail KsMicrCleaning -240\n", L"ERR_IMAGE_UNKNOWNFORMAT(-240)"},
+      {"fail KsMicrCleaning -1100\n", L"ERR_PAPER_INSERT(-1100)"},
+  };
+  CreateDirectoryW(L"screens", nullptr);
+  for (const Case& c : cases) {
+    SimSession sim(c.script);
+    Launch();
+    RECT before;
+    GetWindowRect(main_, &before);
+    ProgramDriver::Post(main_, IDC_MICR_CLEANING);
+    HWND box = program_.WaitWindow(c.caption);
+    ASSERT_NE(box, nullptr) << c.script;
+    EXPECT_TRUE(testkit::CaptionShowsWhole(box)) << "the title is cut: " << c.script;
+    if (c.caption == cases[0].caption) testkit::TakeScreenshot(L"screens\\imagebench_error_title.png");
+    std::wstring text;
+    ASSERT_TRUE(program_.Answer(c.caption, text));
+    RECT after;
+    GetWindowRect(main_, &after);
+    EXPECT_EQ(after.right - after.left, before.right - before.left) << c.script;
+    ProgramDriver::Post(main_, IDC_EXIT);
+    EXPECT_TRUE(program_.WaitExit(10000)) << c.script;
+    program_.Kill();
+    main_ = nullptr;
+    RemoveTree(output_);
   }
 }

@@ -147,6 +147,26 @@ std::vector<std::wstring> ClippedTexts(HWND window, HFONT font)
     return search.clipped;
 }
 
+bool CaptionShowsWhole(HWND window)
+{
+    std::wstring title = winkit::Window::TextOf(window);
+    NONCLIENTMETRICSW metrics = {};
+    metrics.cbSize = sizeof metrics;
+    ::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+    HFONT font = ::CreateFontIndirectW(&metrics.lfCaptionFont);
+    HDC dc = ::GetDC(nullptr);
+    HGDIOBJ old = ::SelectObject(dc, font);
+    SIZE size = {};
+    ::GetTextExtentPoint32W(dc, title.c_str(), static_cast<int>(title.size()), &size);
+    ::SelectObject(dc, old);
+    ::ReleaseDC(nullptr, dc);
+    ::DeleteObject(font);
+    RECT frame;
+    ::GetWindowRect(window, &frame);
+    const int room = frame.right - frame.left - 2 * ::GetSystemMetrics(SM_CXDLGFRAME) - ::GetSystemMetrics(SM_CXSIZE);
+    return size.cx < room;
+}
+
 std::vector<std::wstring> ComboItems(HWND combo)
 {
     std::vector<std::wstring> items;

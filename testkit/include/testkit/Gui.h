@@ -37,6 +37,11 @@ std::vector<std::vector<std::wstring>> ListViewRows(HWND list);
 // template's).
 std::vector<std::wstring> ClippedTexts(HWND window, HFONT font = nullptr);
 
+// Whether a top-level window's title shows whole in its caption bar: its width at the system's
+// caption font against the room the frame and the close button leave. Another program's
+// windows too (they share the system's metrics).
+bool CaptionShowsWhole(HWND window);
+
 // Sets an edit's text as typing would (the control notifies its parent).
 void SetText(HWND control, const std::wstring& text);
 // Clicks a button (it notifies its parent).
