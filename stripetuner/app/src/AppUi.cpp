@@ -124,11 +124,37 @@ void AppOpenHelp(HWND owner, unsigned context) {
     help(owner, file.c_str(), kHelpContext, context);
 }
 
+namespace {
+
+// ShellExecute answers a value above 32 when it started something.
+const INT_PTR kShellStarted = 32;
+
+bool ShellOpen(const std::wstring& path) {
+    return reinterpret_cast<INT_PTR>(ShellExecuteW(nullptr, L"Open", path.c_str(), nullptr, nullptr, SW_SHOWNORMAL)) >
+           kShellStarted;
+}
+
+// Notepad comes with every Windows in the system folder.
+bool OpenInTextEditor(const std::wstring& path) {
+    wchar_t system[MAX_PATH] = L"";
+    UINT n = GetSystemDirectoryW(system, MAX_PATH);
+    if (n == 0 || n >= MAX_PATH) return false;
+    std::wstring editor = std::wstring(system) + L"\\notepad.exe";
+    std::wstring file = L"\"" + path + L"\"";
+    return reinterpret_cast<INT_PTR>(ShellExecuteW(nullptr, L"Open", editor.c_str(), file.c_str(), nullptr,
+                                                   SW_SHOWNORMAL)) > kShellStarted;
+}
+
+}  // namespace
+
 void AppOpenDocument(const std::wstring& name) {
     if (!ProgramFilePresent(name)) return;
     std::wstring path = ProgramFolder() + name;
-    if (g_handlers.openShell) g_handlers.openShell(path);
-    else ShellExecuteW(nullptr, L"Open", path.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    if (g_handlers.openShell ? g_handlers.openShell(path) : ShellOpen(path)) return;
+    // Without a program for its type (no association for .txt), the text editor still reads it.
+    if (g_handlers.openInEditor ? g_handlers.openInEditor(path) : OpenInTextEditor(path)) return;
+    ShowTimedMessage("Could not open \"" + Narrow(name) + "\". Please open it from the program's folder: " +
+                     Narrow(ProgramFolder()));
 }
 
 void AppModalNotice(HWND owner, const std::string& text) {

@@ -23,8 +23,11 @@ struct AppUiHandlers {
     void (*showReport)(const std::string& text, HWND owner) = nullptr;
     // The help file at a context id (called only when the file is there).
     void (*openHelp)(HWND owner, unsigned context) = nullptr;
-    // A document opened with the shell's "Open" verb (called only when the file is there).
-    void (*openShell)(const std::wstring& path) = nullptr;
+    // A document opened with the shell's "Open" verb (called only when the file is there);
+    // false when the shell could not open it.
+    bool (*openShell)(const std::wstring& path) = nullptr;
+    // A text document opened in the system's text editor; false when the editor did not start.
+    bool (*openInEditor)(const std::wstring& path) = nullptr;
     // The modal "Please wait..." notice.
     void (*modalNotice)(HWND owner, const std::string& text) = nullptr;
 };
@@ -41,8 +44,9 @@ void PumpMessages(HWND window, unsigned milliseconds);
 bool AppChooseFile(std::wstring& path, bool open);
 void AppShowReport(const std::string& text, HWND owner);
 void AppOpenHelp(HWND owner, unsigned context);
-// A document beside the program, opened with the shell's "Open" verb. A missing help file or
-// document is reported instead.
+// A text document beside the program, opened with the shell's "Open" verb, or in the system's
+// text editor where no program is associated with its type. A missing help file or document,
+// or one that neither opens, is reported instead.
 void AppOpenDocument(const std::wstring& name);
 void AppModalNotice(HWND owner, const std::string& text);
 

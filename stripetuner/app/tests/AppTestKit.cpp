@@ -54,7 +54,14 @@ bool ChooseFile(std::wstring& path, bool) {
 }
 void Report(const std::string& text, HWND) { g_shown.reports.push_back(text); }
 void Help(HWND, unsigned context) { g_shown.helps.push_back(context); }
-void Shell(const std::wstring& path) { g_shown.opened.push_back(path); }
+bool Shell(const std::wstring& path) {
+    g_shown.opened.push_back(path);
+    return g_shown.shellOpens;
+}
+bool Editor(const std::wstring& path) {
+    g_shown.edited.push_back(path);
+    return g_shown.editorStarts;
+}
 void ModalNotice(HWND, const std::string& text) { g_shown.notices.push_back(text); }
 void NoSleep(unsigned) {}
 
@@ -82,6 +89,7 @@ void AppTest::SetUp() {
     app.showReport = Report;
     app.openHelp = Help;
     app.openShell = Shell;
+    app.openInEditor = Editor;
     app.modalNotice = ModalNotice;
     stripetuner::SetAppUiHandlers(&app);
     stripetuner::ReaderAccessHandlers access;

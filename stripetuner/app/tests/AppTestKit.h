@@ -33,6 +33,9 @@ struct Shown {
     std::function<void(unsigned)> duringWait;  // runs inside each blocking wait
     std::function<void()> duringBox;    // runs while each message box is up
     std::vector<std::wstring> opened;   // documents opened with the shell
+    bool shellOpens = true;             // whether the shell opens them
+    std::vector<std::wstring> edited;   // documents opened in the text editor
+    bool editorStarts = true;           // whether the editor starts
 };
 
 Shown& Record();

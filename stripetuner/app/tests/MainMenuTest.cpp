@@ -264,6 +264,44 @@ TEST_F(MainMenuTest, HelpFilesOpenOrAreReportedMissing) {
     DeleteFileW(guide.c_str());
 }
 
+// Where the shell cannot open the guide (no program for .txt), the text editor opens it; when
+// that fails too, the user is told where the guide is.
+TEST_F(MainMenuTest, TheGuideFallsBackToTheTextEditorAndThenToAMessage) {
+    const std::wstring guide = stripetuner::ProgramFolder() + L"HOW TO USE THIS UTILITY.txt";
+    std::string shipped = std::string("Z:") + VQ_BIN_DIR + "/HOW TO USE THIS UTILITY.txt";
+    ASSERT_TRUE(CopyFileA(shipped.c_str(), stripetuner::Narrow(guide).c_str(), FALSE)) << "the guide is shipped";
+    const struct {
+        bool shellOpens, editorStarts;
+        size_t edited;
+        bool told;
+    } cases[] = {
+        {true, true, 0, false},
+        {false, true, 1, false},
+        {false, false, 1, true},
+    };
+    HWND dlg = Open();
+    for (const auto& c : cases) {
+        Record().opened.clear();
+        Record().edited.clear();
+        Record().timed.clear();
+        Record().shellOpens = c.shellOpens;
+        Record().editorStarts = c.editorStarts;
+        Click(dlg, CMainMenuDlg::IDC_HOW_TO_USE);
+        EXPECT_EQ((std::vector<std::wstring>{guide}), Record().opened) << c.shellOpens << c.editorStarts;
+        EXPECT_EQ(c.edited, Record().edited.size()) << c.shellOpens << c.editorStarts;
+        if (!Record().edited.empty()) EXPECT_EQ(guide, Record().edited[0]);
+        if (c.told) {
+            ASSERT_EQ(1u, Record().timed.size());
+            EXPECT_EQ("Could not open \"HOW TO USE THIS UTILITY.txt\". Please open it from the program's folder: " +
+                          stripetuner::Narrow(stripetuner::ProgramFolder()),
+                      Record().timed[0]);
+        } else {
+            EXPECT_TRUE(Record().timed.empty()) << Record().timed[0];
+        }
+    }
+    DeleteFileW(guide.c_str());
+}
+
 // The menu's multi-line buttons wrap their captions between words, and every line shows.
 TEST_F(MainMenuTest, MenuButtonCaptionsBreakBetweenWordsAndShowWhole) {
     HWND dlg = Open();

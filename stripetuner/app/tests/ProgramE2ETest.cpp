@@ -41,3 +41,53 @@ TEST(ProgramE2ETest, MainMenuAsksForTheInterfaceAndExitRemembersNone) {
     EXPECT_EQ(DWORD(-1), ReadSetting(L"DeviceIndex", 99));
     RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Zentra");
 }
+
+namespace {
+
+struct EditorSearch {
+    const std::wstring* name;
+    HWND found;
+};
+
+BOOL CALLBACK VisitEditor(HWND hwnd, LPARAM lp) {
+    auto* s = reinterpret_cast<EditorSearch*>(lp);
+    wchar_t cls[64] = L"";
+    GetClassNameW(hwnd, cls, 64);
+    if (!IsWindowVisible(hwnd) || _wcsicmp(cls, L"Notepad") != 0) return TRUE;
+    if (TextOf(hwnd).find(*s->name) == std::wstring::npos) return TRUE;
+    s->found = hwnd;
+    return FALSE;
+}
+
+// A visible top-level text editor window whose title names the file.
+HWND FindEditorShowing(const std::wstring& name) {
+    EditorSearch s{&name, nullptr};
+    EnumWindows(VisitEditor, reinterpret_cast<LPARAM>(&s));
+    return s.found;
+}
+
+}  // namespace
+
+// HOW TO USE THIS UTILITY with the program's real shell call. This prefix associates no program
+// with .txt files, so the shell's Open fails and the guide opens in the system's text editor.
+TEST(ProgramE2ETest, HowToUseOpensTheGuideInTheTextEditor) {
+    const std::wstring guide = L"HOW TO USE THIS UTILITY";
+    ASSERT_EQ(nullptr, FindEditorShowing(guide)) << "an editor with the guide is open already";
+    Program program;
+    ASSERT_TRUE(program.Start());
+    HWND main = program.Wait(L"Cardglyd configuration utility");
+    ASSERT_NE(nullptr, main);
+    PostClick(main, 1228);
+    HWND editor = nullptr;
+    for (int i = 0; i < 400 && !editor; ++i, Sleep(50)) editor = FindEditorShowing(guide);
+    ASSERT_NE(nullptr, editor) << "no editor shows the guide";
+    EXPECT_EQ(nullptr, program.Find(L"Cardglyd configuration utility", main)) << "nothing to tell the user";
+    PostMessageW(editor, WM_CLOSE, 0, 0);
+    for (int i = 0; i < 200 && IsWindow(editor); ++i) Sleep(50);
+    EXPECT_FALSE(IsWindow(editor));
+
+    PostClick(main, 1233);  // EXIT
+    DWORD code = 1;
+    ASSERT_TRUE(program.WaitExit(&code));
+    RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Zentra");
+}
