@@ -187,8 +187,17 @@ LRESULT SkinMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         return r;
     }
     case WM_PAINT: {
-        LRESULT r = CallWindowProcW(previous, hwnd, msg, wp, lp);
-        Repaint(node);
+        // The system's painting and the skin's share one paint: where the system holds a
+        // window's drawing until its paint ends (as Wine does), a skin drawn afterwards
+        // through another DC would show only once the thread next waits for messages, and a
+        // button repainted while the program is busy with the reader would stay a blank
+        // system button until then.
+        PAINTSTRUCT ps = {};
+        HDC dc = wp ? reinterpret_cast<HDC>(wp) : BeginPaint(hwnd, &ps);
+        LRESULT r = CallWindowProcW(previous, hwnd, msg, reinterpret_cast<WPARAM>(dc), lp);
+        node = FindSkinNode(hwnd);
+        if (node && !node->detached && IsWindow(hwnd)) PaintSkinnedControl(node, dc);
+        if (!wp) EndPaint(hwnd, &ps);
         return r;
     }
     case BM_SETCHECK: {

@@ -6,6 +6,8 @@
 #include "MainMenuDlg.h"
 #include "NoticeDlg.h"
 #include "SelectInterfaceDlg.h"
+#include "Skin.h"
+#include "SkinPainter.h"
 #include "stripetuner/SettingsPackets.h"
 #include "testkit/Screenshot.h"
 
@@ -310,4 +312,87 @@ TEST_F(MainMenuTest, MenuButtonCaptionsBreakBetweenWordsAndShowWhole) {
         EXPECT_TRUE(apptest::WrappedTextFits(GetDlgItem(dlg, id), kFrame)) << id;
     for (int id : {57670, 1233}) EXPECT_LE(apptest::TextWidth(GetDlgItem(dlg, id)) + kFrame, ClientWidth(dlg, id)) << id;
     apptest::Screenshot(L"stripetuner_main_menu");
+}
+
+namespace {
+
+// The pixels of a window's client area as the screen shows them.
+std::vector<COLORREF> ScreenPixels(HWND window) {
+    RECT r;
+    GetClientRect(window, &r);
+    std::vector<COLORREF> pixels;
+    HDC screen = GetDC(nullptr);
+    for (int y = 0; y < r.bottom; ++y) {
+        for (int x = 0; x < r.right; ++x) {
+            POINT p = {x, y};
+            ClientToScreen(window, &p);
+            pixels.push_back(GetPixel(screen, p.x, p.y));
+        }
+    }
+    ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
+// The pixels of a skinned control as the skin paints it in its present state.
+std::vector<COLORREF> SkinPixels(HWND window) {
+    RECT r;
+    GetClientRect(window, &r);
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bmp = CreateCompatibleBitmap(screen, r.right, r.bottom);
+    HGDIOBJ old = SelectObject(dc, bmp);
+    PaintSkinnedControl(FindSkinNode(window), dc);
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < r.bottom; ++y)
+        for (int x = 0; x < r.right; ++x) pixels.push_back(GetPixel(dc, x, y));
+    SelectObject(dc, old);
+    DeleteObject(bmp);
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
+}  // namespace
+
+// After a switch of the reader's interface the program reconnects, reading the reader without
+// waiting for messages: the menu's buttons, EXIT (which has the focus) among them, show in the
+// skin meanwhile, not as blank system buttons.
+TEST_F(MainMenuTest, ButtonsKeepTheirSkinDuringTheReconnect) {
+    AddHidReader(reader, false);
+    struct SkinOn {  // as the program runs
+        SkinOn() { InstallSkin(nullptr, true); }
+        ~SkinOn() { InstallSkin(nullptr, false); }
+    } skin;
+    HWND dlg = Open();
+    Click(dlg, CMainMenuDlg::IDC_CHANGE_ADVANCED);
+    ASSERT_NE(nullptr, main.Context().advanced);
+    apptest::Pump();
+    HWND exitButton = GetDlgItem(dlg, CMainMenuDlg::IDC_EXIT);
+    ASSERT_NE(nullptr, FindSkinNode(exitButton));
+    bool reconnecting = false;
+    Record().duringWait = [&](unsigned ms) {
+        // Before the reconnect the program waits some seconds for the reader to come back on
+        // its new interface, without taking messages. The display shows what a paint drew once
+        // the program has been busy a while (Wine holds it back when the program was idle a
+        // moment ago): a short real pause stands for the wait.
+        if (ms >= 5000) Sleep(100);
+        if (ms != 400 || reconnecting) return;  // the wait after the reconnect's reading
+        reconnecting = true;
+        EXPECT_EQ(exitButton, GetFocus());
+        for (int id : {CMainMenuDlg::IDC_EXIT, CMainMenuDlg::IDC_HELP_BUTTON, CMainMenuDlg::IDC_SELECT_INTERFACE}) {
+            HWND button = GetDlgItem(dlg, id);
+            EXPECT_TRUE(ScreenPixels(button) == SkinPixels(button)) << "not drawn in the skin: " << id;
+        }
+        CreateDirectoryW(L"screens", nullptr);
+        testkit::TakeScreenshot(L"screens\\stripetuner_reconnect.png");  // for a person to look at
+    };
+    main.Context().config.hidFormatChanged = 1;  // as a loaded file of the other interface
+    Click(main.Context().advanced->Handle(), CSettingsContainer::IDC_SEND);
+    EXPECT_EQ("The configuration settings have been written to Cardglyd device successfully!\n"
+              "The interface is switched, please wait some second to re-open it.",
+              Record().timed.back());
+    apptest::Pump();  // the close and the reconnect reach the main dialog
+    EXPECT_TRUE(reconnecting) << "no reconnect";
+    EXPECT_NE(nullptr, main.Context().port);
+    main.Destroy();
 }
