@@ -17,6 +17,10 @@ namespace {
 const int32_t kVersion = 0x310;
 const size_t kApiPasswordMax = 16;
 const uint32_t kLoopback = 0x0100007F;  // 127.0.0.1 in network byte order
+// The result of a call into a module that could not be made callable (see BindImports): as if
+// no socket could be made, since Windows Sockets cannot be reached. The functions whose
+// no-socket result is NCF_ERR_PARAM give that, NCFStartup and NCFGetLastError WSASYSNOTREADY.
+const int32_t kUnusable = NCF_ERR_SOCKET;
 
 bool PasswordTooLong(const char* password)
 {
@@ -107,38 +111,38 @@ extern "C" {
 
 int32_t NCFAPI NCFStartup()
 {
-    BindImports();
+    if (!BindImports()) return WSASYSNOTREADY;
     WSADATA data;
     return WSAStartup(MAKEWORD(1, 1), &data);
 }
 
 int32_t NCFAPI NCFCleanup()
 {
-    BindImports();
+    if (!BindImports()) return SOCKET_ERROR;
     return WSACleanup();
 }
 
 int32_t NCFAPI NCFGetVersion()
 {
-    BindImports();
+    BindImports();  // the version needs nothing of the module
     return kVersion;
 }
 
 int32_t NCFAPI NCFGetLastError()
 {
-    BindImports();
+    if (!BindImports()) return WSASYSNOTREADY;
     return Client().lastError;
 }
 
 int32_t NCFAPI NCFGetMaxTimeout()
 {
-    BindImports();
+    if (!BindImports()) return kUnusable;
     return Client().timeoutSeconds;
 }
 
 int32_t NCFAPI NCFSetMaxTimeout(int32_t seconds)
 {
-    BindImports();
+    if (!BindImports()) return kUnusable;
     // A negative time-out would end every later request at once: refused, the setting kept.
     if (seconds < 0) return NCF_ERR_PARAM;
     Client().timeoutSeconds = seconds == 0 ? 6 : seconds;
@@ -147,13 +151,13 @@ int32_t NCFAPI NCFSetMaxTimeout(int32_t seconds)
 
 int32_t NCFAPI NCFGetMaxRetry()
 {
-    BindImports();
+    if (!BindImports()) return kUnusable;
     return Client().sends;
 }
 
 int32_t NCFAPI NCFSetMaxRetry(int32_t count)
 {
-    BindImports();
+    if (!BindImports()) return kUnusable;
     if (count < 0) return NCF_ERR_PARAM;
     Client().sends = count == 0 ? 2 : count;
     return Client().sends;
@@ -161,7 +165,7 @@ int32_t NCFAPI NCFSetMaxRetry(int32_t count)
 
 int32_t NCFAPI NCFListUp(uint32_t addressFilter, int32_t waitSeconds)
 {
-    BindImports();
+    if (!BindImports()) return kUnusable;
     SOCKET s = OpenSocket(true);
     if (s == INVALID_SOCKET) return NCF_ERR_SOCKET;
     const int32_t r = ListDevices(addressFilter, waitSeconds);
@@ -172,7 +176,7 @@ int32_t NCFAPI NCFListUp(uint32_t addressFilter, int32_t waitSeconds)
 
 int32_t NCFAPI NCFGetNIC(int32_t index, NcfNicInfo* info)
 {
-    BindImports();
+    if (!BindImports()) return kUnusable;
     if (!info) return NCF_ERR_PARAM;
     std::memset(info, 0, sizeof *info);
     const std::vector<NcfDeviceRecord>& devices = Client().devices;
@@ -188,7 +192,7 @@ int32_t NCFAPI NCFGetNIC(int32_t index, NcfNicInfo* info)
 
 int32_t NCFAPI NCFGetNICInfo(uint32_t address, NcfNicInfo* info)
 {
-    BindImports();
+    if (!BindImports()) return kUnusable;
     if (!info) return NCF_ERR_PARAM;
     std::memset(info, 0, sizeof *info);
     return WithSocket(false, NCF_ERR_SOCKET, [&](SOCKET s) { return QueryNICInfo(s, address, info); });
@@ -196,7 +200,7 @@ int32_t NCFAPI NCFGetNICInfo(uint32_t address, NcfNicInfo* info)
 
 int32_t NCFAPI NCFGetSettingsByIP(uint32_t address, NcfTcpIpSettings* tcpip, NcfWirelessSettings* wireless)
 {
-    BindImports();
+    if (!BindImports()) return kUnusable;
     if (!tcpip && !wireless) return NCF_ERR_PARAM;
     if (tcpip) std::memset(tcpip, 0, sizeof *tcpip);
     if (wireless) std::memset(wireless, 0, sizeof *wireless);
@@ -207,7 +211,7 @@ int32_t NCFAPI NCFGetSettingsByIP(uint32_t address, NcfTcpIpSettings* tcpip, Ncf
 int32_t NCFAPI NCFGetSettingsByMAC(const uint8_t* mac, uint32_t address, NcfTcpIpSettings* tcpip,
                                    NcfWirelessSettings* wireless, uint32_t* responder)
 {
-    BindImports();
+    if (!BindImports()) return kUnusable;
     if (!mac || (!tcpip && !wireless)) return NCF_ERR_PARAM;
     if (tcpip) std::memset(tcpip, 0, sizeof *tcpip);
     if (wireless) std::memset(wireless, 0, sizeof *wireless);
@@ -218,7 +222,7 @@ int32_t NCFAPI NCFGetSettingsByMAC(const uint8_t* mac, uint32_t address, NcfTcpI
 int32_t NCFAPI NCFSetSettingsByIP(uint32_t address, const NcfTcpIpSettings* tcpip,
                                   const NcfWirelessSettings* wireless, const char* password)
 {
-    BindImports();
+    if (!BindImports()) return kUnusable;
     const int32_t check = CheckSettings(tcpip, wireless, password);
     if (check < 0) return check;
     return WithSocket(false, NCF_ERR_SOCKET,
@@ -228,7 +232,7 @@ int32_t NCFAPI NCFSetSettingsByIP(uint32_t address, const NcfTcpIpSettings* tcpi
 int32_t NCFAPI NCFSetSettingsByMAC(const uint8_t* mac, uint32_t address, const NcfTcpIpSettings* tcpip,
                                    const NcfWirelessSettings* wireless, const char* password)
 {
-    BindImports();
+    if (!BindImports()) return kUnusable;
     if (!mac) return NCF_ERR_PARAM;
     const int32_t check = CheckSettings(tcpip, wireless, password);
     if (check < 0) return check;
@@ -238,21 +242,21 @@ int32_t NCFAPI NCFSetSettingsByMAC(const uint8_t* mac, uint32_t address, const N
 
 int32_t NCFAPI NCFInitByIP(uint32_t address, const char* password)
 {
-    BindImports();
+    if (!BindImports()) return kUnusable;
     if (!password) return NCF_ERR_PARAM;
     return WithSocket(false, NCF_ERR_SOCKET, [&](SOCKET s) { return ResetCore(s, address, nullptr, password); });
 }
 
 int32_t NCFAPI NCFInitByMAC(const uint8_t* mac, uint32_t address, const char* password)
 {
-    BindImports();
+    if (!BindImports()) return kUnusable;
     if (!mac || !password) return NCF_ERR_PARAM;
     return WithSocket(true, NCF_ERR_SOCKET, [&](SOCKET s) { return ResetCore(s, address, mac, password); });
 }
 
 int32_t NCFAPI NCFChangePasswd(uint32_t address, const char* oldPassword, const char* newPassword)
 {
-    BindImports();
+    if (!BindImports()) return kUnusable;
     if (!oldPassword || !newPassword) return NCF_ERR_PARAM;
     if (PasswordTooLong(oldPassword) || PasswordTooLong(newPassword)) return NCF_ERR_PASSWORD;
     return WithSocket(false, NCF_ERR_SOCKET,
@@ -261,7 +265,7 @@ int32_t NCFAPI NCFChangePasswd(uint32_t address, const char* oldPassword, const 
 
 int32_t NCFAPI NCFGetWiFiStatus(uint32_t address, NcfWiFiStatus* status)
 {
-    BindImports();
+    if (!BindImports()) return kUnusable;
     if (!status) return NCF_ERR_PARAM;
     std::memset(status, 0, sizeof *status);
     return WithSocket(false, NCF_ERR_SOCKET, [&](SOCKET s) { return QueryWiFiStatus(s, address, status); });
@@ -269,31 +273,31 @@ int32_t NCFAPI NCFGetWiFiStatus(uint32_t address, NcfWiFiStatus* status)
 
 int32_t NCFAPI NCFGetLocation(uint32_t address, char* location256)
 {
-    BindImports();
+    if (!BindImports()) return kUnusable;
     return GetText(address, kCmdLocation, location256);
 }
 
 int32_t NCFAPI NCFGetAdmin(uint32_t address, char* admin256)
 {
-    BindImports();
+    if (!BindImports()) return kUnusable;
     return GetText(address, kCmdAdmin, admin256);
 }
 
 int32_t NCFAPI NCFSetLocation(uint32_t address, const char* location, const char* password)
 {
-    BindImports();
+    if (!BindImports()) return kUnusable;
     return SetText(address, kCmdLocation, location, password);
 }
 
 int32_t NCFAPI NCFSetAdmin(uint32_t address, const char* admin, const char* password)
 {
-    BindImports();
+    if (!BindImports()) return kUnusable;
     return SetText(address, kCmdAdmin, admin, password);
 }
 
 int32_t NCFAPI NCFSetAdminLocation(uint32_t address, const char* admin, const char* location, const char* password)
 {
-    BindImports();
+    if (!BindImports()) return kUnusable;
     if (!admin || !location || !password) return NCF_ERR_PARAM;
     if (PasswordTooLong(password)) return NCF_ERR_PASSWORD;
     return WithSocket(false, NCF_ERR_SOCKET,
@@ -302,7 +306,7 @@ int32_t NCFAPI NCFSetAdminLocation(uint32_t address, const char* admin, const ch
 
 int32_t NCFAPI NCFGetDNS(uint32_t address, NcfDnsSettings* dns)
 {
-    BindImports();
+    if (!BindImports()) return kUnusable;
     if (!dns) return NCF_ERR_PARAM;
     std::memset(dns, 0, sizeof *dns);
     return WithSocket(false, NCF_ERR_SOCKET, [&](SOCKET s) { return QueryDnsSettings(s, address, dns); });
@@ -310,7 +314,7 @@ int32_t NCFAPI NCFGetDNS(uint32_t address, NcfDnsSettings* dns)
 
 int32_t NCFAPI NCFSetDNS(uint32_t address, const NcfDnsSettings* dns, const char* password)
 {
-    BindImports();
+    if (!BindImports()) return kUnusable;
     if (!dns || !password) return NCF_ERR_PARAM;
     if (PasswordTooLong(password)) return NCF_ERR_PASSWORD;
     return WithSocket(false, NCF_ERR_SOCKET, [&](SOCKET s) { return SetDnsCore(s, address, dns, password); });
@@ -318,7 +322,7 @@ int32_t NCFAPI NCFSetDNS(uint32_t address, const NcfDnsSettings* dns, const char
 
 int32_t NCFAPI NCFGetASB(uint32_t address, uint8_t* asb12)
 {
-    BindImports();
+    if (!BindImports()) return kUnusable;
     if (!asb12) return NCF_ERR_PARAM;
     std::memset(asb12, 0, 12);
     return WithSocket(false, NCF_ERR_SOCKET, [&](SOCKET s) {
@@ -329,20 +333,20 @@ int32_t NCFAPI NCFGetASB(uint32_t address, uint8_t* asb12)
 
 int32_t NCFAPI NCFReset(uint32_t address)
 {
-    BindImports();
+    if (!BindImports()) return kUnusable;
     const uint8_t one = 1;
     return SimpleControl(address, kCmdReset, &one, 1, NCF_ERR_SOCKET);
 }
 
 int32_t NCFAPI NCFClearBuffer(uint32_t address)
 {
-    BindImports();
+    if (!BindImports()) return NCF_ERR_PARAM;
     return SimpleControl(address, kCmdClearBuffer, nullptr, 0, NCF_ERR_PARAM);
 }
 
 int32_t NCFAPI NCFGetBufferSize(uint32_t address, uint32_t* first, uint32_t* second)
 {
-    BindImports();
+    if (!BindImports()) return NCF_ERR_PARAM;
     if (!first || !second) return NCF_ERR_PARAM;
     *first = *second = 0;
     return WithSocket(false, NCF_ERR_PARAM, [&](SOCKET s) {
@@ -353,20 +357,20 @@ int32_t NCFAPI NCFGetBufferSize(uint32_t address, uint32_t* first, uint32_t* sec
 
 int32_t NCFAPI NCFForceSend(uint32_t address, int32_t dataByte)
 {
-    BindImports();
+    if (!BindImports()) return kUnusable;
     const uint8_t b = uint8_t(dataByte);
     return SimpleControl(address, kCmdForceSend, &b, 1, NCF_ERR_SOCKET);
 }
 
 int32_t NCFAPI NCFClearTimeout(uint32_t address)
 {
-    BindImports();
+    if (!BindImports()) return kUnusable;
     return SimpleControl(address, kCmdClearTimeout, nullptr, 0, NCF_ERR_SOCKET);
 }
 
 int32_t NCFAPI NCFGetConnectionIP(uint32_t address, uint32_t* connection)
 {
-    BindImports();
+    if (!BindImports()) return NCF_ERR_PARAM;
     if (!connection) return NCF_ERR_PARAM;
     *connection = 0;
     return WithSocket(false, NCF_ERR_PARAM, [&](SOCKET s) {
@@ -377,7 +381,7 @@ int32_t NCFAPI NCFGetConnectionIP(uint32_t address, uint32_t* connection)
 
 int32_t NCFAPI NCFSelfTest(uint32_t address, int32_t valueByte)
 {
-    BindImports();
+    if (!BindImports()) return kUnusable;
     const std::vector<uint8_t> request = BuildSelfTestRequest(Client().snmpCommunity.c_str(), uint8_t(valueByte));
     if (request.empty()) return NCF_ERR_PARAM;
     return WithSocket(false, NCF_ERR_SOCKET, [&](SOCKET s) {

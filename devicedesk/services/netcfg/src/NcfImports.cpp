@@ -1,17 +1,26 @@
-// Binding of the module's own imports when the loader left them unbound.
+// Making the module's own code callable when another program loaded the executable as a module.
 //
-// Devicedesk.exe exports the NCF functions for other programs. A program that loads an
-// executable as a module gets it mapped and relocated, but the loader binds no imports of an
-// executable and runs none of its start-up code: every call through the import table would jump
-// to an import name's offset. So each exported function first makes sure the import table of
-// the module it lives in is bound, finding the loader's own functions in ntdll through the
-// process block, with no call through the import table and no run-time library call (this file
-// is compiled so that the compiler emits none either) until the table is bound.
+// Devicedesk.exe exports the NCF functions for other programs. On Windows, a program that loads
+// an executable as a module gets it relocated and its imports bound (only its start-up code does
+// not run), so all this finds the work done. Wine does neither for an executable: when the
+// program's own base is taken the image sits elsewhere with every absolute address still pointing
+// at the base it was linked for, and every call through the import table would jump to an import
+// name's offset. So each exported function first prepares the module it lives in, once:
+//
+// 1. find where the module really sits and its state word, by code that holds no absolute
+//    address (two small assembly functions read the link-time offsets beside their own code);
+// 2. when the module is not at the base its absolute addresses were linked for, apply its base
+//    relocations, finding ntdll's calls by a hash of their names: until then no global, string or
+//    table of the module may be touched, and this part is compiled so that the compiler emits no
+//    such reference, no run-time library call and no jump table;
+// 3. bind the import table when it is unbound, and run the start-up code's fix-up of imported
+//    data.
+//
+// The first caller does it; a caller arriving meanwhile waits until it is done. An image that was
+// moved but carries no relocations cannot be prepared: every call then fails, none crashes.
 #include "netcfg/NcfImports.h"
 
 #include <windows.h>
-
-#include <intrin.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -20,9 +29,46 @@ extern "C" IMAGE_DOS_HEADER __ImageBase;
 // The run-time library's fix-up of data imported from DLLs, which the start-up code runs.
 extern "C" void _pei386_runtime_relocator(void);
 
+// The preparation's state. Read and written only at the address that ncf_LoadedBase() and
+// ncf_StateRva() give, which is right wherever the module sits.
+extern "C" volatile LONG ncf_moduleState;
+volatile LONG ncf_moduleState = 0;
+
+// The module's base as loaded, and the offset of ncf_moduleState in it: each reads a
+// link-time offset stored beside its own code (an image-relative value, which needs no
+// relocation) through the address of that code found at run time.
+extern "C" __attribute__((naked, noinline)) uint8_t* ncf_LoadedBase()
+{
+    asm("call 1f\n"
+        "1:\n"
+        "  popl %eax\n"
+        "  subl 2f-1b(%eax), %eax\n"
+        "  ret\n"
+        "  .p2align 2\n"
+        "2:\n"
+        "  .rva 1b\n");
+}
+
+extern "C" __attribute__((naked, noinline)) uint32_t ncf_StateRva()
+{
+    asm("call 1f\n"
+        "1:\n"
+        "  popl %eax\n"
+        "  movl 2f-1b(%eax), %eax\n"
+        "  ret\n"
+        "  .p2align 2\n"
+        "2:\n"
+        "  .rva _ncf_moduleState\n");
+}
+
 namespace ncf {
 
 namespace {
+
+const LONG kUnprepared = 0;
+const LONG kPreparing = 1;
+const LONG kPrepared = 2;
+const LONG kUnusable = 3;
 
 struct CountedString {  // UNICODE_STRING and ANSI_STRING
     USHORT length;
@@ -44,15 +90,53 @@ struct LoaderEntry {
 
 typedef LONG(NTAPI* LdrLoadDllFn)(const wchar_t* path, ULONG* flags, CountedString* name, void** base);
 typedef LONG(NTAPI* LdrGetProcedureAddressFn)(void* base, CountedString* name, ULONG ordinal, void** address);
-typedef BOOL(WINAPI* VirtualProtectFn)(void* address, SIZE_T size, DWORD protection, DWORD* old);
+typedef LONG(NTAPI* NtProtectVirtualMemoryFn)(HANDLE process, void** address, SIZE_T* size, ULONG protection,
+                                              ULONG* old);
+typedef LONG(NTAPI* NtFlushInstructionCacheFn)(HANDLE process, void* address, SIZE_T size);
+typedef LONG(NTAPI* NtYieldExecutionFn)();
+
+// The loader's calls that the preparation needs, all in ntdll.
+struct Ntdll {
+    LdrLoadDllFn load;
+    LdrGetProcedureAddressFn find;
+    NtProtectVirtualMemoryFn protect;
+    NtFlushInstructionCacheFn flush;
+    NtYieldExecutionFn yield;
+};
 
 // Offsets in the 32-bit process and loader blocks.
 const unsigned long kTebProcessBlock = 0x30;
 const unsigned long kPebLoaderData = 0x0C;
 const unsigned long kLoaderInLoadOrder = 0x0C;
 const int kNameMax = 260;
+const uint32_t kPageSize = 0x1000;
 
-bool g_bound = false;
+// Names are compared by a hash that the compiler works out, so that no string of this module is
+// needed before it is relocated (FNV-1a over the names in lower case).
+const uint32_t kHashStart = 2166136261u;
+const uint32_t kHashFactor = 16777619u;
+
+constexpr uint32_t HashStep(uint32_t hash, uint32_t c)
+{
+    return (hash ^ (c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c)) * kHashFactor;
+}
+
+constexpr uint32_t NameHash(const char* name, uint32_t hash = kHashStart)
+{
+    return *name ? NameHash(name + 1, HashStep(hash, static_cast<unsigned char>(*name))) : hash;
+}
+
+constexpr uint32_t kNtdllHash = NameHash("ntdll.dll");
+constexpr uint32_t kLdrLoadDllHash = NameHash("LdrLoadDll");
+constexpr uint32_t kLdrGetProcedureAddressHash = NameHash("LdrGetProcedureAddress");
+constexpr uint32_t kNtProtectVirtualMemoryHash = NameHash("NtProtectVirtualMemory");
+constexpr uint32_t kNtFlushInstructionCacheHash = NameHash("NtFlushInstructionCache");
+constexpr uint32_t kNtYieldExecutionHash = NameHash("NtYieldExecution");
+
+HANDLE ThisProcess()
+{
+    return reinterpret_cast<HANDLE>(static_cast<intptr_t>(-1));
+}
 
 const uint8_t* Rva(const void* base, DWORD rva)
 {
@@ -65,39 +149,26 @@ const IMAGE_NT_HEADERS* Headers(const void* base)
     return reinterpret_cast<const IMAGE_NT_HEADERS*>(Rva(base, DWORD(dos->e_lfanew)));
 }
 
-wchar_t Lower(wchar_t c)
+// The base of a module already loaded, by the hash of its file name.
+void* LoadedModule(uint32_t nameHash)
 {
-    return c >= L'A' && c <= L'Z' ? wchar_t(c - L'A' + L'a') : c;
-}
-
-bool SameText(const char* a, const char* b)
-{
-    while (*a && *a == *b) {
-        ++a;
-        ++b;
-    }
-    return *a == *b;
-}
-
-// The base of a module already loaded, by file name (any case).
-void* LoadedModule(const wchar_t* name)
-{
-    const auto* peb = reinterpret_cast<const uint8_t*>(__readfsdword(kTebProcessBlock));
+    const uint8_t* peb = nullptr;
+    asm("movl %%fs:%c1, %0" : "=r"(peb) : "i"(kTebProcessBlock));
     const auto* loader = *reinterpret_cast<const uint8_t* const*>(peb + kPebLoaderData);
     const auto* head = reinterpret_cast<const LIST_ENTRY*>(loader + kLoaderInLoadOrder);
     for (const LIST_ENTRY* e = head->Flink; e != head; e = e->Flink) {
         const auto* m = reinterpret_cast<const LoaderEntry*>(e);
         const auto* text = static_cast<const wchar_t*>(m->baseName.buffer);
         const int n = m->baseName.length / int(sizeof(wchar_t));
-        int i = 0;
-        while (i < n && name[i] && Lower(text[i]) == Lower(name[i])) ++i;
-        if (i == n && !name[i]) return m->base;
+        uint32_t hash = kHashStart;
+        for (int i = 0; i < n; ++i) hash = HashStep(hash, text[i]);
+        if (hash == nameHash) return m->base;
     }
     return nullptr;
 }
 
-// An export of ntdll by name (ntdll forwards none of the ones used here).
-void* NtdllExport(const void* ntdll, const char* name)
+// An export of ntdll by the hash of its name (ntdll forwards none of the ones used here).
+void* NtdllExport(const void* ntdll, uint32_t nameHash)
 {
     const IMAGE_DATA_DIRECTORY& dir = Headers(ntdll)->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT];
     const auto* exports = reinterpret_cast<const IMAGE_EXPORT_DIRECTORY*>(Rva(ntdll, dir.VirtualAddress));
@@ -105,10 +176,84 @@ void* NtdllExport(const void* ntdll, const char* name)
     const auto* ordinals = reinterpret_cast<const WORD*>(Rva(ntdll, exports->AddressOfNameOrdinals));
     const auto* functions = reinterpret_cast<const DWORD*>(Rva(ntdll, exports->AddressOfFunctions));
     for (DWORD i = 0; i < exports->NumberOfNames; ++i) {
-        if (SameText(reinterpret_cast<const char*>(Rva(ntdll, names[i])), name))
-            return const_cast<uint8_t*>(Rva(ntdll, functions[ordinals[i]]));
+        const auto* name = Rva(ntdll, names[i]);
+        uint32_t hash = kHashStart;
+        while (*name) hash = HashStep(hash, *name++);
+        if (hash == nameHash) return const_cast<uint8_t*>(Rva(ntdll, functions[ordinals[i]]));
     }
     return nullptr;
+}
+
+bool FindNtdll(Ntdll& nt)
+{
+    const void* ntdll = LoadedModule(kNtdllHash);
+    if (!ntdll) return false;
+    nt.load = reinterpret_cast<LdrLoadDllFn>(NtdllExport(ntdll, kLdrLoadDllHash));
+    nt.find = reinterpret_cast<LdrGetProcedureAddressFn>(NtdllExport(ntdll, kLdrGetProcedureAddressHash));
+    nt.protect = reinterpret_cast<NtProtectVirtualMemoryFn>(NtdllExport(ntdll, kNtProtectVirtualMemoryHash));
+    nt.flush = reinterpret_cast<NtFlushInstructionCacheFn>(NtdllExport(ntdll, kNtFlushInstructionCacheHash));
+    nt.yield = reinterpret_cast<NtYieldExecutionFn>(NtdllExport(ntdll, kNtYieldExecutionHash));
+    return nt.load && nt.find && nt.protect && nt.flush && nt.yield;
+}
+
+// NtProtectVirtualMemory rounds its arguments in place: it gets copies.
+bool Protect(const Ntdll& nt, void* address, SIZE_T size, ULONG protection, ULONG* old)
+{
+    void* at = address;
+    SIZE_T n = size;
+    return nt.protect(ThisProcess(), &at, &n, protection, old) >= 0;
+}
+
+// Walks the base relocation blocks; `visit(block, entries, count)` for each, false stops.
+// False when a block does not fit the directory.
+template <typename Visit>
+bool EachRelocationBlock(const uint8_t* base, const IMAGE_DATA_DIRECTORY& dir, Visit visit)
+{
+    DWORD at = 0;
+    while (at + sizeof(IMAGE_BASE_RELOCATION) <= dir.Size) {
+        const auto* block = reinterpret_cast<const IMAGE_BASE_RELOCATION*>(Rva(base, dir.VirtualAddress + at));
+        if (block->SizeOfBlock < sizeof *block || block->SizeOfBlock > dir.Size - at) return false;
+        const auto* entries = reinterpret_cast<const WORD*>(block + 1);
+        if (!visit(block, entries, (block->SizeOfBlock - sizeof *block) / sizeof(WORD))) return false;
+        at += block->SizeOfBlock;
+    }
+    return true;
+}
+
+// Moves every absolute address of the module by `delta`. Every entry is checked before the
+// first is applied, so that a module with relocations it cannot apply is left as it was.
+bool ApplyRelocations(uint8_t* base, uint32_t delta, const Ntdll& nt)
+{
+    const IMAGE_NT_HEADERS* headers = Headers(base);
+    if (headers->FileHeader.Characteristics & IMAGE_FILE_RELOCS_STRIPPED) return false;
+    const IMAGE_DATA_DIRECTORY& dir = headers->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_BASERELOC];
+    if (!dir.VirtualAddress || dir.Size < sizeof(IMAGE_BASE_RELOCATION)) return false;
+    const DWORD imageSize = headers->OptionalHeader.SizeOfImage;
+    const bool known = EachRelocationBlock(base, dir, [&](const IMAGE_BASE_RELOCATION* block, const WORD* entries,
+                                                          DWORD count) {
+        for (DWORD i = 0; i < count; ++i) {
+            const WORD type = WORD(entries[i] >> 12);
+            const DWORD offset = block->VirtualAddress + (entries[i] & 0xFFF);
+            if (type == IMAGE_REL_BASED_ABSOLUTE) continue;
+            if (type != IMAGE_REL_BASED_HIGHLOW || offset > imageSize - sizeof(uint32_t)) return false;
+        }
+        return true;
+    });
+    if (!known) return false;
+    return EachRelocationBlock(base, dir, [&](const IMAGE_BASE_RELOCATION* block, const WORD* entries, DWORD count) {
+        uint8_t* page = base + block->VirtualAddress;
+        // A value may end on the next page, which belongs to the same section.
+        const SIZE_T span = kPageSize + sizeof(uint32_t) - 1;
+        ULONG old = 0;
+        if (!Protect(nt, page, span, PAGE_EXECUTE_READWRITE, &old)) return false;
+        for (DWORD i = 0; i < count; ++i) {
+            if ((entries[i] >> 12) != IMAGE_REL_BASED_HIGHLOW) continue;
+            auto* value = reinterpret_cast<uint32_t*>(page + (entries[i] & 0xFFF));
+            *value += delta;
+        }
+        Protect(nt, page, span, old, &old);
+        return true;
+    });
 }
 
 CountedString Counted(const char* text)
@@ -130,8 +275,7 @@ bool Unbound(const uint8_t* base, const IMAGE_IMPORT_DESCRIPTOR* d)
     return false;
 }
 
-void BindAll(uint8_t* base, const IMAGE_IMPORT_DESCRIPTOR* d, LdrLoadDllFn load, LdrGetProcedureAddressFn find,
-             VirtualProtectFn protect)
+void BindAll(uint8_t* base, const IMAGE_IMPORT_DESCRIPTOR* d, const Ntdll& nt)
 {
     for (; d->Name; ++d) {
         const char* dll = reinterpret_cast<const char*>(Rva(base, d->Name));
@@ -144,57 +288,81 @@ void BindAll(uint8_t* base, const IMAGE_IMPORT_DESCRIPTOR* d, LdrLoadDllFn load,
         wide[n] = 0;
         CountedString name{USHORT(n * sizeof(wchar_t)), USHORT((n + 1) * sizeof(wchar_t)), wide};
         void* module = nullptr;
-        if (load(nullptr, nullptr, &name, &module) < 0 || !module) continue;  // what needs it stays unusable
+        if (nt.load(nullptr, nullptr, &name, &module) < 0 || !module) continue;  // what needs it stays unusable
         const DWORD lookup = d->OriginalFirstThunk ? d->OriginalFirstThunk : d->FirstThunk;
         const auto* names = reinterpret_cast<const IMAGE_THUNK_DATA*>(Rva(base, lookup));
         auto* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + d->FirstThunk);
         size_t count = 0;
         while (names[count].u1.AddressOfData) ++count;
-        DWORD old = 0;
-        const bool writable = protect(slots, count * sizeof *slots, PAGE_READWRITE, &old) != FALSE;
+        ULONG old = 0;
+        const bool writable = Protect(nt, slots, count * sizeof *slots, PAGE_READWRITE, &old);
         for (size_t i = 0; i < count; ++i) {
             void* address = nullptr;
             const DWORD entry = names[i].u1.AddressOfData;
             if (IMAGE_SNAP_BY_ORDINAL32(entry)) {
-                find(module, nullptr, IMAGE_ORDINAL32(entry), &address);
+                nt.find(module, nullptr, IMAGE_ORDINAL32(entry), &address);
             } else {
                 const auto* byName = reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(Rva(base, entry));
                 CountedString function = Counted(reinterpret_cast<const char*>(byName->Name));
-                find(module, &function, 0, &address);
+                nt.find(module, &function, 0, &address);
             }
             if (address) slots[i].u1.Function = reinterpret_cast<DWORD>(address);
         }
-        if (writable) protect(slots, count * sizeof *slots, old, &old);
+        if (writable) Protect(nt, slots, count * sizeof *slots, old, &old);
     }
+}
+
+// The base that the module's absolute addresses point at now: the linked one until the
+// relocations are applied. Not inlined, so that its address is read where it is called.
+__attribute__((noinline, noipa)) uint32_t AddressedBase()
+{
+    return reinterpret_cast<uint32_t>(&__ImageBase);
+}
+
+// After the relocations: binds the import table when the loader left it unbound. Not inlined,
+// so that none of its absolute addresses is taken before the relocations are applied.
+__attribute__((noinline, noipa)) void BindTable(uint8_t* base, const Ntdll& nt)
+{
+    const IMAGE_DATA_DIRECTORY& dir = Headers(base)->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    if (!dir.VirtualAddress) return;
+    const auto* imports = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(Rva(base, dir.VirtualAddress));
+    if (!Unbound(base, imports)) return;  // started as a program, a DLL, or on Windows: the loader bound it
+    BindAll(base, imports, nt);
+    // Now that the table is bound, the start-up code's fix-up of imported data can run.
+    _pei386_runtime_relocator();
+}
+
+bool Prepare(uint8_t* base, const Ntdll& nt)
+{
+    const uint32_t addressed = AddressedBase();
+    const uint32_t loaded = reinterpret_cast<uint32_t>(base);
+    if (addressed != loaded) {
+        if (!ApplyRelocations(base, loaded - addressed, nt)) return false;
+        nt.flush(ThisProcess(), base, Headers(base)->OptionalHeader.SizeOfImage);
+    }
+    BindTable(base, nt);
+    return true;
 }
 
 }  // namespace
 
-void BindImports()
+bool BindImports()
 {
-    if (g_bound) return;
-    g_bound = true;
-    auto* base = reinterpret_cast<uint8_t*>(&__ImageBase);
-    const IMAGE_DATA_DIRECTORY& dir = Headers(base)->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-    if (!dir.VirtualAddress) return;
-    const auto* imports = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(Rva(base, dir.VirtualAddress));
-    if (!Unbound(base, imports)) return;  // started as a program, or a DLL: the loader bound it
-
-    void* ntdll = LoadedModule(L"ntdll.dll");
-    if (!ntdll) return;
-    auto load = reinterpret_cast<LdrLoadDllFn>(NtdllExport(ntdll, "LdrLoadDll"));
-    auto find = reinterpret_cast<LdrGetProcedureAddressFn>(NtdllExport(ntdll, "LdrGetProcedureAddress"));
-    if (!load || !find) return;
-    static wchar_t kernelName[] = L"kernel32.dll";
-    CountedString kernel{USHORT(sizeof kernelName - sizeof(wchar_t)), USHORT(sizeof kernelName), kernelName};
-    void* kernel32 = nullptr;
-    void* protect = nullptr;
-    CountedString protectName = Counted("VirtualProtect");
-    if (load(nullptr, nullptr, &kernel, &kernel32) < 0 || find(kernel32, &protectName, 0, &protect) < 0)
-        return;
-    BindAll(base, imports, load, find, reinterpret_cast<VirtualProtectFn>(protect));
-    // Now that the table is bound, the start-up code's fix-up of imported data can run.
-    _pei386_runtime_relocator();
+    uint8_t* base = ncf_LoadedBase();
+    volatile LONG* state = reinterpret_cast<volatile LONG*>(base + ncf_StateRva());
+    LONG now = __atomic_load_n(state, __ATOMIC_ACQUIRE);
+    if (now == kPrepared) return true;
+    if (now == kUnusable) return false;
+    Ntdll nt;
+    if (!FindNtdll(nt)) return false;
+    LONG expected = kUnprepared;
+    if (__atomic_compare_exchange_n(state, &expected, kPreparing, false, __ATOMIC_ACQ_REL, __ATOMIC_ACQUIRE)) {
+        const bool ready = Prepare(base, nt);
+        __atomic_store_n(state, ready ? kPrepared : kUnusable, __ATOMIC_RELEASE);
+        return ready;
+    }
+    while ((now = __atomic_load_n(state, __ATOMIC_ACQUIRE)) == kPreparing) nt.yield();
+    return now == kPrepared;
 }
 
 }  // namespace ncf

@@ -1,10 +1,12 @@
 #pragma once
-// Every exported NCF function calls BindImports first: when another program has loaded
-// Devicedesk.exe as a module, the loader left the program's imports unbound, and this binds
-// them (and runs the fix-up of imported data) once. In a program started normally, or in a
-// DLL, it only finds the table bound. Not thread-safe, like the functions that call it.
+// Every exported NCF function calls BindImports first and fails its call when it answers false.
+// When another program has loaded Devicedesk.exe as a module under Wine, the image may sit away
+// from its own base unrelocated and its imports are unbound: the first call relocates and binds
+// it (and runs the fix-up of imported data), once, while any other thread's first call waits
+// for it. In a program started normally, in a DLL, or on Windows, it finds the work done.
+// False only for a module that was moved but carries no relocations.
 namespace ncf {
 
-void BindImports();
+bool BindImports();
 
 }  // namespace ncf
