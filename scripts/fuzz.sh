@@ -9,6 +9,7 @@
 # what it finds new in build/native/corpus/<target>. A crash, a sanitizer report or a broken
 # check fails the run; the reproducer is printed and kept in build/native/findings/.
 # Run one input again: build/native/fuzz_<target> <file>.
+# Exit status: 0 no finding, 1 a finding, 2 the native build failed (nothing was fuzzed).
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
@@ -19,8 +20,12 @@ NATIVE=$BUILD_DIR/native
 # Called by scripts/test.sh after its set-up; on its own it sets up first.
 [ -n "${VQ_TEST_NETNS:-}" ] || vq_setup
 
-cmake -S "$ROOT/fuzz" -B "$NATIVE" -G Ninja -DCMAKE_CXX_COMPILER=clang++ >/dev/null
-cmake --build "$NATIVE" -j "$(nproc)" >"$NATIVE/build.log" 2>&1 || { cat "$NATIVE/build.log"; exit 1; }
+build_failed() {
+  echo "fuzz: the native clang build failed; nothing was fuzzed"
+  exit 2
+}
+cmake -S "$ROOT/fuzz" -B "$NATIVE" -G Ninja -DCMAKE_CXX_COMPILER=clang++ >/dev/null || build_failed
+cmake --build "$NATIVE" -j "$(nproc)" >"$NATIVE/build.log" 2>&1 || { cat "$NATIVE/build.log"; build_failed; }
 
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then

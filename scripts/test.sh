@@ -53,7 +53,11 @@ if [ "$status" -ne 0 ] && [ -s "$failed_log" ]; then
     sed 's/^/    /' second-run-passes.txt
   fi
 fi
-if [ "$fuzz_status" -ne 0 ]; then
+# scripts/fuzz.sh: 1 a finding, 2 its clang build failed.
+if [ "$fuzz_status" -eq 2 ]; then
+  echo "The native fuzz build (clang) failed, so nothing was fuzzed: see its log above."
+  status=1
+elif [ "$fuzz_status" -ne 0 ]; then
   echo "The native fuzz run found a fault: see 'fuzz finding' above."
   status=1
 fi
