@@ -58,6 +58,17 @@ put("stripe_reply", "custom_sets", [14, 50] + list(frame(
 put("stripe_reply", "cut_block", [0, 40, 0x02, 0x53, 0xFB, 0xFF, 0xF3, 0x20, 1, 200])
 put("stripe_reply", "cut_string", [0, 40, 0x02, 0x53, 0x34, 200, 199, ord("a")])
 
+# Settings models: the reader (interface + 6 * family + 18 * clone flag), firmware, the 40
+# one-byte settings, the eight strings (length, bytes), then a reply with the data-editing lists.
+byte_settings = bytes(range(0x30, 0x30 + 40))
+strings = b"".join(bytes([len(t)]) + t for t in (b"%", b";", b"+", b"?", b"?", b"?", b"<", b">"))
+lists = frame([0xFB, 8, 0xF0, 0x20, 1, 40, 0xF2, 0x20, 0, 0, 0xFD, 4, 0xF0, 0x40, 2, 37,
+               0xFA, 9, 2, ord("A"), ord("B"), 0, 0, 0, 0, 0, 0,
+               0xFC, 9, 3, 0xE0, 1, 2, 0xFF, 0, 0xFF, 0, 0xFF])
+put("stripe_settings", "standard_keyboard", bytes([3, 40]) + byte_settings + strings + lists)
+put("stripe_settings", "value_serial", bytes([6 + 0, 20]) + byte_settings + strings)
+put("stripe_settings", "secure_clone", bytes([18 + 12 + 5, 50]) + byte_settings + strings + lists)
+
 # Command packets: id, capacity / 5, data.
 put("stripe_packet", "firmware_version", [0x22, 2])
 put("stripe_packet", "boot_loader", [0x70, 2, 0xFF])
@@ -122,6 +133,9 @@ for root, _, files in sorted(os.walk(lang)):
                 if "%" in text:
                     put("lang_format", "lang_%s_%s" % (os.path.basename(root), key), b"\x01" + text.encode("utf-16-le"))
 put("lang_format", "widest_field", [0, 0x01, 0x03, 0xE7, 0x80, 0x03, 0xE7, 2, 0, 0, 0, 5])
+# Mode 2 and a built %s or %c: text or character, flag, width, precision, length and text.
+put("lang_format", "text_field", [2, 0, 1, 0, 20, 0x80, 5, 0, 12] + list(b"Printer name"))
+put("lang_format", "char_field", [2, 1, 0, 0, 3, 0, ord("Y") - 0x20])
 
 # The scanner script.
 put("scan_script", "default", b"""document label="Check 1001" micr="T021000021T 123456789O 1001" account=123456789 bank=021000021 serial=1001 transit=021000021 checktype=1 country=1 onus=123456789O auxonus=1001

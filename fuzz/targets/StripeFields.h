@@ -1,9 +1,11 @@
 #pragma once
-// The fields of two stripe-reader settings models that a settings packet carries.
+// The items that each settings packet must carry for a reader, and the fields of two
+// stripe-reader settings models that a packet carries.
 #include "FuzzCheck.h"
 
 #include "stripetuner/ReaderConfig.h"
 #include "stripetuner/ReaderPacket.h"
+#include "stripetuner/SettingsPackets.h"
 
 #include <algorithm>
 #include <vector>
@@ -24,6 +26,69 @@ inline std::vector<uint8_t> ItemsOf(const std::vector<uint8_t>& packet)
     return ids;
 }
 
+enum class Packet { kBasic, kFull, kDataEdit };
+
+// The items, in order, that a packet built from c must carry: what the reader's family,
+// firmware and interface call for, worked out here on its own and not by the builders.
+inline std::vector<uint8_t> CarriedItems(const ReaderConfig& c, Packet kind)
+{
+    std::vector<uint8_t> ids;
+    auto add = [&ids](std::initializer_list<uint8_t> list) { ids.insert(ids.end(), list); };
+    auto addRange = [&ids](uint8_t first, uint8_t last) {
+        for (int id = first; id <= last; ++id)
+            ids.push_back(uint8_t(id));
+    };
+    auto addBlocks = [&] {
+        add({kBlockAddedFields, kBlockCustomSet1, kBlockFormulas});
+        if (c.firmware > 3.32)
+            add({kBlockCustomSet2});
+    };
+    if (kind == Packet::kDataEdit) {
+        addBlocks();
+        return ids;
+    }
+    add({kTerminalType, kBeepVolume, kInterCharDelay, kHandShake, kStopBit, kBaudRate, kDataBit, kParity, kXOnChar,
+         kXOffChar, kTrackSelect, kTrackSeparator, kRs232DataFormat, kUicMagTekOptions, kTerminator});
+    if (c.family != kFamilyValue && c.family != kFamilySecure)
+        add({kDataEditing});
+    add({kSendOutFormat, kEnableMsr, kFormatDirection, kSendLrc});
+    if (kind == Packet::kFull || c.omitHidFormat != 1)
+        add({kHidFormat});
+    addRange(kT1Start7, kT3Start5);
+    add({kPreamble, kPostamble});
+    if (kind == Packet::kFull)
+        addBlocks();
+    add({kT1End, kT2End, kT3End});
+    if (kind == Packet::kFull || c.interfaceType == 3)
+        add({kPollingInterval});
+    add({kKeyboardLanguage, kHidden25});
+    addRange(kTrack1Prefix, kTrack3Suffix);
+    if (c.family == kFamilySecure) {
+        add({kPrePan, kPostPan, kMaskChar});
+        const uint8_t level = c.Get(kSecurityLevel);
+        const bool dropped = level == '1' || (kind == Packet::kBasic && level == '4') ||
+                             (level == '2' && c.Get(kEncryption) == '0');
+        if (!dropped)
+            add({kEncryption});
+    }
+    return ids;
+}
+
+// Builds one packet from c into a buffer of the size the program gives it; false when the
+// model does not fit (the program then says so and sends nothing).
+inline bool Build(const ReaderConfig& c, Packet kind, std::vector<uint8_t>& packet)
+{
+    packet.assign(2048, 0);
+    size_t size = packet.size();
+    const bool built = kind == Packet::kBasic  ? BuildBasicSettingsPacket(c, packet.data(), &size)
+                       : kind == Packet::kFull ? BuildFullSettingsPacket(c, packet.data(), &size)
+                                               : BuildDataEditPacket(c, packet.data(), &size);
+    if (!built)
+        return false;
+    packet.resize(size);
+    return true;
+}
+
 // What a string setting reads back as: a packet carries it up to its first NUL, and an empty
 // one read back keeps the default.
 inline Bytes SentString(const ReaderConfig& c, uint8_t id)
@@ -38,10 +103,13 @@ inline Bytes SentString(const ReaderConfig& c, uint8_t id)
     return sent;
 }
 
-// The fields of a and b that the packet carries are the same.
-inline void SameFields(const ReaderConfig& a, const ReaderConfig& b, const std::vector<uint8_t>& packet)
+// A packet of `kind` built from a carries exactly the items it must, and b, read from it, holds
+// the same value in every field that the packet carries.
+inline void SameFields(const ReaderConfig& a, const ReaderConfig& b, const std::vector<uint8_t>& packet, Packet kind)
 {
-    for (uint8_t id : ItemsOf(packet)) {
+    const std::vector<uint8_t> carried = CarriedItems(a, kind);
+    FUZZ_CHECK(ItemsOf(packet) == carried, "the packet carries the items its reader calls for, in order");
+    for (uint8_t id : carried) {
         if (IsByteSetting(id))
             FUZZ_CHECK(a.Get(id) == b.Get(id), "a one-byte setting survives the round trip");
         else if (IsStringSetting(id))

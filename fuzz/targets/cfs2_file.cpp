@@ -1,5 +1,6 @@
 // A .cfs2 settings file of arbitrary bytes, read from disk as the program reads it. A file
-// that reads, saved again and read back, gives the same fields as far as the file carries them.
+// that reads, saved again and read back, gives the same fields, and the saved file carries every
+// item that it must for the reader.
 #include "FuzzCheck.h"
 #include "StripeFields.h"
 
@@ -39,6 +40,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     second.family = family;
     FUZZ_CHECK(ParseSettingsFileBytes(file.data(), file.size(), second), "a built file reads back");
     // The file is the 16 bytes of its header, then the packet.
-    stripefuzz::SameFields(first, second, Bytes(file.begin() + 16, file.end()));
+    stripefuzz::SameFields(first, second, Bytes(file.begin() + 16, file.end()), stripefuzz::Packet::kFull);
     return 0;
 }

@@ -1,9 +1,13 @@
-// A JSON document of arbitrary text, and key paths into it. Parsed, written and parsed again it
-// gives the same text; the path operations on it keep it a document that writes and reads.
+// A JSON document of arbitrary text, and key paths into it. A document with members writes a
+// text that is not empty, an empty one writes nothing and says so; parsed, written and parsed
+// again it gives the same text; the path operations on it keep it a document that writes and
+// reads.
 #include "FuzzCheck.h"
 
 #include "CJSONParser.h"
 #include "ModelItemPath.h"
+
+#include <picojson.h>
 
 #include <string>
 
@@ -12,6 +16,29 @@ namespace {
 std::string Text(const std::vector<char>& v)
 {
     return std::string(v.begin(), v.end());
+}
+
+// Whether the JSON library itself reads the text as an object with at least one member.
+bool HasMembers(const std::string& text)
+{
+    picojson::value root;
+    std::string error;
+    picojson::parse(root, text.begin(), text.end(), &error);
+    return error.empty() && root.is<picojson::object>() && !root.get<picojson::object>().empty();
+}
+
+// What a document writes: its text when it has members, nothing (and the empty-document result)
+// when it has none.
+void WritesAsItHolds(CJSONParser& json, bool members, std::vector<char>& written)
+{
+    const int result = json.Serialize(written);
+    if (members) {
+        FUZZ_CHECK(result == JSON_OK, "a document with members writes");
+        FUZZ_CHECK(written.size() >= 2 && written.front() == '{' && written.back() == '}',
+                   "a document with members writes an object");
+    } else {
+        FUZZ_CHECK(result == JSON_EMPTY_DOC && written.empty(), "an empty document writes nothing");
+    }
 }
 
 }  // namespace
@@ -32,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (json.Parse(std::vector<char>(body.begin(), body.end())) != JSON_OK)
         return 0;
     std::vector<char> written;
-    FUZZ_CHECK(json.Serialize(written) == JSON_OK || written.empty(), "a parsed document writes");
+    WritesAsItHolds(json, HasMembers(body), written);
     if (!written.empty()) {
         CJSONParser again;
         FUZZ_CHECK(again.Parse(written) == JSON_OK, "written text parses");
@@ -67,6 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     std::vector<char> changed;
     if (json.Serialize(changed) == JSON_OK) {
+        FUZZ_CHECK(!changed.empty(), "a changed document that writes writes a text");
         CJSONParser reread;
         FUZZ_CHECK(reread.Parse(changed) == JSON_OK, "a changed document still parses");
         std::vector<char> twice;

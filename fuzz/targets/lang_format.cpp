@@ -1,5 +1,6 @@
-// FormatLangText on an arbitrary format, and each single number conversion against the C
-// library's own formatting of it: a width or precision never loses the value.
+// FormatLangText on an arbitrary format, and each single conversion (numbers, texts and
+// characters) against the C library's own formatting of it: a width or precision never loses
+// the value, and a text of any length comes out whole.
 #include "FuzzCheck.h"
 
 #include "pageframework/LangFormat.h"
@@ -20,6 +21,39 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzz::Input in(data, size);
     const uint8_t mode = in.Byte();
+    if (mode % 4 == 2) {
+        // One %s or %c built from the input: the left-justify flag, width, for a text its
+        // precision, and the text (up to a few thousand characters) or the character.
+        const bool isText = in.Byte() % 2 == 0;
+        std::string spec = "%";
+        if (in.Byte() % 2)
+            spec += '-';
+        const unsigned width = (in.Byte() << 8 | in.Byte()) % 1000;
+        if (width)
+            spec += std::to_string(width);
+        const uint8_t p = in.Byte();
+        if (isText && (p & 0x80))
+            spec += "." + std::to_string((p << 8 | in.Byte()) % 1000);
+        std::vector<char> expected;
+        std::wstring out;
+        if (isText) {
+            const size_t length = (in.Byte() << 8 | in.Byte()) % 4096;
+            const std::vector<uint8_t> given = in.Take(length);
+            std::string text;
+            for (size_t i = 0; i < length; ++i)  // printable, the input's as far as it goes
+                text += static_cast<char>(0x20 + (i < given.size() ? given[i] : i) % 95);
+            out = FormatLangText(WideOf(spec + "s"), {WideOf(text)});
+            expected.resize(text.size() + 1000 + 1);
+            std::snprintf(expected.data(), expected.size(), (spec + "s").c_str(), text.c_str());
+        } else {
+            const char c = static_cast<char>(0x20 + in.Byte() % 95);
+            out = FormatLangText(WideOf(spec + "c"), {static_cast<int>(c)});
+            expected.resize(1000 + 2);
+            std::snprintf(expected.data(), expected.size(), (spec + "c").c_str(), c);
+        }
+        FUZZ_CHECK(out == WideOf(expected.data()), "the field holds the whole text or character");
+        return 0;
+    }
     if (mode % 2 == 0) {
         // One conversion built from the input: flags, width, precision, type and value.
         static const char kFlags[] = "-+#0";

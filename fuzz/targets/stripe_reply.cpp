@@ -1,6 +1,6 @@
 // A stripe reader's review-all-settings reply. A reply read, built back into a full settings
-// packet and read again gives the same fields, as far as the packet carries them for that
-// reader. The texts of the data-editing records are made too.
+// packet and read again gives the same fields, and the packet carries every item that it must
+// for that reader. The texts of the data-editing records are made too.
 #include "FuzzCheck.h"
 #include "StripeFields.h"
 
@@ -22,16 +22,6 @@ using namespace stripetuner;
 namespace {
 
 const int32_t kFamilies[] = {kFamilyStandard, kFamilyValue, kFamilySecure};
-
-bool BuildFull(const ReaderConfig& config, std::vector<uint8_t>& packet)
-{
-    packet.assign(2048, 0);
-    size_t size = packet.size();
-    if (!BuildFullSettingsPacket(config, packet.data(), &size))
-        return false;
-    packet.resize(size);
-    return true;
-}
 
 }  // namespace
 
@@ -67,12 +57,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FamilyFromFirmwareText(std::string(reply.get(), reply.get() + length));
 
     std::vector<uint8_t> packet;
-    if (!BuildFull(first, packet))
+    if (!stripefuzz::Build(first, stripefuzz::Packet::kFull, packet))
         return 0;  // more than a packet holds: the program says so and sends nothing
     ReaderConfig second(interfaceType);
     second.family = family;
     second.firmware = firmware;
     FUZZ_CHECK(ParseSettingsReply(packet.data(), packet.size(), &second), "a built packet reads back");
-    stripefuzz::SameFields(first, second, packet);
+    stripefuzz::SameFields(first, second, packet, stripefuzz::Packet::kFull);
     return 0;
 }
