@@ -265,4 +265,30 @@ void PostKey(HWND window, UINT virtualKey)
     ::PostMessageW(window, WM_KEYUP, virtualKey, static_cast<LPARAM>(0xC0000001u));
 }
 
+HWND PressKey(UINT virtualKey, bool shift)
+{
+    // The dialog manager reads Shift from the thread's keyboard state, which posted messages
+    // leave alone.
+    BYTE state[256] = {};
+    ::GetKeyboardState(state);
+    const BYTE before = state[VK_SHIFT];
+    state[VK_SHIFT] = shift ? 0x80 : 0;
+    ::SetKeyboardState(state);
+    if (HWND focus = ::GetFocus())
+        PostKey(focus, virtualKey);
+    Pump();
+    state[VK_SHIFT] = before;
+    ::SetKeyboardState(state);
+    return ::GetFocus();
+}
+
+void TypeText(const std::wstring& text)
+{
+    for (wchar_t c : text) {
+        if (HWND focus = ::GetFocus())
+            ::PostMessageW(focus, WM_CHAR, c, 1);
+        Pump();
+    }
+}
+
 } // namespace testkit

@@ -50,17 +50,24 @@ void CDetailDlg::CreatePages()
         for (CMaintenanceCounterBase* page : pages_) {
             page->OpenLanguage(params_.languageFolder.c_str(), params_.langId);
             page->SetServices(params_.comm, params_.dpi, params_.deviceInfo, params_.modelInfo, params_.messageBox);
-            page->CreateModeless(tab.Handle());
+            // The pages are the dialog's own children laid over the tab control, not the tab
+            // control's: the dialog manager then leads Tab, Enter and Escape from a page
+            // through the whole dialog.
+            page->CreateModeless(Handle());
         }
         tab.InsertItem(0, Text(3, L"Maintenance Counter"));
         tab.InsertItem(1, Text(10, L"Check"));
         tab.InsertItem(2, Text(11, L"Card"));
     }
-    RECT area = tab.ClientRect();
-    area = tab.AdjustRect(area);
-    for (CMaintenanceCounterBase* page : pages_)
-        if (page->IsWindow())
-            page->Move(area);
+    RECT area = tab.AdjustRect(tab.ClientRect());
+    ::MapWindowPoints(tab.Handle(), Handle(), reinterpret_cast<POINT*>(&area), 2);
+    for (CMaintenanceCounterBase* page : pages_) {
+        if (!page->IsWindow())
+            continue;
+        page->Move(area);
+        // Above the tab control (which clips its siblings), so the page shows over it.
+        ::SetWindowPos(page->Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
     ShowSelectedPage();
     lang_.ApplyCaptions(Handle());
 }

@@ -61,6 +61,18 @@ BOOL CMaintenanceCounterBase::OnInitDialog()
     return TRUE;
 }
 
+void CMaintenanceCounterBase::OnOK()
+{
+    if (HWND dialog = ::GetParent(Handle()))
+        ::PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+}
+
+void CMaintenanceCounterBase::OnCancel()
+{
+    if (HWND dialog = ::GetParent(Handle()))
+        ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+}
+
 bool CMaintenanceCounterBase::DeviceAnswers() const
 {
     if (!comm_)

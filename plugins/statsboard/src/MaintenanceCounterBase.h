@@ -56,9 +56,9 @@ public:
 protected:
     BOOL OnInitDialog() override;
     bool OnCommand(UINT id, UINT code, HWND control) override;
-    // A page inside the tab control: Enter and Escape belong to the dialog around it.
-    void OnOK() override {}
-    void OnCancel() override {}
+    // A page of the dialog: OK and Cancel that reach the page belong to the dialog around it.
+    void OnOK() override;
+    void OnCancel() override;
 
 private:
     // Whether the device can be asked: status read, and none of offline, no status, not written.

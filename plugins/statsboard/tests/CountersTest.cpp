@@ -12,6 +12,9 @@
 #include <gtest/gtest.h>
 #include <commctrl.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 class CountersTest : public ::testing::Test {
@@ -167,6 +170,52 @@ TEST_F(CountersTest, WithoutAHandleThePagesCancelAndResetFails)
     EXPECT_EQ(0x20000, host.messageBox.calls[1].type);
     EXPECT_EQ(L"The counter could not be reset.", host.messageBox.calls[1].text);
     EXPECT_EQ("6", sandbox.StateValue("counter.62"));
+    dialog.Destroy();
+}
+
+// With the focus inside a page, Enter and Escape act on the dialog as in any dialog.
+TEST_F(CountersTest, EnterAndEscapeInAPageEndTheDialog)
+{
+    const struct {
+        UINT key;
+        INT_PTR result;
+    } cases[] = {{VK_ESCAPE, IDCANCEL}, {VK_RETURN, IDOK}};
+    for (const auto& c : cases) {
+        CDetailDlg dialog(&opener, params);
+        Open(dialog);
+        ::SetForegroundWindow(dialog.Handle());
+        ::SetFocus(dialog.Pages()[0]->Item(IDC_MC_CUT_TOTAL));
+        testkit::PressKey(c.key);
+        EXPECT_TRUE(dialog.IsEnded()) << c.key;
+        EXPECT_EQ(c.result, dialog.Result()) << c.key;
+        dialog.Destroy();
+    }
+}
+
+// Tab and Shift+Tab go round the shown page's controls, the tabs and OK.
+TEST_F(CountersTest, TabGoesRoundThePageTheTabsAndOk)
+{
+    CDetailDlg dialog(&opener, params);
+    Open(dialog);
+    ::SetForegroundWindow(dialog.Handle());
+    CMaintenanceCounterBase& receipt = *dialog.Pages()[0];
+    const std::vector<HWND> expected{receipt.Item(IDC_MC_FEED_RESETTABLE), receipt.Item(IDC_MC_FEED_RESET),
+                                     receipt.Item(IDC_MC_FEED_TOTAL),      receipt.Item(IDC_MC_CUT_RESETTABLE),
+                                     receipt.Item(IDC_MC_CUT_RESET),       receipt.Item(IDC_MC_CUT_TOTAL),
+                                     dialog.Item(IDC_DETAIL_TAB),          dialog.Item(IDOK)};
+    for (bool back : {false, true}) {
+        ::SetFocus(expected[0]);
+        std::vector<HWND> stops{expected[0]};
+        for (int i = 0; i < 20; ++i) {
+            HWND at = testkit::PressKey(VK_TAB, back);
+            if (at == expected[0])
+                break;
+            stops.push_back(at);
+        }
+        if (back)
+            std::reverse(stops.begin() + 1, stops.end());
+        EXPECT_EQ(expected, stops) << (back ? "Shift+Tab" : "Tab");
+    }
     dialog.Destroy();
 }
 

@@ -82,6 +82,10 @@ void CMICRSettingsDlg::OnEditChanged(const std::wstring& text, void* context)
     auto* self = static_cast<CMICRSettingsDlg*>(context);
     if (!self || !self->spin_.IsWindow())
         return;
+    // An emptied field is one the user is typing anew: the position keeps its number meanwhile
+    // (read as a number, the empty text would become the lowest position).
+    if (text.empty())
+        return;
     std::wstring digits = text;
     const size_t point = digits.find(L'.');
     if (point == std::wstring::npos)
@@ -99,6 +103,9 @@ bool CMICRSettingsDlg::OnCommand(UINT id, UINT code, HWND control)
             return true;
         }
         if (id == IDC_MICR_DLG_POSITION && (code == EN_SETFOCUS || code == EN_KILLFOCUS)) {
+            // Leaving an emptied field writes back the number it kept.
+            if (code == EN_KILLFOCUS && edit_.GetText().empty())
+                edit_.SetText(TenthsText(spin_.GetPos()));
             preview_.SetHighlight(code == EN_SETFOCUS);
             return true;
         }

@@ -44,6 +44,9 @@ BOOL CPrintableAreaSettingsDlg::OnInitDialog()
         topMargin_.millimetres.SubclassDlgItem(Handle(), IDC_AREA_TOP_MM);
         leftMargin_.millimetres.SubclassDlgItem(Handle(), IDC_AREA_LEFT_MM);
         startPositionText_.SubclassDlgItem(Handle(), IDC_AREA_START_POSITION);
+        // The values sit on the dialog's own face, not on the white of the page's items.
+        for (CStaticItem* value : {&topMargin_.millimetres, &leftMargin_.millimetres, &startPositionText_})
+            value->SetBackgroundColor(::GetSysColor(COLOR_BTNFACE));
 
         SetItemText(IDC_AREA_NAME, areaName_);
         topMargin_.spin.SetRange(0, kTopMax);

@@ -267,6 +267,24 @@ TEST_F(PrintableAreaDialog, AnEmptiedMarginKeepsItsNumber)
     EXPECT_EQ(181, dialog->Left());
 }
 
+// The millimetres and the start position are painted on the dialog's own colour.
+TEST_F(PrintableAreaDialog, ValuesSitOnTheDialogsColour)
+{
+    Open(90, 180);
+    HDC dc = CreateCompatibleDC(nullptr);
+    auto colour = [&](UINT msg, HWND control) {
+        auto brush = reinterpret_cast<HBRUSH>(SendMessageW(hwnd, msg, reinterpret_cast<WPARAM>(dc),
+                                                           reinterpret_cast<LPARAM>(control)));
+        LOGBRUSH description{};
+        EXPECT_TRUE(brush && GetObjectW(brush, sizeof description, &description));
+        return description.lbColor;
+    };
+    const COLORREF face = colour(WM_CTLCOLORDLG, hwnd);
+    for (int id : {IDC_AREA_TOP_MM, IDC_AREA_LEFT_MM, IDC_AREA_START_POSITION})
+        EXPECT_EQ(face, colour(WM_CTLCOLORSTATIC, GetDlgItem(hwnd, id))) << id;
+    DeleteDC(dc);
+}
+
 TEST_F(PrintableAreaDialog, CancelKeepsTheValues)
 {
     Open(90, 12);
@@ -351,6 +369,27 @@ TEST_F(MicrDialog, ThePositionMovesWithTheEditAndTheUpDown)
     Notify(hwnd, IDOK, BN_CLICKED);
     EXPECT_EQ(1, dialog->NoMicr());
     EXPECT_EQ(301, dialog->Position());
+}
+
+// A position the user empties keeps its number, as the margins do: leaving the field writes
+// it back, the up-down steps from it, and OK takes it.
+TEST_F(MicrDialog, AnEmptiedPositionKeepsItsNumber)
+{
+    Open(1, 125);
+    HWND edit = GetDlgItem(hwnd, IDC_MICR_DLG_POSITION);
+    HWND spin = GetDlgItem(hwnd, IDC_MICR_DLG_POSITION_SPIN);
+    ShowWindow(hwnd, SW_SHOW);
+    testkit::SetText(edit, L"");
+    EXPECT_EQ(125, SendMessageW(spin, UDM_GETPOS32, 0, 0));
+    SetFocus(edit);
+    SetFocus(GetDlgItem(hwnd, IDC_MICR_DLG_NO_MICR));  // the user leaves the field
+    EXPECT_EQ(L"12.5", Text(IDC_MICR_DLG_POSITION));
+
+    testkit::SetText(edit, L"");
+    Notify(hwnd, IDOK, BN_CLICKED);
+    EXPECT_EQ(IDOK, dialog->Result());
+    EXPECT_EQ(1, dialog->NoMicr());
+    EXPECT_EQ(125, dialog->Position());
 }
 
 // The caption of the feed arrow sits inside the arrow: no line of the arrow or of the drawing

@@ -50,6 +50,11 @@ long ItemNumber(const std::wstring& text)
     return std::wcstol(text.c_str(), nullptr, 10);
 }
 
+bool IsBlank(const wchar_t* text)
+{
+    return text[std::wcsspn(text, L" \t")] == L'\0';
+}
+
 }  // namespace
 
 CAddPortDlg::CAddPortDlg() : winkit::Dialog(IDD_ADD_PORT)
@@ -96,9 +101,10 @@ bool CAddPortDlg::BuildPages()
     std::wstring list = L"1,2,3,4,5";
     if (info && info->ReadString(L"Port", L"PortList", buffer, 260))
         list = buffer;
+    // A missing key reads as empty text: no default, rather than the serial page.
     long defaultKind = -1;
     wchar_t defaultText[261] = {};
-    if (info && info->ReadString(L"Port", L"DefaultPort", defaultText, 260))
+    if (info && info->ReadString(L"Port", L"DefaultPort", defaultText, 260) && !IsBlank(defaultText))
         defaultKind = ItemNumber(defaultText);
 
     IConnectionManager* connection = connection_;
@@ -124,6 +130,9 @@ bool CAddPortDlg::BuildPages()
             continue;
         created[kind] = true;
         page->Show(SW_HIDE);
+        // In the tab order the page follows the radio buttons and comes before the buttons.
+        ::SetWindowPos(page->Handle(), Item(IDC_ADDPORT_GROUP), 0, 0, 0, 0,
+                       SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         shown_.push_back(page);
         HWND radio = Item(IDC_ADDPORT_RADIO1 + static_cast<int>(shown_.size()) - 1);
         std::wstring title;

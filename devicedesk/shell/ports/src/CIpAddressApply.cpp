@@ -238,10 +238,11 @@ int CIpAddressDlg::ApplySettingsByIP(const char* address, IpSettingsRecord* reco
             }
         }
         newHardware = current.newHardware == 1;
-        Progress(700);
         NCFCleanup();
+        // A refused or failed change ends here, without the progress of the stages after it.
         if (result != IPC_OK)
             return result;
+        Progress(700);
     }
 
     uint32_t device = 0;
@@ -305,10 +306,10 @@ int CIpAddressDlg::ApplySettingsByMAC(const char* macText, IpSettingsRecord* rec
                 Wait(20, 120, 20);
             }
         }
-        Progress(500);
         NCFCleanup();
         if (result != IPC_OK)
             return result;
+        Progress(500);
     }
 
     // As by address: the record's address from now on, unless the printer now takes one by DHCP.

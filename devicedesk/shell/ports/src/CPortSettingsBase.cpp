@@ -56,6 +56,21 @@ bool CPortSettingsBase::OnCommand(UINT id, UINT code, HWND control)
     return winkit::Dialog::OnCommand(id, code, control);
 }
 
+bool CPortSettingsBase::PreTranslateMessage(MSG* msg)
+{
+    if (msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN && IsWindow()) {
+        HWND focus = ::GetFocus();
+        if (focus && ::IsChild(Handle(), focus)) {
+            const LRESULT wants = ::SendMessageW(focus, WM_GETDLGCODE, msg->wParam, reinterpret_cast<LPARAM>(msg));
+            if (!(wants & (DLGC_WANTALLKEYS | DLGC_WANTMESSAGE | DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON))) {
+                OnOK();
+                return true;
+            }
+        }
+    }
+    return winkit::Dialog::PreTranslateMessage(msg);
+}
+
 void CPortSettingsBase::OnOK()
 {
     HWND parent = ::GetParent(Handle());

@@ -7,6 +7,9 @@
 #include "ports/ports_res.h"
 #include "testkit/Gui.h"
 
+#include <commctrl.h>
+
+#include <algorithm>
 #include <cstring>
 
 namespace porttest {
@@ -51,6 +54,7 @@ TEST_F(AddPortDlgTest, PagesFollowThePortList)
         {L"0,1,2,3,4", L"2", {L"Serial port", L"Parallel", L"USB", L"Network", L"Bluetooth"}, 2},
         {L"2,2,7,0", L"0", {L"USB", L"Serial port"}, 1},
         {L"2,0", L"3", {L"USB", L"Serial port"}, 0},  // the default names no listed kind
+        {L"2,0", L"", {L"USB", L"Serial port"}, 0},   // no default at all
         {L"", L"", {}, -1},
         // Items that are empty or not numbers read as 0, the serial page; so does the default.
         {L"2,,x3", L"x", {L"USB", L"Serial port"}, 1},
@@ -198,6 +202,73 @@ TEST_F(AddPortDlgTest, ThePortChosenOnThePageIsTheResultWithTheProgramsConnectio
     EXPECT_STREQ(L"VQ-K710-HX", dialog.GetPortRecord().deviceName);
     EXPECT_TRUE(messageBox.calls.empty());
     real.Close();
+}
+
+// The control of the dialog or of a page that holds `focus`: a field of an address control
+// counts as the address control.
+HWND TabStop(HWND focus)
+{
+    HWND parent = GetParent(focus);
+    wchar_t name[32] = {};
+    if (parent && GetClassNameW(parent, name, 32) && lstrcmpiW(name, WC_IPADDRESSW) == 0)
+        return parent;
+    return focus;
+}
+
+// The stops that Tab (or Shift+Tab) visits from `start` until it comes back to it.
+std::vector<HWND> TabRound(HWND start, bool back)
+{
+    SetFocus(start);
+    std::vector<HWND> stops{start};
+    for (int i = 0; i < 20; ++i) {
+        HWND at = TabStop(testkit::PressKey(VK_TAB, back));
+        if (at == start)
+            return stops;
+        stops.push_back(at);
+    }
+    ADD_FAILURE() << "Tab does not come back";
+    return stops;
+}
+
+TEST_F(AddPortDlgTest, TabVisitsThePageBetweenTheRadiosAndTheButtonsBothWays)
+{
+    appInfo.values[L"Port/PortList"] = L"3,0";
+    appInfo.values[L"Port/DefaultPort"] = L"3";
+    Open();
+    dialog.Show(SW_SHOW);
+    SetForegroundWindow(dialog.Handle());
+    CPortSettingsBase* network = dialog.Page(3);
+    HWND radio = dialog.Item(IDC_ADDPORT_RADIO1);
+    const std::vector<HWND> expected{radio,
+                                     network->Item(IDC_NET_ADDRESS),
+                                     network->Item(IDC_NET_LIST),
+                                     dialog.Item(IDC_ADDPORT_SEARCH),
+                                     dialog.Item(IDCANCEL)};  // Test and OK wait for a search
+    EXPECT_EQ(expected, TabRound(radio, false));
+    std::vector<HWND> back = TabRound(radio, true);
+    std::reverse(back.begin() + 1, back.end());
+    EXPECT_EQ(expected, back);
+}
+
+TEST_F(AddPortDlgTest, AnAddressTypedAfterTabbingToItIsTheResultOfEnter)
+{
+    appInfo.values[L"Port/PortList"] = L"3";
+    connection.reportedDeviceName = L"VQ-K710-HX";
+    Open();
+    dialog.Show(SW_SHOW);
+    SetForegroundWindow(dialog.Handle());
+    SetFocus(dialog.Item(IDC_ADDPORT_RADIO1));
+    HWND address = dialog.Page(3)->Item(IDC_NET_ADDRESS);
+    for (int i = 0; i < 3 && TabStop(GetFocus()) != address; ++i)
+        testkit::PressKey(VK_TAB);
+    ASSERT_EQ(address, TabStop(GetFocus()));
+    testkit::TypeText(L"10.0.0.77");
+    testkit::PressKey(VK_RETURN);
+    ASSERT_TRUE(dialog.IsEnded());
+    EXPECT_EQ(IDOK, dialog.Result());
+    EXPECT_STREQ(L"10.0.0.77", dialog.GetPortRecord().portName);
+    EXPECT_STREQ(L"NET", dialog.GetPortRecord().portKind);
+    EXPECT_TRUE(messageBox.calls.empty());
 }
 
 }  // namespace

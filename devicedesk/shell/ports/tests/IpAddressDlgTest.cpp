@@ -289,6 +289,38 @@ TEST_F(IpAddressDlgTest, CancelledPasswordDialogEndsTheChange)
     EXPECT_EQ("Shop", device->State("location"));
 }
 
+// A change of the address settings that the printer refuses ends where it was refused: the
+// progress bar shows no stage after the change, by address or by MAC address.
+TEST_F(IpAddressDlgTest, RefusedAddressChangeShowsNoLaterProgress)
+{
+    const struct {
+        const char* what;
+        std::vector<std::string> device;
+        bool byMac;
+        int progress;
+    } cases[] = {
+        {"by address", {"hw=0x1000", "password=open-sesame"}, false, 120},
+        {"by MAC address", {"mac=0026AB0000C1", "hw=0x1000", "password=open-sesame", "mute=QSC:0"}, true, 110},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto device = Device(c.device);
+        CIpAddressDlg d;
+        d.SetRequestApp(&app);
+        d.SetMessageBox(&messageBox);
+        d.SetDeviceAddress(kDeviceAddress);
+        ASSERT_TRUE(d.CreateModeless(parent.Handle()));
+        ASSERT_EQ(c.byMac, d.ByMac());
+        SendMessageW(d.Item(IDC_IP_MASK), IPM_SETADDRESS, 0, MAKEIPADDRESS(255, 255, 255, 128));
+        PasswordAnswerer answers({});  // the password is not known: cancelled
+        EXPECT_EQ(IPC_CANCELLED, d.RunChange());
+        testkit::Pump();
+        EXPECT_EQ(c.progress, SendDlgItemMessageW(d.Handle(), IDC_IP_PROGRESS, PBM_GETPOS, 0, 0));
+        EXPECT_EQ("255.255.255.0", device->State("mask"));
+        d.Destroy();
+    }
+}
+
 TEST_F(IpAddressDlgTest, AddressMaskAndGatewayChangeIsVerifiedAtTheNewAddress)
 {
     auto device = Device({"hw=0x1000", "password=SER-77"});

@@ -46,6 +46,11 @@ public:
     int SelectedIndex() const { return selected_; }
     CExComboBox& PortList() { return portList_; }
 
+    // Tab, Shift+Tab and Escape go through the whole dialog around the page; Enter in a page is
+    // the page's OK, unless the control with the focus takes Enter itself (a push button, an
+    // open list).
+    bool PreTranslateMessage(MSG* msg) override;
+
 protected:
     BOOL OnInitDialog() override;
     bool OnCommand(UINT id, UINT code, HWND control) override;
