@@ -4,18 +4,9 @@
 #include "services/IEngineManager.h"
 #include "services/IRequestApp.h"
 #include "services/ISettingManagers.h"
+#include "winkit/WaitCursor.h"
 
 namespace {
-
-// Shows the wait cursor while it lives.
-class WaitCursor {
-public:
-    WaitCursor() : previous_(::SetCursor(::LoadCursorW(nullptr, IDC_WAIT))) {}
-    ~WaitCursor() { ::SetCursor(previous_); }
-
-private:
-    HCURSOR previous_;
-};
 
 const int kJobRefused = -25;
 
@@ -75,7 +66,7 @@ LPTHREAD_START_ROUTINE CBaseFormView::SetJobProc(LPTHREAD_START_ROUTINE proc)
 
 int CBaseFormView::RunEngineJob(CCommonFormView* page, HWND dialogParent)
 {
-    WaitCursor cursor;
+    winkit::WaitCursor cursor;
     int r = CanRunJob();
     if (r == 1) {
         Reconnect(1);

@@ -2,6 +2,7 @@
 
 #include "pageframework/FrameMessages.h"
 #include "pageframework/resource.h"
+#include "winkit/WaitCursor.h"
 
 LRESULT CommDialogHost::Create(HWND frame, HWND parent, const std::wstring& caption)
 {
@@ -31,14 +32,15 @@ LRESULT CommDialogHost::Run(HWND frame, const CommJobWaitInfo* info, HWND disabl
     }
     dialog_->Send(WM_UTIL_COMMDLG_START);
     dialog_->Enable(true);
-    HCURSOR previous = ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT));
-    if (!dialog_->IsEnded())
-        dialog_->RunModalLoop();
+    {
+        winkit::WaitCursor wait;
+        if (!dialog_->IsEnded())
+            dialog_->RunModalLoop();
 
-    dialog_->Destroy();
-    dialog_.reset();
-    if (wasEnabled)
-        ::EnableWindow(owner, TRUE);
-    ::SetCursor(previous);
+        dialog_->Destroy();
+        dialog_.reset();
+        if (wasEnabled)
+            ::EnableWindow(owner, TRUE);
+    }
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "pageframework/LangResMgr.h"
 #include "services/IOutsideEngines.h"
 #include "services/IOutsideManagers.h"
+#include "winkit/WaitCursor.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ std::wstring CBarcodeScannerTestDlg::ConvertReceived(const std::vector<uint8_t>&
 
 BOOL CBarcodeScannerTestDlg::OnInitDialog()
 {
-    HCURSOR previous = ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT));
+    winkit::WaitCursor wait;
     ::SetWindowTextW(Handle(), title_.c_str());
     if (texts_) {
         texts_->ApplyCaptions(Handle());
@@ -79,7 +80,6 @@ BOOL CBarcodeScannerTestDlg::OnInitDialog()
         thread_ = ::CreateThread(nullptr, 0, &ReaderThread, this, 0, nullptr);
     if (!thread_ || !Start())
         Post(kBadStartMessage);
-    ::SetCursor(previous);
     return TRUE;
 }
 

@@ -16,6 +16,7 @@
 #include "services/IOutsideManagers.h"
 #include "services/IPluginDataMgr.h"
 #include "services/ISettingManagers.h"
+#include "winkit/WaitCursor.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -46,16 +47,6 @@ const uint8_t kCvEmulation = 11;
 const UINT kDeviceButtons[] = {6201, 6202, 6203, 6204, 6205};
 const UINT kPrintButtons[] = {IDC_PRINT_TEST_1, IDC_PRINT_TEST_2, IDC_PRINT_TEST_3};
 const int kDriverControls[] = {IDC_DRIVER_GROUP, IDC_DRIVER_LABEL, IDC_DRIVER_COMBO, IDC_DRIVER_BUTTON};
-
-// The wait cursor for a scope.
-class WaitCursor {
-public:
-    WaitCursor() : previous_(::SetCursor(::LoadCursorW(nullptr, IDC_WAIT))) {}
-    ~WaitCursor() { ::SetCursor(previous_); }
-
-private:
-    HCURSOR previous_;
-};
 
 int32_t ReadInt(const std::vector<uint8_t>& block, uint32_t offset)
 {
@@ -309,7 +300,7 @@ bool COperationCheckView::OnCommand(UINT id, UINT code, HWND control)
 
 int COperationCheckView::OnPrintTestButton(UINT id)
 {
-    WaitCursor cursor;
+    winkit::WaitCursor cursor;
     if (!IsDeviceReady()) {
         ShowMessage(MSGBOX_WARNING, kMsgFailed);
         return kNotReady;
@@ -466,7 +457,7 @@ int COperationCheckView::RunDeviceTester(IDeviceTester* tester)
 
 int COperationCheckView::OnCommunicationTestButton()
 {
-    WaitCursor cursor;
+    winkit::WaitCursor cursor;
     if (deviceTesters_.empty())
         return PF_NOT_SUPPORTED;
     EnableControls(false);
@@ -483,7 +474,7 @@ int COperationCheckView::OnCommunicationTestButton()
 
 int COperationCheckView::OnDeviceTestButton(UINT id)
 {
-    WaitCursor cursor;
+    winkit::WaitCursor cursor;
     size_t index = id - IDC_DEVICE_TEST_1;
     if (index >= deviceTesters_.size())
         return PF_NOT_SUPPORTED;

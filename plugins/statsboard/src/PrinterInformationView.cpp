@@ -13,6 +13,7 @@
 #include "services/IOutsideManagers.h"
 #include "statsboard_res.h"
 #include "tallykeep/TallykeepApi.h"
+#include "winkit/WaitCursor.h"
 
 #include <cstring>
 #include <cwchar>
@@ -33,15 +34,6 @@ std::wstring Field(const wchar_t* text, size_t count)
     return std::wstring(text, wcsnlen(text, count));
 }
 
-class WaitCursor {
-public:
-    WaitCursor() : previous_(::SetCursor(::LoadCursorW(nullptr, IDC_WAIT))) {}
-    ~WaitCursor() { ::SetCursor(previous_); }
-
-private:
-    HCURSOR previous_;
-};
-
 } // namespace
 
 PrinterInformationView::PrinterInformationView() : CCommonFormView(IDD_PRINTER_INFORMATION) {}
@@ -52,7 +44,7 @@ void PrinterInformationView::OnInitialUpdate()
 {
     if (IsInitialized())
         return;
-    WaitCursor wait;
+    winkit::WaitCursor wait;
     engines_ = static_cast<IEngineManager*>(RequestInterface(REQ_ENGINE_MANAGER));
     if (engines_) {
         IManagerBase* manager = nullptr;
@@ -190,7 +182,7 @@ void PrinterInformationView::OpenMaintenanceCounters()
     if (!host)
         return;
     {
-        WaitCursor wait;
+        winkit::WaitCursor wait;
         if (host->port.cmdLineC == 0 && std::wcsncmp(host->port.portKind, L"NET", 260) == 0)
             Reconnect(0);
     }

@@ -2,6 +2,7 @@
 // The program's waits, message boxes, file choice, report, help and shell calls in one place,
 // so that tests can answer them without real time or modal windows.
 #include "stripetuner/TextConvert.h"
+#include "winkit/WaitCursor.h"
 
 #include <windows.h>
 
@@ -51,16 +52,7 @@ void AppOpenDocument(const std::wstring& name);
 void AppModalNotice(HWND owner, const std::string& text);
 
 // Shows the wait cursor while the reader is busy (for the object's life).
-class WaitCursor {
-public:
-    WaitCursor() : m_old(SetCursor(LoadCursor(nullptr, IDC_WAIT))) {}
-    ~WaitCursor() { SetCursor(m_old); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-
-private:
-    HCURSOR m_old;
-};
+using winkit::WaitCursor;
 
 // The program's title for message boxes without a caption of their own.
 std::string ProgramTitle();

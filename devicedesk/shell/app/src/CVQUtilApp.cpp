@@ -9,6 +9,7 @@
 #include "shellframe/CMainFrame.h"
 #include "shellsplash/CSplash.h"
 #include "winkit/MessageLoop.h"
+#include "winkit/WaitCursor.h"
 
 #include <commctrl.h>
 #include <algorithm>
@@ -147,10 +148,8 @@ int CVQUtilApp::Run()
 
 BOOL CVQUtilApp::InitInstance()
 {
-    previousCursor_ = ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT));
-    bool ok = StartUp();
-    ::SetCursor(previousCursor_);
-    return ok ? TRUE : FALSE;
+    winkit::WaitCursor wait;
+    return StartUp() ? TRUE : FALSE;
 }
 
 bool CVQUtilApp::StartUp()

@@ -15,6 +15,7 @@
 #include "services/IModelInfo.h"
 #include "services/IRequestApp.h"
 #include "winkit/Module.h"
+#include "winkit/WaitCursor.h"
 
 #include <winspool.h>
 #include <algorithm>
@@ -451,7 +452,7 @@ void CPrinterSelectDlg::FillList()
 
 void CPrinterSelectDlg::CollectVirtualPorts()
 {
-    HCURSOR previous = ::SetCursor(::LoadCursor(nullptr, IDC_WAIT));
+    winkit::WaitCursor wait;
     ClearEntries(virtualPorts_);
     for (const wchar_t* kind : {L"COM", L"LPT"}) {
         if (!HasLibrary())
@@ -493,7 +494,6 @@ void CPrinterSelectDlg::CollectVirtualPorts()
             virtualPorts_.push_back(PortListEntry{Field(record->deviceName, 260), record, true});
         }
     }
-    ::SetCursor(previous);
 }
 
 void CPrinterSelectDlg::AppendVirtualPorts()
@@ -578,16 +578,14 @@ void CPrinterSelectDlg::WriteLanguageSetting()
 
 void CPrinterSelectDlg::OnOKButton()
 {
-    HCURSOR previous = ::SetCursor(::LoadCursor(nullptr, IDC_WAIT));
+    winkit::WaitCursor wait;
     int row = list_.GetSelectedItem();
     if (row < 0) {
         Warn(texts_.GetLangString(LANG_MSG, 0), Handle());
-        ::SetCursor(previous);
         return;
     }
     PortRecord* record = reinterpret_cast<PortRecord*>(list_.GetItemData(row));
     if (!record) {
-        ::SetCursor(previous);
         return;
     }
     const std::wstring device = Field(record->deviceName, 260);
@@ -600,7 +598,6 @@ void CPrinterSelectDlg::OnOKButton()
     if (mode != 100 && mode != 110 && r != 0) {
         int message = r == kPortInUse ? 4 : (r == static_cast<uint32_t>(-67) ? 2 : 3);
         Warn(FormatLangText(texts_.GetLangString(LANG_MSG, message), {ModelName()}), Handle());
-        ::SetCursor(previous);
         return;
     }
     if (device != L"VQ-K700-HX" && device != L"VQ-K300-HX" && services_.modelInfo)
@@ -620,10 +617,8 @@ void CPrinterSelectDlg::OnOKButton()
         error.SetModelName(ModelName());
         error.DoModal();
         services_.comm->Functions().VQC_Close();
-        ::SetCursor(previous);
         return;
     }
-    ::SetCursor(previous);
     EndDialog(IDOK);
 }
 
@@ -680,7 +675,7 @@ void CPrinterSelectDlg::OnSelectLanguage()
 {
     if (langDlg_.DoModal(Handle()) != IDOK)
         return;
-    HCURSOR previous = ::SetCursor(::LoadCursor(nullptr, IDC_WAIT));
+    winkit::WaitCursor wait;
     ILocalizeManager* localize = nullptr;
     if (services_.requestApp)
         services_.requestApp->RequestInterface(REQ_LOCALIZE_MANAGER, reinterpret_cast<void**>(&localize));
@@ -689,7 +684,7 @@ void CPrinterSelectDlg::OnSelectLanguage()
     host_->langId = langDlg_.Host().langId;
     std::memcpy(host_->langCode, langDlg_.Host().langCode, sizeof(host_->langCode));
     int loaded = LoadLanguage();
-    ::SetCursor(previous);
+    wait.End();
     if (loaded == -1)
         OnCancelButton();
 }

@@ -7,6 +7,7 @@
 #include "services/IAppInfo.h"
 #include "services/ICommandLineInfo.h"
 #include "winkit/Module.h"
+#include "winkit/WaitCursor.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -123,12 +124,11 @@ void CUtilExpandMenuView::BuildMenu(IMenuHost* host, HWND mainFrame, HWND pageAr
     host_ = host;
     mainFrame_ = mainFrame;
     pageArea_ = pageArea;
-    HCURSOR previousCursor = ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT));
+    winkit::WaitCursor wait;
 
     // 1. The language.
     if (!hostData || texts_.OpenLanguageFile(hostData->languageFolder, static_cast<uint32_t>(hostData->langId), 0x409) < 0) {
         ::PostMessageW(mainFrame_, WM_CLOSE, 0, 0);
-        ::SetCursor(previousCursor);
         return;
     }
     texts_.LoadLanguageSections(L"MENU_ITEM");
@@ -246,7 +246,6 @@ void CUtilExpandMenuView::BuildMenu(IMenuHost* host, HWND mainFrame, HWND pageAr
             if (item->dll.IsLoaded() && item->dll.CallFunction)
                 item->dll.CallFunction(49, nullptr);
     }
-    ::SetCursor(previousCursor);
 }
 
 HTREEITEM CUtilExpandMenuView::FindNode(HTREEITEM from, int itemIndex) const

@@ -8,6 +8,7 @@
 #include "services/HostDataBlock.h"
 #include "services/IAppInfo.h"
 #include "winkit/Gdi.h"
+#include "winkit/WaitCursor.h"
 
 namespace {
 const int FN_TAKES_PART_IN_BATCH_SAVE = 35;
@@ -102,14 +103,13 @@ int CUtilBatchSaveView::RunBatchSave(IMenuItemFunctions* items)
 
 void CUtilBatchSaveView::OnSave()
 {
-    HCURSOR previous = ::SetCursor(::LoadCursor(nullptr, IDC_WAIT));
+    winkit::WaitCursor wait;
     // The current page applies its pending edits first, whether or not the device is ready:
     // they then lie in the store and the modified flag is set, so the refresh that follows a
     // failed save shows them again and closing still asks about them.
     int prepared = static_cast<int>(::SendMessageW(mainFrame_, WM_UTIL_BATCH_SAVE_PREPARE, 0, 0));
     if (prepared != 1 && prepared != PF_NOT_SUPPORTED) {
         ShowResult(prepared);
-        ::SetCursor(previous);
         return;
     }
     int r;
@@ -125,7 +125,6 @@ void CUtilBatchSaveView::OnSave()
     bool closing = ShowResult(r);
     if (!closing)
         ::SendMessageW(mainFrame_, WM_UTIL_BATCH_SAVE_DONE, static_cast<WPARAM>(r), 0);
-    ::SetCursor(previous);
 }
 
 bool CUtilBatchSaveView::ShowResult(int result)

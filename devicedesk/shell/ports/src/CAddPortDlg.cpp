@@ -9,6 +9,7 @@
 #include "services/IConnectionManager.h"
 #include "services/IModelInfo.h"
 #include "services/IRequestApp.h"
+#include "winkit/WaitCursor.h"
 
 #include <cstring>
 #include <cwchar>
@@ -24,15 +25,6 @@ enum : int {
     MSG_NO_ANSWER = 1,
     MSG_UNKNOWN_MODEL = 2,
     MSG_NO_PORT = 3,
-};
-
-class WaitCursor {
-public:
-    WaitCursor() : old_(::SetCursor(::LoadCursorW(nullptr, IDC_WAIT))) {}
-    ~WaitCursor() { ::SetCursor(old_); }
-
-private:
-    HCURSOR old_;
 };
 
 void* Request(IRequestApp* app, int id)
@@ -167,7 +159,7 @@ void CAddPortDlg::SelectPage(int index)
 {
     if (index < 0 || static_cast<size_t>(index) >= shown_.size())
         return;
-    WaitCursor wait;
+    winkit::WaitCursor wait;
     if (IPortSettings* old = CurrentPage())
         old->Show(SW_HIDE);
     current_ = index;
@@ -184,7 +176,7 @@ void CAddPortDlg::OnSearch()
     IPortSettings* page = CurrentPage();
     if (!page)
         return;
-    WaitCursor wait;
+    winkit::WaitCursor wait;
     if (!page->Refresh())
         ShowMessage(MSG_NO_PORT, MSGBOX_WARNING);
     EnableTestAndOk(page->HasPorts());
@@ -232,14 +224,14 @@ bool CAddPortDlg::TestPort()
 
 void CAddPortDlg::OnCommunicationTest()
 {
-    WaitCursor wait;
+    winkit::WaitCursor wait;
     if (TestPort())
         ShowMessage(MSG_TEST_PASSED, MSGBOX_INFORMATION);
 }
 
 void CAddPortDlg::OnOK()
 {
-    WaitCursor wait;
+    winkit::WaitCursor wait;
     if (TestPort())
         EndDialog(IDOK);
 }

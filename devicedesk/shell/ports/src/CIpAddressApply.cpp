@@ -1,6 +1,8 @@
 // The change of a printer's network settings, by address or by MAC address (worker thread).
 #include "ports/CIpAddressDlg.h"
 
+#include "Ipv4Text.h"
+
 #include "netcfg/NcfClient.h"
 #include "services/NcfApi.h"
 
@@ -17,23 +19,10 @@ const uint32_t kAddressSearchMs = 120000;
 const int kLocationTries = 10;
 const int kVerifyTries = 11;
 
-uint32_t Address(const char* dotted)
-{
-    return inet_addr(dotted);
-}
-
-std::string DottedA(uint32_t networkOrder)
-{
-    const auto* b = reinterpret_cast<const uint8_t*>(&networkOrder);
-    char text[20];
-    std::snprintf(text, sizeof text, "%d.%d.%d.%d", b[0], b[1], b[2], b[3]);
-    return text;
-}
-
 bool SameSettings(const NcfTcpIpSettings& read, const IpSettingsRecord& wanted)
 {
-    return read.mode == wanted.mode && read.address == Address(wanted.address) &&
-           read.mask == Address(wanted.mask) && read.gateway == Address(wanted.gateway);
+    return read.mode == wanted.mode && read.address == ipv4::FromText(wanted.address) &&
+           read.mask == ipv4::FromText(wanted.mask) && read.gateway == ipv4::FromText(wanted.gateway);
 }
 
 NcfTcpIpSettings Wanted(const IpSettingsRecord& record)
@@ -41,9 +30,9 @@ NcfTcpIpSettings Wanted(const IpSettingsRecord& record)
     NcfTcpIpSettings t;
     std::memset(&t, 0, sizeof t);
     t.mode = record.mode;
-    t.address = Address(record.address);
-    t.mask = Address(record.mask);
-    t.gateway = Address(record.gateway);
+    t.address = ipv4::FromText(record.address);
+    t.mask = ipv4::FromText(record.mask);
+    t.gateway = ipv4::FromText(record.gateway);
     return t;
 }
 
@@ -103,7 +92,7 @@ uint32_t CIpAddressDlg::AddressAfterChange(const char* macText, uint32_t fallbac
     while (ncf::Now() - since < kAddressSearchMs) {
         std::string found = FindAddressByMac(macText);
         if (!found.empty())
-            return Address(found.c_str());
+            return ipv4::FromText(found.c_str());
         ncf::Client().sleep(1000);
     }
     return fallback;
@@ -198,7 +187,7 @@ int CIpAddressDlg::ApplySettingsByIP(const char* address, IpSettingsRecord* reco
 {
     if (!address || !record)
         return IPC_FAILED;
-    const uint32_t at = Address(address);
+    const uint32_t at = ipv4::FromText(address);
     const bool dhcp = record->mode == NCF_MODE_DHCP;
     bool changed = false;
     std::string mac;
@@ -247,7 +236,7 @@ int CIpAddressDlg::ApplySettingsByIP(const char* address, IpSettingsRecord* reco
 
     uint32_t device = 0;
     char location[256] = {};
-    if (ReadLocationAfterChange(dhcp, mac.c_str(), at, Address(record->address), &device, location) != IPC_OK)
+    if (ReadLocationAfterChange(dhcp, mac.c_str(), at, ipv4::FromText(record->address), &device, location) != IPC_OK)
         return IPC_FAILED;
 
     int r = ApplyTexts(device, *record, newHardware, false, location, &changed);
@@ -270,8 +259,8 @@ int CIpAddressDlg::ApplySettingsByIP(const char* address, IpSettingsRecord* reco
     }
     NCFCleanup();
     if (!got || !SameSettings(read, *record)) {
-        TraceSettings("read", got ? DottedA(read.address) : "-", got ? DottedA(read.mask) : "-",
-                      got ? DottedA(read.gateway) : "-", got ? read.mode : 0);
+        TraceSettings("read", got ? ipv4::Text(read.address) : "-", got ? ipv4::Text(read.mask) : "-",
+                      got ? ipv4::Text(read.gateway) : "-", got ? read.mode : 0);
         TraceSettings("wanted", record->address, record->mask, record->gateway, record->mode);
         if (!dhcp)
             return IPC_FAILED;
@@ -314,7 +303,7 @@ int CIpAddressDlg::ApplySettingsByMAC(const char* macText, IpSettingsRecord* rec
 
     // As by address: the record's address from now on, unless the printer now takes one by DHCP.
     const bool dhcp = record->mode == NCF_MODE_DHCP;
-    const uint32_t recordAddress = Address(record->address);
+    const uint32_t recordAddress = ipv4::FromText(record->address);
     uint32_t device = 0;
     char location[256] = {};
     if (ReadLocationAfterChange(dhcp, macText, recordAddress, recordAddress, &device, location) != IPC_OK)

@@ -1,5 +1,7 @@
 #include "ports/CIpAddressDlg.h"
 
+#include "Ipv4Text.h"
+
 #include "netcfg/NcfClient.h"
 #include "pageframework/ILocalizeManager.h"
 #include "pageframework/IMessageBox.h"
@@ -8,6 +10,7 @@
 #include "ports/ports_res.h"
 #include "services/NcfApi.h"
 #include "services/IRequestApp.h"
+#include "winkit/WaitCursor.h"
 
 #include <commctrl.h>
 
@@ -27,33 +30,11 @@ enum : int {
 const int kAddressControls[] = {IDC_IP_ADDRESS, IDC_IP_MASK, IDC_IP_GATEWAY};
 const int kAddressLabels[] = {IDC_IP_LABEL_ADDRESS, IDC_IP_LABEL_MASK, IDC_IP_LABEL_GATEWAY};
 
-class WaitCursor {
-public:
-    WaitCursor() : old_(::SetCursor(::LoadCursorW(nullptr, IDC_WAIT))) {}
-    ~WaitCursor() { ::SetCursor(old_); }
-
-private:
-    HCURSOR old_;
-};
-
 void CopyText(char* field, size_t size, const char* text)
 {
     std::memset(field, 0, size);
     if (text)
         std::strncpy(field, text, size - 1);
-}
-
-std::string DottedA(uint32_t networkOrder)
-{
-    const auto* b = reinterpret_cast<const uint8_t*>(&networkOrder);
-    char text[20];
-    std::snprintf(text, sizeof text, "%d.%d.%d.%d", b[0], b[1], b[2], b[3]);
-    return text;
-}
-
-uint32_t Address(const char* dotted)
-{
-    return inet_addr(dotted);
 }
 
 std::wstring Wide(const char* text)
@@ -158,7 +139,7 @@ size_t CIpAddressDlg::ToAnsi(const wchar_t* text, size_t maxBytes, char* out, un
 int CIpAddressDlg::ReadSettingsByIP(const char* address, IpSettingsRecord* record)
 {
     SocketsStarted sockets;
-    uint32_t at = Address(address);
+    uint32_t at = ipv4::FromText(address);
     QuerySocket s;
     NcfNicInfo nic{};
     NcfTcpIpSettings tcpip{};
@@ -167,9 +148,9 @@ int CIpAddressDlg::ReadSettingsByIP(const char* address, IpSettingsRecord* recor
         ncf::QueryTcpIpSettings(s.Get(), at, nullptr, &tcpip, nullptr, nullptr) != NCF_OK ||
         NCFGetAdmin(at, admin) != NCF_OK || NCFGetLocation(at, location) != NCF_OK)
         return IPC_FAILED;
-    CopyText(record->address, sizeof record->address, DottedA(tcpip.address).c_str());
-    CopyText(record->mask, sizeof record->mask, DottedA(tcpip.mask).c_str());
-    CopyText(record->gateway, sizeof record->gateway, DottedA(tcpip.gateway).c_str());
+    CopyText(record->address, sizeof record->address, ipv4::Text(tcpip.address).c_str());
+    CopyText(record->mask, sizeof record->mask, ipv4::Text(tcpip.mask).c_str());
+    CopyText(record->gateway, sizeof record->gateway, ipv4::Text(tcpip.gateway).c_str());
     CopyText(record->location, sizeof record->location, location);
     CopyText(record->admin, sizeof record->admin, admin);
     CopyText(record->serial, sizeof record->serial, tcpip.serial);
@@ -190,9 +171,9 @@ int CIpAddressDlg::ReadSettingsByMAC(const char* macText, IpSettingsRecord* reco
     NcfTcpIpSettings tcpip{};
     if (!sockets.Ok() || NCFGetSettingsByMAC(mac, 0xFFFFFFFFu, &tcpip, nullptr, nullptr) != NCF_OK)
         return IPC_FAILED;
-    CopyText(record->address, sizeof record->address, DottedA(tcpip.address).c_str());
-    CopyText(record->mask, sizeof record->mask, DottedA(tcpip.mask).c_str());
-    CopyText(record->gateway, sizeof record->gateway, DottedA(tcpip.gateway).c_str());
+    CopyText(record->address, sizeof record->address, ipv4::Text(tcpip.address).c_str());
+    CopyText(record->mask, sizeof record->mask, ipv4::Text(tcpip.mask).c_str());
+    CopyText(record->gateway, sizeof record->gateway, ipv4::Text(tcpip.gateway).c_str());
     CopyText(record->serial, sizeof record->serial, tcpip.serial);
     CopyText(record->location, sizeof record->location, "");
     CopyText(record->admin, sizeof record->admin, "");
@@ -203,7 +184,7 @@ int CIpAddressDlg::FindMacByAddress(const char* address, std::string& mac)
 {
     SocketsStarted sockets;
     NcfNicInfo nic{};
-    if (!sockets.Ok() || NCFListUp(Address(address), 3) <= 0 || NCFGetNIC(0, &nic) != NCF_OK)
+    if (!sockets.Ok() || NCFListUp(ipv4::FromText(address), 3) <= 0 || NCFGetNIC(0, &nic) != NCF_OK)
         return 0;
     char text[13];
     std::snprintf(text, sizeof text, "%02X%02X%02X%02X%02X%02X", nic.mac[0], nic.mac[1], nic.mac[2], nic.mac[3],
@@ -224,7 +205,7 @@ std::string CIpAddressDlg::FindAddressByMac(const char* macText)
     uint32_t responder = 0;
     if (!sockets.Ok() || NCFGetSettingsByMAC(mac, 0xFFFFFFFFu, &tcpip, nullptr, &responder) != NCF_OK)
         return std::string();
-    return DottedA(responder);
+    return ipv4::Text(responder);
 }
 
 BOOL CIpAddressDlg::OnInitDialog()
@@ -238,13 +219,11 @@ BOOL CIpAddressDlg::OnInitDialog()
     lang_.ApplyCaptions(Handle());
     char address[33];
     ToAnsi(deviceAddress_.c_str(), 32, address);
-    unsigned a = 0, b = 0, c = 0, d = 0;
-    if (std::sscanf(address, "%u.%u.%u.%u", &a, &b, &c, &d) == 4 && a < 256 && b < 256 && c < 256 && d < 256)
-        ::SendDlgItemMessageW(Handle(), IDC_IP_ADDRESS, IPM_SETADDRESS, 0, static_cast<LPARAM>(MAKEIPADDRESS(a, b, c, d)));
+    ipv4::ToControl(Item(IDC_IP_ADDRESS), address);
 
     bool read = false;
     {
-        WaitCursor wait;
+        winkit::WaitCursor wait;
         NCFSetMaxTimeout(1);
         NCFSetMaxRetry(1);
         if (ReadSettingsByIP(address, &record_) == IPC_OK) {
@@ -276,11 +255,8 @@ void CIpAddressDlg::FillControlsFromRecord()
 {
     const char* addresses[] = {record_.mask, record_.gateway};
     const int ids[] = {IDC_IP_MASK, IDC_IP_GATEWAY};
-    for (int i = 0; i < 2; ++i) {
-        unsigned a = 0, b = 0, c = 0, d = 0;
-        if (std::sscanf(addresses[i], "%u.%u.%u.%u", &a, &b, &c, &d) == 4 && a < 256 && b < 256 && c < 256 && d < 256)
-            ::SendDlgItemMessageW(Handle(), ids[i], IPM_SETADDRESS, 0, static_cast<LPARAM>(MAKEIPADDRESS(a, b, c, d)));
-    }
+    for (int i = 0; i < 2; ++i)
+        ipv4::ToControl(Item(ids[i]), addresses[i]);
     SetItemText(IDC_IP_LOCATION, Wide(record_.location));
     SetItemText(IDC_IP_ADMIN, Wide(record_.admin));
     SetItemText(IDC_IP_SERIAL, Wide(record_.serial));
@@ -336,12 +312,8 @@ void CIpAddressDlg::FillRecordFromControls(IpSettingsRecord* record) const
 {
     record->mode = ::IsDlgButtonChecked(Handle(), IDC_IP_DHCP) == BST_CHECKED ? NCF_MODE_DHCP : NCF_MODE_FIXED;
     char* fields[] = {record->address, record->mask, record->gateway};
-    for (int i = 0; i < 3; ++i) {
-        DWORD value = 0;
-        ::SendMessageW(Item(kAddressControls[i]), IPM_GETADDRESS, 0, reinterpret_cast<LPARAM>(&value));
-        std::snprintf(fields[i], 16, "%d.%d.%d.%d", FIRST_IPADDRESS(value), SECOND_IPADDRESS(value),
-                      THIRD_IPADDRESS(value), FOURTH_IPADDRESS(value));
-    }
+    for (int i = 0; i < 3; ++i)
+        CopyText(fields[i], sizeof record->address, ipv4::Text(ipv4::FromControl(Item(kAddressControls[i]))).c_str());
     ToAnsi(ItemText(IDC_IP_LOCATION).c_str(), kTextMax, record->location);
     ToAnsi(ItemText(IDC_IP_ADMIN).c_str(), kTextMax, record->admin);
     CopyText(record->password, sizeof record->password, "");
@@ -354,7 +326,7 @@ int CIpAddressDlg::RunChange()
     char address[33];
     ToAnsi(deviceAddress_.c_str(), 32, address);
     auto apply = [&]() {
-        WaitCursor wait;
+        winkit::WaitCursor wait;
         return byMac_ ? ApplySettingsByMAC(mac_.c_str(), &record_) : ApplySettingsByIP(address, &record_);
     };
     int r = apply();

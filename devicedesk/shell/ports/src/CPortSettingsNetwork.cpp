@@ -1,5 +1,7 @@
 #include "ports/CPortSettingsNetwork.h"
 
+#include "Ipv4Text.h"
+
 #include "netcfg/NcfRequests.h"
 #include "pageframework/LangFormat.h"
 #include "pageframework/WaiteDlg.h"
@@ -45,14 +47,6 @@ int ListLocalAddresses(uint32_t* addresses, int max)
     }
     ::closesocket(t);
     return count;
-}
-
-std::wstring Dotted(uint32_t networkOrder)
-{
-    const auto* b = reinterpret_cast<const uint8_t*>(&networkOrder);
-    wchar_t text[32];
-    std::swprintf(text, 32, L"%d.%d.%d.%d", b[0], b[1], b[2], b[3]);
-    return text;
 }
 
 }  // namespace
@@ -217,7 +211,7 @@ void CPortSettingsNetwork::OnSearchSocket()
         if (got <= 0)
             continue;
         if (IsSearchReply(buffer, got))
-            AddFoundAddress(Dotted(from.sin_addr.s_addr));
+            AddFoundAddress(ipv4::WideText(from.sin_addr.s_addr));
         return;
     }
 }
@@ -260,23 +254,12 @@ std::wstring CPortSettingsNetwork::AddressText() const
     HWND control = Item(IDC_NET_ADDRESS);
     if (!control || ::SendMessageW(control, IPM_ISBLANK, 0, 0))
         return std::wstring();
-    DWORD address = 0;
-    ::SendMessageW(control, IPM_GETADDRESS, 0, reinterpret_cast<LPARAM>(&address));
-    wchar_t text[32];
-    std::swprintf(text, 32, L"%d.%d.%d.%d", FIRST_IPADDRESS(address), SECOND_IPADDRESS(address),
-                  THIRD_IPADDRESS(address), FOURTH_IPADDRESS(address));
-    return text;
+    return ipv4::WideText(ipv4::FromControl(control));
 }
 
 void CPortSettingsNetwork::SetAddress(const std::wstring& dotted)
 {
-    unsigned a = 0, b = 0, c = 0, d = 0;
-    wchar_t rest = 0;
-    if (std::swscanf(dotted.c_str(), L"%u.%u.%u.%u%lc", &a, &b, &c, &d, &rest) != 4 || a > 255 || b > 255 ||
-        c > 255 || d > 255)
-        return;
-    ::SendDlgItemMessageW(Handle(), IDC_NET_ADDRESS, IPM_SETADDRESS, 0,
-                          static_cast<LPARAM>(MAKEIPADDRESS(a, b, c, d)));
+    ipv4::ToControl(Item(IDC_NET_ADDRESS), dotted.c_str());
 }
 
 bool CPortSettingsNetwork::Refresh()
@@ -306,12 +289,7 @@ void CPortSettingsNetwork::OnChangeAddress()
     dialog.SetMessageBox(messageBox_);
     // The control's value even when blank: "0.0.0.0" reaches no printer, where an empty text
     // would read as the address of every device.
-    DWORD value = 0;
-    ::SendDlgItemMessageW(Handle(), IDC_NET_ADDRESS, IPM_GETADDRESS, 0, reinterpret_cast<LPARAM>(&value));
-    wchar_t address[16];
-    std::swprintf(address, 16, L"%d.%d.%d.%d", FIRST_IPADDRESS(value), SECOND_IPADDRESS(value),
-                  THIRD_IPADDRESS(value), FOURTH_IPADDRESS(value));
-    dialog.SetDeviceAddress(address);
+    dialog.SetDeviceAddress(ipv4::WideText(ipv4::FromControl(Item(IDC_NET_ADDRESS))));
     dialog.SetTitle(ItemText(IDC_NET_CHANGE_ADDRESS));
     dialog.DoModal(Handle());
     NewSearch();

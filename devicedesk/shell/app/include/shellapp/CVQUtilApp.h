@@ -89,5 +89,4 @@ private:
     bool (*isAdministrator_)() = IsAdministrator;
     std::unique_ptr<CMainFrame> frame_;
     volatile HWND mainWindow_ = nullptr;
-    HCURSOR previousCursor_ = nullptr;
 };
