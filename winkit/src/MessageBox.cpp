@@ -101,11 +101,11 @@ int FittedMessageBox(HWND owner, const wchar_t* text, const wchar_t* caption, UI
 {
     std::vector<PendingBox> boxes;
     bool outermost = t_boxes == nullptr;
+    (outermost ? boxes : *t_boxes).push_back(PendingBox());
     if (outermost) {
         t_boxes = &boxes;
         t_hook = ::SetWindowsHookExW(WH_CBT, FitCaptionHook, nullptr, ::GetCurrentThreadId());
     }
-    t_boxes->push_back(PendingBox());
     int answer = ::MessageBoxW(owner, text, caption, flags);
     t_boxes->pop_back();
     if (outermost) {

@@ -94,3 +94,55 @@ TEST(MessageBoxTest, OnlyTheBoxIsWidenedForItsWholeCaption)
     EXPECT_TRUE(SameRect(ownerBefore, ownerAfter)) << "the owner was resized: " << Describe(ownerAfter).c_str();
     DestroyWindow(owner);
 }
+
+namespace {
+
+const wchar_t kInnerCaption[] = L"ERR_PAPER_INSERT(-1100) from a box shown while another is up";
+
+// This process's visible message box under a caption, or null.
+HWND OwnBox(const wchar_t* caption)
+{
+    for (HWND w = FindWindowW(L"#32770", caption); w; w = FindWindowExW(nullptr, w, L"#32770", caption)) {
+        DWORD process = 0;
+        GetWindowThreadProcessId(w, &process);
+        if (process == GetCurrentProcessId() && IsWindowVisible(w) && GetDlgItem(w, IDOK))
+            return w;
+    }
+    return nullptr;
+}
+
+bool g_innerWhole = false;
+bool g_innerShown = false;
+
+void CALLBACK AnswerInner(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    HWND inner = OwnBox(kInnerCaption);
+    if (!inner)
+        return;
+    KillTimer(nullptr, timer);
+    g_innerWhole = testkit::CaptionShowsWhole(inner);
+    PostMessageW(inner, WM_COMMAND, IDOK, 0);
+}
+
+// Inside the outer box's loop: a second box, answered from its own loop; then the outer one.
+void CALLBACK ShowInner(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    HWND outer = OwnBox(kLongCaption);
+    if (!outer)
+        return;
+    KillTimer(nullptr, timer);
+    SetTimer(nullptr, 0, 50, AnswerInner);
+    g_innerShown = winkit::FittedMessageBox(outer, L"Short.", kInnerCaption, MB_OK) == IDOK;
+    PostMessageW(outer, WM_COMMAND, IDOK, 0);
+}
+
+} // namespace
+
+TEST(MessageBoxTest, ABoxShownWhileAnotherIsUpGetsItsWholeCaptionToo)
+{
+    g_innerWhole = g_innerShown = false;
+    SetTimer(nullptr, 0, 50, ShowInner);
+    EXPECT_EQ(IDOK, winkit::FittedMessageBox(nullptr, L"Short.", kLongCaption, MB_OK));
+    EXPECT_TRUE(g_innerShown);
+    EXPECT_TRUE(g_innerWhole) << "the inner box's caption is cut";
+}
