@@ -2,6 +2,7 @@
 // is registered in the Ports device class, and the simulated reader answers on COM6.
 #include "stripetuner/ReaderFlows.h"
 #include "stripetuner/ReaderList.h"
+#include "stripetuner/ReaderTiming.h"
 #include "stripetuner/ReaderUi.h"
 #include "stripetuner/SerialLinkSettings.h"
 #include "stripetuner/SerialPort.h"
@@ -21,6 +22,7 @@ namespace {
 int g_connecting = 0;
 void Connecting() { ++g_connecting; }
 void Nothing() {}
+void NoWait(unsigned) {}
 
 class SerialWineTest : public testing::Test {
 protected:
@@ -101,4 +103,40 @@ TEST_F(SerialWineTest, EnumerationClassifiesPortsBySymbolicName) {
     EXPECT_EQ(rs232.end(), std::find(rs232.begin(), rs232.end(), L"COM7"));
     EXPECT_EQ(rs232.end(), std::find(rs232.begin(), rs232.end(), L"COM8")) << "another device's USB serial port";
     EXPECT_EQ(std::vector<std::wstring>{L"COM7"}, names(4));
+}
+
+// A reader sent a new line answers only on it: the next connection, at the line the program
+// remembers, hears nothing; the scan runs and finds the reader at its new baud rate and stop bits
+// (not at the right baud rate with the old stop bits), remembers them, and the reader is read
+// there. The fixed wait before each reply is left out: a probe waits for the first byte anyway.
+TEST_F(SerialWineTest, ReaderSentANewLineIsFoundByTheScan) {
+    SetReaderSleep(NoWait);
+    int index = Com5Index();
+    ASSERT_GE(index, 0);
+    std::unique_ptr<ReaderPort> port(CreateReaderPort(1));
+    ASSERT_TRUE(port->Open(index));
+    ReaderConfig config;
+    ASSERT_TRUE(ReadAllSettings(config, port.get()));
+    port->family = kFamilyStandard;  // as the program knows it from the version text
+    config.Set(kBaudRate, '7');      // 38400, early in the scan: each probe unanswered takes a second
+    config.Set(kStopBit, '1');       // two stop bits
+    ASSERT_EQ(kWriteOk, WriteSettings(config, port.get())) << "the answer comes on the old line";
+    port->Close();
+    frontEnd.Lock();
+    EXPECT_EQ(38400, reader.BaudRate());
+    EXPECT_EQ(2, reader.StopBits());
+    frontEnd.Unlock();
+    EXPECT_EQ(0, LinkSettings().baudRate) << "a standard reader's new line is not remembered";
+
+    g_connecting = 0;
+    ASSERT_TRUE(port->Open(index)) << "the scan finds the reader";
+    EXPECT_EQ(1, g_connecting) << "the remembered line went unanswered: the scan ran";
+    EXPECT_EQ(38400, LinkSettings().baudRate);
+    EXPECT_EQ(8, LinkSettings().dataBits);
+    EXPECT_EQ(1, LinkSettings().stopBits);
+    ReaderConfig back;
+    ASSERT_TRUE(ReadAllSettings(back, port.get()));
+    EXPECT_EQ('7', back.Get(kBaudRate));
+    port->Close();
+    SetReaderSleep(nullptr);
 }

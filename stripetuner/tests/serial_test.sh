@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Runs a serial test program in a Wine prefix of its own, with a pseudo-terminal pair as COM5
-# (the configurator's side, registered in the Ports device class) and COM6 (the simulated
-# reader's side). The shared prefix of the other tests is not touched.
+# Runs a serial test program in a Wine prefix of its own, with two pseudo-terminals joined by a
+# serial cable (serial_line.py) as COM5 (the configurator's side, registered in the Ports device
+# class) and COM6 (the simulated reader's side). The shared prefix of the other tests is not
+# touched.
 # Usage: serial_test.sh <source dir> <build dir> <test program> [arguments...]
 set -euo pipefail
 src=$1 build=$2 exe=$3
@@ -11,11 +12,12 @@ export WINEPREFIX=$prefix WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscore
 "$src/scripts/make-prefix.sh" "$prefix"
 
 work=$(mktemp -d)
+# The cable between the two ends carries bytes only while both use the same line settings.
 # Bounded, so that a killed run does not leave it behind.
-timeout 600 socat pty,raw,echo=0,link="$work/com5" pty,raw,echo=0,link="$work/com6" &
-socat_pid=$!
+python3 "$src/stripetuner/tests/serial_line.py" "$work/com5" "$work/com6" 600 &
+line_pid=$!
 cleanup() {
-  kill "$socat_pid" 2>/dev/null || true
+  kill "$line_pid" 2>/dev/null || true
   WINEPREFIX=$prefix wineserver -k >/dev/null 2>&1 || true
   WINEPREFIX=$prefix wineserver -w >/dev/null 2>&1 || true
   rm -rf "$work"

@@ -2,23 +2,55 @@
 
 namespace zentra {
 
-bool SerialFrontEnd::Start(const std::wstring& path) {
-    Stop();
-    m_port = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (m_port == INVALID_HANDLE_VALUE) return false;
+namespace {
+
+// The line of the reader's settings as the port's state. A port that cannot take the parity (a
+// pseudo-terminal takes none) gets the rest of the line without it.
+void SetLine(HANDLE port, const ZentraReader& reader) {
     DCB dcb = {};
     dcb.DCBlength = sizeof dcb;
-    GetCommState(m_port, &dcb);
-    dcb.BaudRate = 9600;
-    dcb.ByteSize = 8;
-    dcb.Parity = NOPARITY;
-    dcb.StopBits = ONESTOPBIT;
+    GetCommState(port, &dcb);
+    dcb.BaudRate = static_cast<DWORD>(reader.BaudRate());
+    dcb.ByteSize = static_cast<BYTE>(reader.DataBits());
+    dcb.StopBits = reader.StopBits() == 2 ? TWOSTOPBITS : ONESTOPBIT;
+    switch (reader.Parity()) {
+    case 'E': dcb.Parity = EVENPARITY; break;
+    case 'O': dcb.Parity = ODDPARITY; break;
+    case 'M': dcb.Parity = MARKPARITY; break;
+    case 'S': dcb.Parity = SPACEPARITY; break;
+    default: dcb.Parity = NOPARITY; break;
+    }
     dcb.fBinary = TRUE;
     dcb.fOutX = dcb.fInX = FALSE;
     dcb.fOutxCtsFlow = dcb.fOutxDsrFlow = FALSE;
     dcb.fDtrControl = DTR_CONTROL_DISABLE;
     dcb.fRtsControl = RTS_CONTROL_DISABLE;
-    SetCommState(m_port, &dcb);
+    if (SetCommState(port, &dcb)) return;
+    dcb.Parity = NOPARITY;
+    SetCommState(port, &dcb);
+}
+
+struct Line {
+    int baud, dataBits, stopBits;
+    char parity;
+    bool operator==(const Line& o) const {
+        return baud == o.baud && dataBits == o.dataBits && stopBits == o.stopBits && parity == o.parity;
+    }
+};
+
+Line LineOf(const ZentraReader& r) { return {r.BaudRate(), r.DataBits(), r.StopBits(), r.Parity()}; }
+
+// How long the reader keeps its old line after answering the command that changed it: the
+// answer leaves on the line the command came on.
+const DWORD kLineChangeDelayMs = 200;
+
+}  // namespace
+
+bool SerialFrontEnd::Start(const std::wstring& path) {
+    Stop();
+    m_port = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (m_port == INVALID_HANDLE_VALUE) return false;
+    SetLine(m_port, m_reader);
     COMMTIMEOUTS t = {};
     t.ReadIntervalTimeout = MAXDWORD;
     t.ReadTotalTimeoutMultiplier = MAXDWORD;
@@ -64,9 +96,12 @@ void SerialFrontEnd::Run() {
             size_t stx = 0;
             while (stx < n && input[stx] != 0x02) ++stx;
             Bytes answer;
+            bool lineChanged = false;
             if (stx < n) {
                 Lock();
+                const Line before = LineOf(m_reader);
                 answer = m_reader.Answer(input.data() + stx, n - stx, false);
+                lineChanged = !(LineOf(m_reader) == before);
                 Unlock();
             }
             input.erase(input.begin(), input.begin() + n);
@@ -74,6 +109,13 @@ void SerialFrontEnd::Run() {
                 DWORD written = 0;
                 WriteFile(m_port, answer.data(), static_cast<DWORD>(answer.size()), &written, nullptr);
                 InterlockedIncrement(&packetsAnswered);
+            }
+            if (lineChanged) {
+                // From now on the reader listens and answers on the line it was given.
+                Sleep(kLineChangeDelayMs);
+                Lock();
+                SetLine(m_port, m_reader);
+                Unlock();
             }
         }
     }

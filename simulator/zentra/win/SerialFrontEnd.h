@@ -1,6 +1,7 @@
 #pragma once
 // The simulated reader behind a serial port: a thread that reads command packets from the port
-// and writes the reader's answers.
+// and writes the reader's answers. The port uses the reader's line (its settings 0x41 to 0x45),
+// and takes the new one after answering a command that changed it.
 #include "zentra/ZentraReader.h"
 
 #include <windows.h>
