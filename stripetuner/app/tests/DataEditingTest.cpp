@@ -177,6 +177,26 @@ TEST_F(DataEditingTest, NewFieldDialogKeepsAtMostEightFields) {
     dlg.Destroy();
 }
 
+// The New Field dialog's list of non-printable characters inserts the chosen one into the field
+// and then shows no name, like the lists of the settings pages.
+TEST_F(DataEditingTest, NewFieldCharacterListShowsNoNameAfterAChoice) {
+    ReaderContext ctx;
+    CNewFieldDlg dlg(&ctx, nullptr);
+    ASSERT_TRUE(dlg.CreateModeless(nullptr));
+    dlg.Show();
+    HWND combo = dlg.Item(CNewFieldDlg::IDC_CHAR_COMBO);
+    SetFocus(combo);
+    SendMessageW(combo, WM_KEYDOWN, VK_F4, 0);
+    ASSERT_TRUE(SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0));
+    SendMessageW(combo, CB_SETCURSEL, 13, 0);  // "\cr"
+    SendMessageW(combo, WM_KEYDOWN, VK_RETURN, 0);
+    apptest::Pump();
+    EXPECT_EQ(Bytes{0x0D}, dlg.FieldEdit().BytesHeld());
+    EXPECT_EQ(CB_ERR, SendMessageW(combo, CB_GETCURSEL, 0, 0));
+    EXPECT_EQ(0, GetWindowTextLengthW(combo));
+    dlg.Destroy();
+}
+
 TEST(FieldRuleTest, RecordsFollowTheirKindAndRefuseWhatTheirCountByteCannotSay) {
     Bytes r;
     ASSERT_TRUE(BuildFieldRule(kRecAfter, 0x23, {"2", "AB", "5", "7"}, r));
