@@ -68,7 +68,12 @@ bool ReadAllSettings(ReaderConfig& c, ReaderPort* port) {
     std::vector<uint8_t> reply(2048);
     size_t replyLength = reply.size();
     if (!port->Transact(command, size, reply.data(), replyLength)) return false;
-    return ParseSettingsReply(reply.data(), replyLength, &c);
+    // The reply reader resets the model before it meets the check byte at the end: it works on
+    // a copy, which becomes the model only when the whole reply is good.
+    ReaderConfig read = c;
+    if (!ParseSettingsReply(reply.data(), replyLength, &read)) return false;
+    c = read;
+    return true;
 }
 
 int WriteSettings(ReaderConfig& c, ReaderPort* port) { return Write(c, port, false); }

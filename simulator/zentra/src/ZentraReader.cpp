@@ -142,6 +142,7 @@ Bytes ZentraReader::Answer(const uint8_t* packet, size_t size, bool kb) {
     if (letter == 'R' && id == 0x1F) {
         if (!kb) reply.push_back(ack);
         Bytes frame = ReadAllReply();
+        if (damageReadAll) frame.back() ^= 0x01;
         reply.insert(reply.end(), frame.begin(), frame.end());
         return reply;
     }

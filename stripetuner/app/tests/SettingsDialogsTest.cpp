@@ -137,6 +137,26 @@ TEST_F(SettingsDialogsTest, RefusedFileChangesNothingThatIsSent) {
     DeleteFileW(Record().chosenFile.c_str());
 }
 
+// A reply of the reader whose check byte is wrong is refused whole: the model and the pages keep
+// what they showed, and Send to MSR writes that, not the defaults and the items the reply
+// reader had taken before it met the check byte.
+TEST_F(SettingsDialogsTest, DamagedReplyChangesNothingThatIsSent) {
+    AddHidReader(reader, false);
+    Open();
+    CBasicSettingsDlg* basic = Basic();
+    ASSERT_NE(nullptr, basic);
+    HWND general = basic->Page(0)->Handle();
+    Click(general, 1041);  // Quick LOW
+    reader.damageReadAll = true;
+    Click(main.Handle(), CMainMenuDlg::IDC_CHECK_SETTINGS);
+    EXPECT_EQ("Read configuration information unsuccessfully.", Record().timed.back());
+    EXPECT_EQ('4', main.Context().config.Get(kBeepVolume));
+    reader.damageReadAll = false;
+    Click(basic->Handle(), CSettingsContainer::IDC_SEND);
+    EXPECT_EQ('4', reader.Setting(kBeepVolume)) << "the reader gets what the page shows";
+    EXPECT_TRUE(apptest::Checked(general, 1041));
+}
+
 TEST_F(SettingsDialogsTest, DefaultAllResetsTheReaderAndReadsItBack) {
     AddHidReader(reader, false);
     reader.items[kBeepVolume] = Bytes{'0'};

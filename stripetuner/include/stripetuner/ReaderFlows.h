@@ -11,6 +11,8 @@ enum WriteResult { kWriteOk = 0, kWriteFailed = 1, kWriteTooLong = 2, kWriteRefu
 // took at most the settings it knows.
 const char kWriteRefusedText[] = "Warning! There are unknown FuncIDs in the command.";
 
+// Reads every setting of the reader into the model (with the port's family and interface type);
+// a reply that cannot be read whole leaves the settings of the model as they were.
 bool ReadAllSettings(ReaderConfig& config, ReaderPort* port);
 int WriteSettings(ReaderConfig& config, ReaderPort* port);
 int WriteDataEditSettings(ReaderConfig& config, ReaderPort* port);

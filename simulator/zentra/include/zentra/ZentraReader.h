@@ -40,6 +40,8 @@ public:
     bool refuseUnknown = true;
     // Further ids this reader does not know (an older firmware); with 0x22 it tells no version.
     std::set<uint8_t> refusedIds;
+    // A fault for tests: the review-all reply goes out with a wrong check byte.
+    bool damageReadAll = false;
 
     // Counters for tests.
     int commandsAnswered = 0;
