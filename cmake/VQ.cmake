@@ -11,12 +11,13 @@ function(vq_add_dll name)
   endif()
 endfunction()
 
-# vq_add_test(<name> SOURCES ... [LIBS ...] [GUI] [SERIAL] [TIMEOUT s] [DEPENDS targets...])
+# vq_add_test(<name> SOURCES ... [LIBS ...] [GUI] [SERIAL] [TIMEOUT s] [DEPENDS targets...]
+#             [LOCKS names...])
 # A GoogleTest program in tests/, run through Wine by CTest. GUI tests need the Xvfb display
 # that scripts/test.sh starts and run one at a time. SERIAL tests do not run beside other
-# SERIAL tests.
+# SERIAL tests. LOCKS names further things that no two tests holding the name use at once.
 function(vq_add_test name)
-  cmake_parse_arguments(T "GUI;SERIAL" "TIMEOUT" "SOURCES;LIBS;DEPENDS" ${ARGN})
+  cmake_parse_arguments(T "GUI;SERIAL" "TIMEOUT" "SOURCES;LIBS;DEPENDS;LOCKS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE GTest::gmock GTest::gtest_main ${T_LIBS})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VQ_TEST_DIR})
@@ -34,6 +35,7 @@ function(vq_add_test name)
   if(T_SERIAL)
     list(APPEND locks vq_serial)
   endif()
+  list(APPEND locks ${T_LOCKS})
   if(locks)
     list(APPEND props RESOURCE_LOCK "${locks}")
   endif()

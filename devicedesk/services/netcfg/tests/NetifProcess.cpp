@@ -52,6 +52,10 @@ NetifProcess::NetifProcess(const std::vector<std::string>& settings, Where where
     char base[MAX_PATH + 64];
     std::snprintf(base, sizeof base, "%s\\netif-%lu-%d", cwd, GetCurrentProcessId(), ++counter);
     m_base = base;
+    // Process ids come round again in a later run of the tests: files left by an earlier
+    // interface under the same name would read as ready, or stop the new one at once.
+    for (const char* kind : {".log", ".state", ".ready", ".stop", ".exit"})
+        DeleteFileA((m_base + kind).c_str());
     std::string command;
     if (where == kDeviceNetwork) {
         // A Unix launcher that starts the interface under the device namespace's own wineserver.
