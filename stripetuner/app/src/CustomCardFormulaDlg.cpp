@@ -6,7 +6,6 @@
 #include "FormulaLimit.h"
 #include "stripetuner/FormulaText.h"
 
-
 namespace stripetuner {
 
 CCustomCardFormulaDlg::CCustomCardFormulaDlg(ReaderContext* ctx, int set)
@@ -94,7 +93,7 @@ bool CCustomCardFormulaDlg::AcceptNumber(int id) {
         m_numberText[id] = text;
         return true;
     }
-    AppMessageBox(Handle(), "Please input valid value in the field.", ProgramTitle(), MB_OK);
+    AppMessageBox(Handle(), kInvalidFieldValue, ProgramTitle(), MB_OK);
     m_showing = true;
     SetItemText(id, m_numberText[id]);
     SendMessageW(Item(id), EM_SETSEL, m_numberText[id].size(), m_numberText[id].size());

@@ -149,7 +149,7 @@ void CCustomFieldsDlg::OnAdd() {
     for (int id : kind->edits) {
         std::string v = Narrow(ItemText(id));
         if (v.empty()) {
-            AppMessageBox(Handle(), "Please input valid value in the field.", ProgramTitle(), MB_OK);
+            AppMessageBox(Handle(), kInvalidFieldValue, ProgramTitle(), MB_OK);
             return;
         }
         values.push_back(v);
@@ -159,7 +159,7 @@ void CCustomFieldsDlg::OnAdd() {
     uint8_t code = static_cast<uint8_t>(track * 32 + m_rules.size());
     Bytes r;
     if (!BuildFieldRule(kind->type, code, values, r)) {
-        AppMessageBox(Handle(), "Please input valid value in the field.", ProgramTitle(), MB_OK);
+        AppMessageBox(Handle(), kInvalidFieldValue, ProgramTitle(), MB_OK);
         return;
     }
     m_rules.push_back(r);

@@ -14,6 +14,8 @@ const size_t kMaxCustomRules = 12;
 const size_t kMaxRuleString = 255;
 // The digits a number edit takes: enough for the largest byte.
 const size_t kMaxNumberDigits = 3;
+// What an empty input, or one its record cannot hold, is refused with.
+const char kInvalidFieldValue[] = "Please input valid value in the field.";
 
 // A number typed into a rule or length-limit edit, as the one byte the record keeps it in: false
 // when the text is not a whole number that a byte holds (0 to 255).
