@@ -115,6 +115,7 @@ void CLangResMgr::Clear()
     columns_.clear();
     combos_.clear();
     opened_ = false;
+    prefixFound_ = false;
 }
 
 int CLangResMgr::OpenLanguageFile(const wchar_t* folder, uint32_t preferredLangId, uint32_t fallbackLangId)
@@ -151,12 +152,14 @@ int CLangResMgr::LoadLanguageSections(const wchar_t* prefix)
         return -2;
     LoadSection(L"CMN_STR", LANG_CMN_STR);
     LoadSection(L"CMN_MSG", LANG_CMN_MSG);
+    bool found = false;
     for (size_t i = 0; i < 5; ++i)
-        LoadSection(std::wstring(prefix) + L"_" + kSectionSuffix[i], kSuffixTable[i]);
+        found = LoadSection(std::wstring(prefix) + L"_" + kSectionSuffix[i], kSuffixTable[i]) || found;
+    prefixFound_ = found;
     return 0;
 }
 
-void CLangResMgr::LoadSection(const std::wstring& section, LangTable table)
+bool CLangResMgr::LoadSection(const std::wstring& section, LangTable table)
 {
     std::wstring path = FilePath();
     std::vector<wchar_t> buffer(1024);
@@ -169,7 +172,7 @@ void CLangResMgr::LoadSection(const std::wstring& section, LangTable table)
         buffer.resize(buffer.size() + 1024);
     }
     if (got == 0)
-        return;  // missing or empty
+        return false;  // missing or empty (or a file that does not open)
     const wchar_t* line = buffer.data();
     const wchar_t* end = buffer.data() + got;
     while (line < end && *line) {
@@ -177,6 +180,7 @@ void CLangResMgr::LoadSection(const std::wstring& section, LangTable table)
         LoadLine(text, table);
         line += text.size() + 1;
     }
+    return true;
 }
 
 std::wstring CLangResMgr::ResolveText(const std::wstring& text) const

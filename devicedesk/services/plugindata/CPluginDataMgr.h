@@ -24,8 +24,12 @@ struct PrinterRecord {
 // The most printers the list holds; a PrinterSetting.INI that says more is damaged.
 const int kMaxListedPrinters = 256;
 
-// ReadPrinterList: the list's count was out of range; the entries up to the limit were read.
+// ReadPrinterList: the list is there but was not read whole (no count, a count out of range, a
+// listed printer without its keys); the entries that were there were read.
 const int PRINTER_LIST_DAMAGED = -1;
+// ReadPrinterList: the list is there but does not open (another program holds it); nothing was
+// read.
+const int PRINTER_LIST_UNREADABLE = -2;
 
 // Results of ReadSettingFile besides PDM_OK, PDM_E_BAD_SIZE and PDM_E_NO_MEMORY.
 enum {
@@ -57,8 +61,11 @@ public:
 
     // The printer list. Names that come from devices or the shared list make file and folder
     // names that stay inside base. An empty folder or base (the data folder could not be
-    // made) reads, writes and adds nothing. Reading gives the number of entries read, or
-    // PRINTER_LIST_DAMAGED.
+    // made) reads, writes and adds nothing. Reading gives the number of entries read,
+    // PRINTER_LIST_DAMAGED or PRINTER_LIST_UNREADABLE. A list that did not open is never
+    // written and takes no further printer; a damaged one is kept beside itself (see
+    // KeepBeside) before a new one takes its place. A new printer gets a subfolder that does
+    // not exist yet, so it never takes over another printer's setting file.
     int ReadPrinterList(const std::wstring& folder, const std::wstring& base);
     int WritePrinterList(const std::wstring& folder);
     void AddPrinter(const std::wstring& base, const wchar_t* deviceName, const wchar_t* portName);
@@ -70,9 +77,13 @@ public:
 
     // The setting file: written whole beside the old one and put in its place in one step,
     // only when the save flag is 1; 1 written, 0 not. Reading gives PDM_OK or a failure code,
-    // and on failure leaves the store empty.
+    // and on failure leaves the store empty. A file that was there but could not be read is
+    // not lost by the next write: it is kept beside itself first, and when that is not
+    // possible (another program still holds it) nothing is written.
     int WriteSettingFile(const std::wstring& path, uint32_t version1, uint32_t version2, const std::string& modelName);
     int ReadSettingFile(const std::wstring& path);
+    // The file of the last failed read when it was there (empty when none).
+    const std::wstring& UnreadSettingFile() const { return m_unreadSettingFile; }
 
 private:
     struct Entry {
@@ -84,12 +95,16 @@ private:
     };
 
     Entry* Find(uint32_t id);
+    int ReadSettingBlocks(const std::wstring& path);
     static int StoreImage(Entry& entry, void* data, uint32_t size);
     void AppendPrinter(const std::wstring& base, const wchar_t* deviceName, const wchar_t* portName,
                        const wchar_t* dir);
 
     std::vector<std::unique_ptr<Entry>> m_entries;
     std::vector<PrinterRecord> m_printers;
+    enum class ListState { Intact, Damaged, Unreadable };
+    ListState m_listState = ListState::Intact;
     int m_saveFlag;
     std::wstring m_utilityName;
+    std::wstring m_unreadSettingFile;
 };

@@ -1,5 +1,6 @@
 // The list of known printers in PrinterSetting.INI, kept by the plug-in data store.
 #include "CPluginDataMgr.h"
+#include "FileReplace.h"
 #include "SafeFileName.h"
 
 #include <windows.h>
@@ -29,6 +30,55 @@ bool IsUsableFolder(const std::wstring& folder)
     return !folder.empty();
 }
 
+// What the profile functions give for a key that is not there; no list holds it as a value.
+const wchar_t kMissing[] = L"\x01";
+
+// A key of the list; false when it is not there. The value is cut to the field.
+bool ReadKey(const std::wstring& file, const std::wstring& section, const wchar_t* key, wchar_t (&value)[kUnits])
+{
+    GetPrivateProfileStringW(section.c_str(), key, kMissing, value, kUnits, file.c_str());
+    if (std::wcscmp(value, kMissing) != 0)
+        return true;
+    value[0] = L'\0';
+    return false;
+}
+
+// A count as a list of ours writes it: decimal digits, a minus sign at most before them.
+bool IsNumber(const wchar_t* text)
+{
+    if (*text == L'-')
+        ++text;
+    if (*text == L'\0')
+        return false;
+    for (; *text; ++text)
+        if (*text < L'0' || *text > L'9')
+            return false;
+    return true;
+}
+
+// The profile functions read a file that does not open (another program holds it) as an
+// empty one: a list that is there is opened once first to tell the two apart.
+bool OpensForReading(const std::wstring& file)
+{
+    HANDLE handle = CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return false;
+    CloseHandle(handle);
+    return true;
+}
+
+// The list as a whole UTF-16 INI file with its byte-order mark, which the wide profile
+// functions read and keep as it is.
+void AppendText(std::vector<uint8_t>& bytes, const std::wstring& text)
+{
+    for (wchar_t c : text) {
+        const uint32_t unit = static_cast<uint32_t>(c) & 0xFFFF;
+        bytes.push_back(static_cast<uint8_t>(unit & 0xFF));
+        bytes.push_back(static_cast<uint8_t>(unit >> 8));
+    }
+}
+
 } // namespace
 
 void CPluginDataMgr::AppendPrinter(const std::wstring& base, const wchar_t* deviceName, const wchar_t* portName,
@@ -52,12 +102,18 @@ int CPluginDataMgr::ReadPrinterList(const std::wstring& folder, const std::wstri
     const std::wstring file = folder + kListFile;
     if (GetFileAttributesW(file.c_str()) == INVALID_FILE_ATTRIBUTES)
         return 0;
+    if (!OpensForReading(file)) {
+        m_listState = ListState::Unreadable;
+        return PRINTER_LIST_UNREADABLE;
+    }
+    // A list of ours always says how many printers it holds, and every one of them has its
+    // three keys: a list without them was cut short, emptied or is no list at all.
+    wchar_t countText[kUnits] = {};
+    bool damaged = !ReadKey(file, L"INFO", L"COUNT", countText) || !IsNumber(countText);
     int count = (int)GetPrivateProfileIntW(L"INFO", L"COUNT", 0, file.c_str());
-    if (count == 0)
-        return 0;
     // A count below 0 or above the limit is no count a list of ours was written with; the
     // entries up to the limit are still read, so the printers that are there stay known.
-    const bool damaged = count < 0 || count > kMaxListedPrinters;
+    damaged = damaged || count < 0 || count > kMaxListedPrinters;
     if (count < 0)
         count = 0;
     if (count > kMaxListedPrinters)
@@ -65,32 +121,48 @@ int CPluginDataMgr::ReadPrinterList(const std::wstring& folder, const std::wstri
     for (int n = 0; n < count; ++n) {
         wchar_t device[kUnits] = {}, port[kUnits] = {}, dir[kUnits] = {};
         std::wstring section = Section(n);
-        GetPrivateProfileStringW(section.c_str(), L"DeviceName", L"", device, kUnits, file.c_str());
-        GetPrivateProfileStringW(section.c_str(), L"PortName", L"", port, kUnits, file.c_str());
-        GetPrivateProfileStringW(section.c_str(), L"Dir", L"", dir, kUnits, file.c_str());
+        bool whole = ReadKey(file, section, L"DeviceName", device);
+        whole = ReadKey(file, section, L"PortName", port) && whole;
+        whole = ReadKey(file, section, L"Dir", dir) && whole;
+        // An entry cut short names no printer that can be found or written back; it still
+        // keeps its place in the count that numbers the subfolders of printers added later.
+        if (!whole) {
+            damaged = true;
+            device[0] = port[0] = dir[0] = L'\0';
+        }
         AppendPrinter(base, device, port, dir);
     }
-    return damaged ? PRINTER_LIST_DAMAGED : count;
+    if (damaged) {
+        if (m_listState == ListState::Intact)
+            m_listState = ListState::Damaged;
+        return PRINTER_LIST_DAMAGED;
+    }
+    return count;
 }
 
 int CPluginDataMgr::WritePrinterList(const std::wstring& folder)
 {
-    if (m_printers.empty() || !IsUsableFolder(folder))
+    if (m_printers.empty() || !IsUsableFolder(folder) || m_listState == ListState::Unreadable)
         return 0;
     const std::wstring file = folder + kListFile;
     // An entry without a device name can never be found again: it is not written back.
+    std::wstring text;
     size_t written = 0;
     for (const PrinterRecord& r : m_printers) {
         if (r.deviceName[0] == L'\0')
             continue;
-        std::wstring section = Section(written++);
-        WritePrivateProfileStringW(section.c_str(), L"DeviceName", r.deviceName, file.c_str());
-        WritePrivateProfileStringW(section.c_str(), L"PortName", r.portName, file.c_str());
-        WritePrivateProfileStringW(section.c_str(), L"Dir", r.dir, file.c_str());
+        text += L"[" + Section(written++) + L"]\r\n";
+        text += std::wstring(L"DeviceName=") + r.deviceName + L"\r\n";
+        text += std::wstring(L"PortName=") + r.portName + L"\r\n";
+        text += std::wstring(L"Dir=") + r.dir + L"\r\n";
     }
-    for (size_t n = written; n < m_printers.size(); ++n)
-        WritePrivateProfileStringW(Section(n).c_str(), nullptr, nullptr, file.c_str());
-    WritePrivateProfileStringW(L"INFO", L"COUNT", std::to_wstring(written).c_str(), file.c_str());
+    text = L"\xFEFF[INFO]\r\nCOUNT=" + std::to_wstring(written) + L"\r\n" + text;
+    std::vector<uint8_t> bytes;
+    AppendText(bytes, text);
+    // A damaged list may still hold what could not be read: it stays beside the new one.
+    if (!WriteFileWhole(file, bytes, m_listState == ListState::Damaged))
+        return 0;
+    m_listState = ListState::Intact;
     return (int)written;
 }
 
@@ -98,13 +170,17 @@ void CPluginDataMgr::AddPrinter(const std::wstring& base, const wchar_t* deviceN
 {
     if (!deviceName || !portName || !IsUsableFolder(base) || FindPrinter(deviceName, portName) >= 0)
         return;
+    // A printer added now could never be listed.
+    if (m_listState == ListState::Unreadable)
+        return;
     if (m_printers.size() >= static_cast<size_t>(kMaxListedPrinters))
         return;
     // "PORT_" and the number of printers listed before it, unless a listed printer has that
-    // subfolder already (a list written back without its empty entries).
+    // subfolder already (a list written back without its empty entries) or it is on the disk
+    // already (the setting file of a printer that a damaged list no longer names).
     for (size_t n = m_printers.size();; ++n) {
         std::wstring dir = Section(n);
-        bool used = false;
+        bool used = GetFileAttributesW((base + L"\\" + dir).c_str()) != INVALID_FILE_ATTRIBUTES;
         for (const PrinterRecord& r : m_printers)
             used = used || ::lstrcmpiW(r.dir, dir.c_str()) == 0;
         if (!used) {

@@ -1,5 +1,6 @@
 // The per-printer setting file: the store's blocks behind a 136-byte header.
 #include "CPluginDataMgr.h"
+#include "FileReplace.h"
 #include "SettingFileHeader.h"
 
 #include <windows.h>
@@ -40,18 +41,6 @@ bool ReadExact(HANDLE file, void* buffer, uint32_t size)
             return false;
         p += got;
         size -= got;
-    }
-    return true;
-}
-
-bool WriteAll(HANDLE file, const std::vector<uint8_t>& bytes)
-{
-    size_t done = 0;
-    while (done < bytes.size()) {
-        DWORD written = 0;
-        if (!WriteFile(file, bytes.data() + done, (DWORD)(bytes.size() - done), &written, nullptr) || written == 0)
-            return false;
-        done += written;
     }
     return true;
 }
@@ -106,22 +95,17 @@ int CPluginDataMgr::WriteSettingFile(const std::wstring& path, uint32_t version1
     }
 
     // The whole new file goes beside the old one and takes its place in one step, so a failed
-    // write never costs the settings that were there.
-    const std::wstring temp = path + L".new";
-    FileHandle file(CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.IsOpen())
+    // write never costs the settings that were there. A file that this run could not read is
+    // kept beside itself first: what it holds was never in the store.
+    const bool keepOld = !m_unreadSettingFile.empty() && lstrcmpiW(m_unreadSettingFile.c_str(), path.c_str()) == 0;
+    if (!WriteFileWhole(path, bytes, keepOld))
         return 0;
-    bool ok = WriteAll(file.Get(), bytes) && FlushFileBuffers(file.Get());
-    ok = file.Close() && ok;
-    ok = ok && MoveFileExW(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-    if (!ok) {
-        DeleteFileW(temp.c_str());
-        return 0;
-    }
+    if (keepOld)
+        m_unreadSettingFile.clear();
     return 1;
 }
 
-int CPluginDataMgr::ReadSettingFile(const std::wstring& path)
+int CPluginDataMgr::ReadSettingBlocks(const std::wstring& path)
 {
     FileHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -180,5 +164,17 @@ int CPluginDataMgr::ReadSettingFile(const std::wstring& path)
     // A damaged file leaves nothing half read behind.
     if (result != PDM_OK)
         ClearData();
+    return result;
+}
+
+int CPluginDataMgr::ReadSettingFile(const std::wstring& path)
+{
+    int result = ReadSettingBlocks(path);
+    // A file that is there but could not be read (damaged, or held by another program, which
+    // the open takes for no file) must not be replaced as if it had been empty.
+    if (result != PDM_OK && GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES)
+        m_unreadSettingFile = path;
+    else if (lstrcmpiW(m_unreadSettingFile.c_str(), path.c_str()) == 0)
+        m_unreadSettingFile.clear();
     return result;
 }

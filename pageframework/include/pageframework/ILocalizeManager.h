@@ -8,7 +8,8 @@ class CLangResMgr;
 class ILocalizeManager {
 public:
     // Opens the current language's file (or the fallback's) into `target` and loads
-    // `section`; false when no file exists, the section name is empty or loading failed.
+    // `section`; false when no file exists, the section name is empty, loading failed or the
+    // file holds none of the section's texts (emptied, damaged or held by another program).
     virtual bool LoadSection(const wchar_t* section, CLangResMgr* target) = 0;
     // The language used by later LoadSection calls.
     virtual void SetLangID(uint32_t langId) = 0;

@@ -38,8 +38,13 @@ public:
     // -1 neither (or an empty folder).
     virtual int OpenLanguageFile(const wchar_t* folder, uint32_t preferredLangId, uint32_t fallbackLangId);
     // Reads the prefix's sections into the tables: 0, -3 for an empty prefix, -2 when no
-    // file is open.
+    // file is open. A section that is missing is skipped; whether the file held any of the
+    // prefix's own sections says FoundPrefixSections.
     virtual int LoadLanguageSections(const wchar_t* prefix);
+    // The last LoadLanguageSections found at least one of the prefix's sections with lines in
+    // it. False for a file that is empty, is no language file, does not open (another
+    // program holds it) or lacks the prefix.
+    bool FoundPrefixSections() const { return prefixFound_; }
 
     // Text `number` of a text table (strings, messages or captions): 0, or -3 when absent
     // (`out` is then empty).
@@ -73,7 +78,8 @@ public:
 
 private:
     void Clear();
-    void LoadSection(const std::wstring& section, LangTable table);
+    // False when the section is missing or empty.
+    bool LoadSection(const std::wstring& section, LangTable table);
     void LoadLine(const std::wstring& line, LangTable table);
     std::wstring ResolveText(const std::wstring& text) const;
     const std::map<int, std::wstring>* TextTable(LangTable table) const;
@@ -82,6 +88,7 @@ private:
     std::wstring fileName_;
     uint32_t langId_ = 1033;
     bool opened_ = false;
+    bool prefixFound_ = false;
     std::map<int, std::wstring> commonStrings_;
     std::map<int, std::wstring> commonMessages_;
     std::map<int, CLangInfoBase> captions_;

@@ -25,7 +25,7 @@ TEST_F(PrinterList, MissingFileOrSectionGivesNoPrinters)
 {
     EXPECT_EQ(0, store.ReadPrinterList(folder, folder));
     WriteList("[PORT_0]\r\nDeviceName=VQ-K710-HX\r\nPortName=USB001\r\nDir=PORT_0\r\n");
-    EXPECT_EQ(0, store.ReadPrinterList(folder, folder));
+    EXPECT_EQ(PRINTER_LIST_DAMAGED, store.ReadPrinterList(folder, folder));  // no count: not whole
     WriteList("[INFO]\r\nCOUNT=0\r\n");
     EXPECT_EQ(0, store.ReadPrinterList(folder, folder));
     EXPECT_EQ(0u, store.GetPrinterCount());
@@ -35,7 +35,8 @@ TEST_F(PrinterList, ReadsEveryListedPrinterAndAppends)
 {
     WriteList("[INFO]\r\nCOUNT=3\r\n"
               "[PORT_0]\r\nDeviceName=VQ-K710-HX\r\nPortName=USB001\r\nDir=PORT_0\r\n"
-              "[PORT_1]\r\nDeviceName=VQ-K710-LN\r\nPortName=192.168.0.10\r\nDir=Shop\r\n");
+              "[PORT_1]\r\nDeviceName=VQ-K710-LN\r\nPortName=192.168.0.10\r\nDir=Shop\r\n"
+              "[PORT_2]\r\nDeviceName=\r\nPortName=\r\nDir=\r\n");
     EXPECT_EQ(3, store.ReadPrinterList(folder, L"C:\\Base"));
     ASSERT_EQ(3u, store.GetPrinterCount());
     EXPECT_STREQ(L"VQ-K710-HX", store.PrinterAt(0).deviceName);
@@ -211,7 +212,7 @@ TEST_F(PrinterList, CountsOutOfRange)
         {"-1", PRINTER_LIST_DAMAGED, 0},
         {"256", 256, 256},
         {"257", PRINTER_LIST_DAMAGED, 256},
-        {"x", 0, 0},
+        {"x", PRINTER_LIST_DAMAGED, 0},
     };
     // Each list in a folder of its own: the profile functions keep a file they have read.
     int n = 0;
@@ -219,6 +220,9 @@ TEST_F(PrinterList, CountsOutOfRange)
         std::wstring sub = folder + L"\\" + std::to_wstring(n++);
         CreateDirectoryW(sub.c_str(), nullptr);
         std::string text = std::string("[INFO]\r\nCOUNT=") + c.count + "\r\n";
+        for (size_t i = 0; i < c.printers; ++i)  // every printer the count may name is there
+            text += "[PORT_" + std::to_string(i) + "]\r\nDeviceName=P" + std::to_string(i) + "\r\nPortName=COM1\r\nDir=D" +
+                    std::to_string(i) + "\r\n";
         WriteBytes(sub + L"\\PrinterSetting.INI", std::vector<uint8_t>(text.begin(), text.end()));
         CPluginDataMgr list;
         EXPECT_EQ(c.result, list.ReadPrinterList(sub, sub)) << c.count;
@@ -239,4 +243,96 @@ TEST_F(PrinterList, WithoutADataFolderNothingIsReadAddedOrWritten)
     EXPECT_EQ(L"", store.GetSettingFilePath(L"A", L"USB001"));
     store.AddPrinter(folder, L"A", L"USB001");
     EXPECT_EQ(0, store.WritePrinterList(L""));
+}
+
+// A list that was not read whole is reported, and what it held is never lost: the next list
+// written takes its place only with the old one kept beside it.
+TEST_F(PrinterList, ADamagedListIsKeptBesideTheNextOne)
+{
+    const std::string whole = "[INFO]\r\nCOUNT=2\r\n"
+                              "[PORT_0]\r\nDeviceName=A\r\nPortName=USB001\r\nDir=PORT_0\r\n"
+                              "[PORT_1]\r\nDeviceName=B\r\nPortName=COM1\r\nDir=PORT_1\r\n";
+    struct Case {
+        const char* what;
+        std::string text;
+        size_t printersRead;  // complete entries that stay known
+    };
+    const Case cases[] = {
+        {"emptied", "", 0},
+        {"garbage", std::string("\x89PNG\r\n\x1a\n\0\0\xff\xfe=[]\x01", 16), 0},
+        {"cut inside the second printer", whole.substr(0, whole.size() - 30), 1},
+        {"cut after the count", whole.substr(0, 20), 0},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Each list in a folder of its own: the profile functions keep a file they have read.
+        const std::wstring sub = folder + L"\\" + std::to_wstring(n++);
+        CreateDirectoryW(sub.c_str(), nullptr);
+        const std::wstring list = sub + L"\\PrinterSetting.INI";
+        const std::vector<uint8_t> bytes(c.text.begin(), c.text.end());
+        WriteBytes(list, bytes);
+        CPluginDataMgr store;
+        EXPECT_EQ(PRINTER_LIST_DAMAGED, store.ReadPrinterList(sub, sub));
+        size_t complete = 0;
+        for (size_t i = 0; i < store.GetPrinterCount(); ++i)
+            complete += store.PrinterAt(i).deviceName[0] != L'\0' && store.PrinterAt(i).dir[0] != L'\0';
+        EXPECT_EQ(c.printersRead, complete);
+
+        store.AddPrinter(sub, L"C", L"USB002");
+        ASSERT_EQ((int)c.printersRead + 1, store.WritePrinterList(sub));
+        EXPECT_EQ(bytes, ReadBytes(list + L".old"));
+        EXPECT_FALSE(Exists(list + L".new"));
+        CPluginDataMgr again;
+        EXPECT_EQ((int)c.printersRead + 1, again.ReadPrinterList(sub, sub));
+        EXPECT_LE(0, again.FindPrinter(L"C", L"USB002"));
+        // Written whole once, the list is the store's own again: the next write replaces it.
+        ASSERT_EQ((int)c.printersRead + 1, store.WritePrinterList(sub));
+        EXPECT_FALSE(Exists(list + L".old2"));
+    }
+}
+
+TEST_F(PrinterList, AListHeldByAnotherProgramIsNeitherUsedNorWritten)
+{
+    const std::string text = "[INFO]\r\nCOUNT=1\r\n[PORT_0]\r\nDeviceName=A\r\nPortName=USB001\r\nDir=PORT_0\r\n";
+    WriteList(text);
+    HANDLE held = CreateFileW(ListFile().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, held);
+    EXPECT_EQ(PRINTER_LIST_UNREADABLE, store.ReadPrinterList(folder, folder));
+    CloseHandle(held);
+    EXPECT_EQ(0u, store.GetPrinterCount());
+    // The printer of this run cannot be listed: it gets no folder and no setting file.
+    store.AddPrinter(folder, L"A", L"USB001");
+    EXPECT_EQ(0u, store.GetPrinterCount());
+    EXPECT_EQ(L"", store.GetSettingFilePath(L"A", L"USB001"));
+    EXPECT_EQ(0, store.WritePrinterList(folder));
+    EXPECT_EQ(std::vector<uint8_t>(text.begin(), text.end()), ReadBytes(ListFile()));
+}
+
+TEST_F(PrinterList, ANewPrinterNeverTakesAFolderThatIsThere)
+{
+    // A printer that a damaged list no longer names still has its folder and setting file.
+    CreateDirectoryW((folder + L"\\PORT_0").c_str(), nullptr);
+    WriteBytes(folder + L"\\PORT_0\\A_Setting.DAT", {1, 2, 3});
+    CreateDirectoryW((folder + L"\\PORT_1").c_str(), nullptr);
+    store.AddPrinter(folder, L"A", L"USB001");
+    ASSERT_EQ(1u, store.GetPrinterCount());
+    EXPECT_STREQ(L"PORT_2", store.PrinterAt(0).dir);
+    EXPECT_EQ(folder + L"\\PORT_2\\A_Setting.DAT", store.GetSettingFilePath(L"A", L"USB001"));
+}
+
+TEST_F(PrinterList, AListThatCannotBeReplacedStaysWhole)
+{
+    WriteList("[INFO]\r\nCOUNT=1\r\n[PORT_0]\r\nDeviceName=A\r\nPortName=USB001\r\nDir=PORT_0\r\n");
+    ASSERT_EQ(1, store.ReadPrinterList(folder, folder));
+    store.AddPrinter(folder, L"B", L"USB002");
+    const std::vector<uint8_t> before = ReadBytes(ListFile());
+    // Another program reads the list while the new one is to take its place.
+    HANDLE held = CreateFileW(ListFile().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, held);
+    EXPECT_EQ(0, store.WritePrinterList(folder));
+    CloseHandle(held);
+    EXPECT_EQ(before, ReadBytes(ListFile()));
+    EXPECT_FALSE(Exists(ListFile() + L".new"));
+    EXPECT_EQ(2, store.WritePrinterList(folder));
 }

@@ -244,3 +244,76 @@ TEST_F(SettingFile, BlocksWithTheSameIdEachKeepTheirData)
     ASSERT_EQ(1, store.WriteSettingFile(path, 0x10000, 0x10000, "m"));
     EXPECT_EQ(Join({Header(2, L"VQ-K710 Utility", "m"), first, second}), ReadBytes(path));
 }
+
+// A file that is there but could not be read is never replaced as if it had been empty: the
+// next write keeps it beside itself, or writes nothing while another program still holds it.
+TEST_F(SettingFile, AFileThatCouldNotBeReadIsKeptByTheNextWrite)
+{
+    const auto logo = Block(0x10002, 4096, 7);
+    const auto good = Join({Header(1, L"u", "m"), logo});
+    std::vector<uint8_t> wrongCount = good;
+    Put32(wrongCount, 12, 2);
+
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        bool heldThroughout;  // held without sharing by another program from the read to the write
+    };
+    const Case cases[] = {
+        {"wrong block count", wrongCount, false},
+        {"held by another program", good, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CPluginDataMgr fresh;
+        CreateDirectoryW((folder + L"\\PORT_0").c_str(), nullptr);
+        WriteBytes(path, c.bytes);
+        HANDLE held = c.heldThroughout ? CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr)
+                                       : INVALID_HANDLE_VALUE;
+        ASSERT_EQ(c.heldThroughout, held != INVALID_HANDLE_VALUE);
+        EXPECT_NE(PDM_OK, fresh.ReadSettingFile(path));
+        EXPECT_EQ(path, fresh.UnreadSettingFile());
+
+        // What the device gave back this run, without the logo table.
+        const auto device = Block(0x10001, 1172, 3);
+        PluginDataInfo info = {0x10001, 0x10000, 1172};
+        ASSERT_EQ(PDM_OK, fresh.AddDataFromInfo(&info));
+        std::vector<uint8_t> copy = device;
+        ASSERT_EQ(PDM_OK, fresh.SetData(0x10001, copy.data(), 1172));
+        fresh.SetSaveFlag(1);
+        if (c.heldThroughout) {
+            EXPECT_EQ(0, fresh.WriteSettingFile(path, 0x10000, 0x10000, "m"));
+            CloseHandle(held);
+            EXPECT_EQ(c.bytes, ReadBytes(path));
+            EXPECT_FALSE(Exists(path + L".old"));
+        } else {
+            ASSERT_EQ(1, fresh.WriteSettingFile(path, 0x10000, 0x10000, "m"));
+            EXPECT_EQ(c.bytes, ReadBytes(path + L".old"));
+            EXPECT_EQ(Join({Header(1, L"", "m"), device}), ReadBytes(path));
+            EXPECT_EQ(L"", fresh.UnreadSettingFile());
+            // The file written now is the store's own: the next write replaces it.
+            ASSERT_EQ(1, fresh.WriteSettingFile(path, 0x10000, 0x10000, "m"));
+            EXPECT_FALSE(Exists(path + L".old2"));
+        }
+        EXPECT_FALSE(Exists(path + L".new"));
+        RemoveTree(folder + L"\\PORT_0");
+    }
+}
+
+TEST_F(SettingFile, KeptCopiesAreNeverReplaced)
+{
+    CreateDirectoryW((folder + L"\\PORT_0").c_str(), nullptr);
+    WriteBytes(path + L".old", {1});
+    WriteBytes(path, {2});
+    EXPECT_EQ(SETTING_E_TRUNCATED, store.ReadSettingFile(path));
+    store.SetSaveFlag(1);
+    ASSERT_EQ(1, store.WriteSettingFile(path, 0x10000, 0x10000, "m"));
+    EXPECT_EQ(std::vector<uint8_t>{1}, ReadBytes(path + L".old"));
+    EXPECT_EQ(std::vector<uint8_t>{2}, ReadBytes(path + L".old2"));
+
+    // A missing file is no file that could not be read: nothing to keep.
+    CPluginDataMgr other;
+    const std::wstring missing = folder + L"\\PORT_0\\Other_Setting.DAT";
+    EXPECT_EQ(SETTING_E_NO_FILE, other.ReadSettingFile(missing));
+    EXPECT_EQ(L"", other.UnreadSettingFile());
+}

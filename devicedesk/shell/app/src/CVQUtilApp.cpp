@@ -25,8 +25,14 @@ const wchar_t kNotAdministrator[] = L"You must have Administrator rights to run 
 const wchar_t kCannotCommunicate[] = L"Cannot communicate with the printer.";
 const wchar_t kPortInUse[] = L"Cannot launch the printer because it is in use by another application.";
 const wchar_t kPrinterListDamaged[] = L"The printer list %s is damaged. Only the printers that could be read are used.";
+const wchar_t kPrinterListUnreadable[] =
+    L"The printer list %s could not be read. It is left as it is, and no printer is added to it in this run.";
+const wchar_t kSettingFileUnreadable[] =
+    L"The setting file %s could not be read. The settings stored in it are not used, and the file is kept.";
 const wchar_t kUnexpectedError[] = L"The program ended because of an unexpected error.";
 const int kMessagePrinterListDamaged = 6;
+const int kMessagePrinterListUnreadable = 7;
+const int kMessageSettingFileUnreadable = 8;
 const uint32_t kResultPortInUse = 0x8000000Bu;
 const uint32_t kResultNoPort = 0x80000005u;
 
@@ -112,6 +118,14 @@ int CVQUtilApp::RequestInterface(int id, void** out)
 void CVQUtilApp::Warn(const wchar_t* text)
 {
     messageBox_.Show(nullptr, MSGBOX_WARNING, text, nullptr);
+}
+
+void CVQUtilApp::WarnAboutFile(int message, const wchar_t* english, const std::wstring& file)
+{
+    std::wstring format;
+    if (appTexts_.GetLangString(LANG_MSG, message, format) != 0 || format.empty())
+        format = english;
+    Warn(FormatLangText(format, {file}).c_str());
 }
 
 std::string CVQUtilApp::ModelNameUtf8()
@@ -206,10 +220,9 @@ bool CVQUtilApp::StartUp()
     host_->dpi = modelInfo_.GetItemInt(ITEM_DPI, &value, nullptr, 0) ? value : 180;
 
     // 9. The printer list and the command line's texts.
-    bool printerListDamaged = false;
+    int printerList = 0;
     if (mode != 5) {
-        printerListDamaged =
-            pluginData_.ReadPrinterList(appInfo_.GetFolder(1), appInfo_.GetFolder(1)) == PRINTER_LIST_DAMAGED;
+        printerList = pluginData_.ReadPrinterList(appInfo_.GetFolder(1), appInfo_.GetFolder(1));
         host_->startMode = mode;
         host_->callerKind = commandLine_.GetCallerKind();
         unsigned long length = 260;
@@ -232,13 +245,12 @@ bool CVQUtilApp::StartUp()
         Warn(kReinstall);
         return false;
     }
-    if (printerListDamaged) {
-        std::wstring format;
-        if (appTexts_.GetLangString(LANG_MSG, kMessagePrinterListDamaged, format) != 0 || format.empty())
-            format = kPrinterListDamaged;
-        std::wstring list = std::wstring(appInfo_.GetFolder(1)) + L"\\PrinterSetting.INI";
-        Warn(FormatLangText(format, {list}).c_str());
-    }
+    if (printerList == PRINTER_LIST_DAMAGED)
+        WarnAboutFile(kMessagePrinterListDamaged, kPrinterListDamaged,
+                      std::wstring(appInfo_.GetFolder(1)) + L"\\PrinterSetting.INI");
+    else if (printerList == PRINTER_LIST_UNREADABLE)
+        WarnAboutFile(kMessagePrinterListUnreadable, kPrinterListUnreadable,
+                      std::wstring(appInfo_.GetFolder(1)) + L"\\PrinterSetting.INI");
 
     // 11. The host data block's switches.
     std::memset(host_->reserved3, 0, sizeof host_->reserved3);
@@ -323,8 +335,10 @@ bool CVQUtilApp::StartUp()
     // 21. The stored page data of this printer.
     if ((host_->callerKind == 0 && mode == 0) || mode == 4) {
         std::wstring path = pluginData_.GetSettingFilePath(host_->port.deviceName, host_->port.portName);
-        if (!path.empty())
-            pluginData_.ReadSettingFile(path);
+        if (!path.empty() && pluginData_.ReadSettingFile(path) != PDM_OK && pluginData_.UnreadSettingFile() == path) {
+            EndSplash();
+            WarnAboutFile(kMessageSettingFileUnreadable, kSettingFileUnreadable, path);
+        }
     }
 
     // 22. The main window with its panes and the tree menu (which loads the plug-ins).

@@ -246,6 +246,112 @@ void RunOnceAndClose(const Installation& install, std::wstring* message = nullpt
     EXPECT_EQ(1u, code);
 }
 
+// Starts the program in start mode 0 and runs it to its end as a user would: each message box
+// is answered with OK (its text goes to `messages`), the printer dialog is confirmed and the
+// main window closed. False when the program did not end that way.
+bool RunAndClose(const Installation& install, std::vector<std::wstring>* messages)
+{
+    testkit::Program program;
+    if (!program.Start(install.Exe(), L"/bM"))
+        return false;
+    const DWORD pid = program.ProcessId();
+    for (DWORD start = ::GetTickCount(); ::GetTickCount() - start < 60000;) {
+        if (HWND box = testkit::WaitForWindow(L"#32770", L"VQ-K710 Utility", pid, 50)) {
+            std::wstring text;
+            for (const std::wstring& t : testkit::ChildTexts(box))
+                if (t.size() > text.size())
+                    text = t;
+            messages->push_back(text);
+            testkit::ClickChildButton(box, IDOK);
+            ::Sleep(200);
+        } else if (HWND dialog = testkit::WaitForWindow(L"#32770", kTitle, pid, 50)) {
+            ::Sleep(300);
+            testkit::ClickChildButton(dialog, IDOK);
+            ::Sleep(200);
+        } else if (HWND frame = testkit::WaitForWindow(kFrameClass, kTitle, pid, 50)) {
+            ::PostMessageW(frame, WM_CLOSE, 0, 0);
+            DWORD code = 0;
+            return program.Wait(20000, &code) && code == 1;
+        } else if (program.Wait(0)) {
+            return false;
+        }
+    }
+    return false;
+}
+
+// A file as a user may find it: damaged in some way, or whole but held by another program.
+struct FileCase {
+    const char* what;
+    std::string bytes;
+    bool held;
+};
+
+// Bytes that are no text file of ours (the start of a PNG image).
+const std::string kGarbage("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xfe=[\x01", 21);
+
+// A file held open without sharing by another program (this test) while it lives, when `hold`.
+class HeldFile {
+public:
+    HeldFile(const std::wstring& path, bool hold)
+        : handle_(hold ? ::CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr)
+                       : INVALID_HANDLE_VALUE)
+    {
+    }
+    ~HeldFile() { Release(); }
+    bool Held() const { return handle_ != INVALID_HANDLE_VALUE; }
+    void Release()
+    {
+        if (Held())
+            ::CloseHandle(handle_);
+        handle_ = INVALID_HANDLE_VALUE;
+    }
+
+private:
+    HANDLE handle_;
+};
+
+// A first run stores the printer's settings; a block that no page registers, added to the file
+// as a logo table would be, shows whether that file is ever replaced. The setting file's path.
+std::wstring StoreSettingsWithAnExtraBlock(const Installation& install)
+{
+    std::vector<std::wstring> messages;
+    EXPECT_TRUE(RunAndClose(install, &messages));
+    EXPECT_TRUE(messages.empty());
+    wchar_t device[260] = L"";
+    ::GetPrivateProfileStringW(L"PORT_0", L"DeviceName", L"", device, 260, install.ListFile().c_str());
+    EXPECT_NE(L'\0', device[0]);
+    const std::wstring file = install.DataFolder() + L"\\PORT_0\\" + device + L"_Setting.DAT";
+    std::vector<uint8_t> bytes = ReadAll(file);
+    EXPECT_LE(136u, bytes.size());
+    if (bytes.size() < 136)
+        return file;
+    std::vector<uint32_t> block(4096 / 4, 0x5A5AA5A5u);
+    block[0] = 0x00444E50;
+    block[1] = 0x1007F;
+    block[2] = 0x10000;
+    block[3] = 4096;
+    std::fill(block.begin() + 4, block.begin() + 8, 0);
+    uint32_t blocks = 0;
+    std::memcpy(&blocks, bytes.data() + 12, 4);
+    ++blocks;
+    std::memcpy(bytes.data() + 12, &blocks, 4);
+    const uint8_t* raw = reinterpret_cast<const uint8_t*>(block.data());
+    bytes.insert(bytes.end(), raw, raw + 4096);
+    EXPECT_TRUE(WriteAll(file, bytes));
+    return file;
+}
+
+// Starts the program, which ends with the message of missing files before any printer dialog.
+void ExpectStartUpEndsForMissingFiles(const Installation& install)
+{
+    testkit::Program program;
+    ASSERT_TRUE(program.Start(install.Exe(), L"/bM"));
+    EXPECT_EQ(L"Could not find the required files.\nPlease reinstall.", AnswerMessageBox(program.ProcessId()));
+    DWORD code = 0;
+    ASSERT_TRUE(program.Wait(20000, &code));
+    EXPECT_EQ(1u, code);
+}
+
 class ProgramTest : public ::testing::Test {
 protected:
     vqtest::CommSandbox sandbox_;
@@ -647,13 +753,30 @@ TEST_F(ProgramTest, StartUpWithoutItsFilesEndsWithAMessage)
         SCOPED_TRACE(std::string(missing, missing + std::wcslen(missing)));
         Installation install;
         ASSERT_TRUE(::DeleteFileW(install.File(missing).c_str()));
-        testkit::Program program;
-        ASSERT_TRUE(program.Start(install.Exe(), L"/bM"));
-        // The message comes before any printer dialog.
-        EXPECT_EQ(L"Could not find the required files.\nPlease reinstall.", AnswerMessageBox(program.ProcessId()));
-        DWORD code = 0;
-        ASSERT_TRUE(program.Wait(20000, &code));
-        EXPECT_EQ(1u, code);
+        ExpectStartUpEndsForMissingFiles(install);
+    }
+    // A language file that is there but does not give the program its texts (emptied,
+    // damaged, held by another program, or without the program's own section) is as good as
+    // none.
+    std::vector<uint8_t> shipped = ReadAll(BinFile(L"LANG\\0409.DAT"));
+    ASSERT_FALSE(shipped.empty());
+    std::string withoutApp(shipped.begin(), shipped.end());
+    const size_t at = withoutApp.find("[VQ_UTILITY_APP_MSG]");
+    ASSERT_NE(std::string::npos, at);
+    withoutApp.replace(at, 20, "[SOMETHING_ELSE_MSG]");
+    const FileCase cases[] = {
+        {"emptied", "", false},
+        {"garbage", kGarbage, false},
+        {"held by another program", std::string(shipped.begin(), shipped.end()), true},
+        {"without VQ_UTILITY_APP", withoutApp, false},
+    };
+    for (const FileCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Installation install;
+        ASSERT_TRUE(WriteAll(install.File(L"LANG\\0409.DAT"), std::vector<uint8_t>(c.bytes.begin(), c.bytes.end())));
+        HeldFile hold(install.File(L"LANG\\0409.DAT"), c.held);
+        ASSERT_EQ(c.held, hold.Held());
+        ExpectStartUpEndsForMissingFiles(install);
     }
     for (const auto& entry : sandbox_.ReadWireLog())
         EXPECT_EQ(std::string::npos, entry.name.find("VQC_Open")) << entry.line;
@@ -835,4 +958,154 @@ TEST_F(ProgramTest, PrinterNameOfTheStoredSettingsBecomesThePortsDeviceNameAtExi
             EXPECT_EQ("Counter2", setDevice);
         }
     }
+}
+
+// A printer list that cannot be read whole is reported; it costs neither the setting file of a
+// printer it no longer names nor the printers it still names.
+TEST_F(ProgramTest, ADamagedOrHeldPrinterListCostsNoSettingFile)
+{
+    Installation install;
+    const std::wstring file = StoreSettingsWithAnExtraBlock(install);
+    const std::vector<uint8_t> settings = ReadAll(file);
+    ASSERT_LE(136u + 4096u, settings.size());
+    const std::vector<uint8_t> list = ReadAll(install.ListFile());
+    wchar_t device[260] = L"";
+    ::GetPrivateProfileStringW(L"PORT_0", L"DeviceName", L"", device, 260, install.ListFile().c_str());
+    const std::string name(device, device + std::wcslen(device));
+
+    const std::wstring damaged =
+        L"The printer list " + install.ListFile() + L" is damaged. Only the printers that could be read are used.";
+    const FileCase cases[] = {
+        {"emptied", "", false},
+        {"garbage", kGarbage, false},
+        // Another printer is named before the cut, this one only in part.
+        {"truncated", "[INFO]\r\nCOUNT=2\r\n[PORT_0]\r\nDeviceName=Other\r\nPortName=COM7\r\nDir=PORT_7\r\n"
+                      "[PORT_1]\r\nDeviceName=" + name + "\r\nPort", false},
+        {"held by another program", std::string(list.begin(), list.end()), true},
+    };
+    for (const FileCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<uint8_t> bytes(c.bytes.begin(), c.bytes.end());
+        ASSERT_TRUE(WriteAll(install.ListFile(), bytes));
+        HeldFile hold(install.ListFile(), c.held);
+        ASSERT_EQ(c.held, hold.Held());
+        std::vector<std::wstring> messages;
+        ASSERT_TRUE(RunAndClose(install, &messages));
+        hold.Release();
+
+        // The good setting file is where it was, as it was.
+        EXPECT_EQ(settings, ReadAll(file));
+        if (c.held) {
+            EXPECT_EQ(std::vector<std::wstring>{L"The printer list " + install.ListFile() +
+                                                L" could not be read. It is left as it is, and no printer is added to it in this run."},
+                      messages);
+            EXPECT_EQ(bytes, ReadAll(install.ListFile()));
+            EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW((install.DataFolder() + L"\\PORT_1").c_str()));
+        } else {
+            EXPECT_EQ(std::vector<std::wstring>{damaged}, messages);
+            // The damaged list is kept beside the new one, which names this printer in a folder
+            // of its own and still names every printer that could be read.
+            EXPECT_EQ(bytes, ReadAll(install.ListFile() + L".old"));
+            wchar_t dir[260] = L"";
+            for (int n = 0; n < 2; ++n) {
+                wchar_t listed[260] = L"";
+                std::wstring section = L"PORT_" + std::to_wstring(n);
+                ::GetPrivateProfileStringW(section.c_str(), L"DeviceName", L"", listed, 260, install.ListFile().c_str());
+                if (std::wstring(listed) == device)
+                    ::GetPrivateProfileStringW(section.c_str(), L"Dir", L"", dir, 260, install.ListFile().c_str());
+            }
+            EXPECT_NE(L"", std::wstring(dir));
+            EXPECT_NE(L"PORT_0", std::wstring(dir));
+            EXPECT_LE(136u, ReadAll(install.DataFolder() + L"\\" + dir + L"\\" + device + L"_Setting.DAT").size());
+            if (std::string(c.what) == "truncated") {
+                wchar_t other[260] = L"";
+                ::GetPrivateProfileStringW(L"PORT_0", L"DeviceName", L"", other, 260, install.ListFile().c_str());
+                EXPECT_STREQ(L"Other", other);
+            }
+            ::DeleteFileW((install.ListFile() + L".old").c_str());
+            RemoveTree(install.DataFolder() + L"\\" + dir);
+        }
+    }
+}
+
+// A setting file that is there but could not be read is said at start and never replaced
+// without being kept.
+TEST_F(ProgramTest, ASettingFileThatCouldNotBeReadIsKept)
+{
+    Installation install;
+    const std::wstring file = StoreSettingsWithAnExtraBlock(install);
+    const std::vector<uint8_t> settings = ReadAll(file);
+    ASSERT_LE(136u + 4096u, settings.size());
+    std::vector<uint8_t> wrongCount = settings;
+    wrongCount[12] = static_cast<uint8_t>(wrongCount[12] + 1);
+    const std::wstring told =
+        L"The setting file " + file + L" could not be read. The settings stored in it are not used, and the file is kept.";
+
+    {
+        SCOPED_TRACE("wrong block count");
+        ASSERT_TRUE(WriteAll(file, wrongCount));
+        std::vector<std::wstring> messages;
+        ASSERT_TRUE(RunAndClose(install, &messages));
+        EXPECT_EQ(std::vector<std::wstring>{told}, messages);
+        EXPECT_EQ(wrongCount, ReadAll(file + L".old"));
+        // The new file is a good one: the next start reads it without a word.
+        std::vector<uint8_t> written = ReadAll(file);
+        ASSERT_LE(136u, written.size());
+        EXPECT_EQ(0, std::memcmp(written.data(), "PSD", 4));
+        messages.clear();
+        ASSERT_TRUE(RunAndClose(install, &messages));
+        EXPECT_TRUE(messages.empty());
+        EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW((file + L".old2").c_str()));
+    }
+    {
+        SCOPED_TRACE("held by another program from start to exit");
+        ASSERT_TRUE(WriteAll(file, settings));
+        const std::vector<uint8_t> list = ReadAll(install.ListFile());
+        HeldFile hold(file, true);
+        ASSERT_TRUE(hold.Held());
+        std::vector<std::wstring> messages;
+        ASSERT_TRUE(RunAndClose(install, &messages));
+        hold.Release();
+        EXPECT_EQ(std::vector<std::wstring>{told}, messages);
+        EXPECT_EQ(settings, ReadAll(file));
+        EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW((file + L".old2").c_str()));
+        EXPECT_EQ(list, ReadAll(install.ListFile()));
+    }
+}
+
+// A menu file that gives no items leaves the program usable: an empty tree beside the page area,
+// the status pane above and the Save pane below.
+TEST_F(ProgramTest, AnEmptyMenuFileStillShowsTheStatusAndSavePanes)
+{
+    Installation install;
+    install.WriteFile(L"MENUITEM.DAT", "");
+    testkit::Program program;
+    ASSERT_TRUE(program.Start(install.Exe(), L"/bM"));
+    HWND dialog = testkit::WaitForWindow(L"#32770", kTitle, program.ProcessId(), 30000);
+    ASSERT_NE(nullptr, dialog);
+    ::Sleep(300);
+    ASSERT_TRUE(testkit::ClickChildButton(dialog, IDOK));
+    HWND frame = testkit::WaitForWindow(kFrameClass, kTitle, program.ProcessId(), 30000);
+    ASSERT_NE(nullptr, frame);
+    EXPECT_EQ(L"Online", WaitForText(frame, IDC_STATUS_STATE, L"Online"));
+    HWND tree = FindDescendantOfClass(frame, WC_TREEVIEWW);
+    ASSERT_NE(nullptr, tree);
+    EXPECT_TRUE(RemoteTreeTexts(tree).empty());
+    // The panes of a control of each (the Save button itself shows only beside a page that
+    // takes part in the batch save, which an empty menu has none of).
+    for (int id : {IDC_STATUS_STATE, IDC_BATCH_SAVE}) {
+        HWND control = testkit::FindDescendantWithId(frame, id);
+        ASSERT_NE(nullptr, control) << id;
+        HWND pane = ::GetParent(control);
+        RECT r = {};
+        ::GetWindowRect(pane, &r);
+        EXPECT_TRUE(::IsWindowVisible(pane)) << id;
+        EXPECT_LT(40, r.bottom - r.top) << id;
+        EXPECT_LT(600, r.right - r.left) << id;
+    }
+    testkit::TakeScreenshot(TestDirFile(L"empty_menu.png"));
+    ::PostMessageW(frame, WM_CLOSE, 0, 0);
+    DWORD code = 0;
+    ASSERT_TRUE(program.Wait(20000, &code));
+    EXPECT_EQ(1u, code);
 }

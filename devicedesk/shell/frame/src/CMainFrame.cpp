@@ -139,7 +139,9 @@ bool CMainFrame::CreateClient()
 
 void CMainFrame::LayoutPanes()
 {
-    if (!outer_.HasAllPanes() || !inner_.HasAllPanes() || menuWidth_ <= 0 || menuHeight_ <= 0)
+    // The panes are laid out once the tree menu has said how wide it is; a menu without items
+    // (an empty or damaged menu file) is 0 rows high and still has its status and Save panes.
+    if (!outer_.HasAllPanes() || !inner_.HasAllPanes() || menuWidth_ <= 0)
         return;
     RECT client = ClientRect();
     int w = client.right - client.left;

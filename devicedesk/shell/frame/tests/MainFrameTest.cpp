@@ -74,7 +74,8 @@ class MainFrameTest : public ::testing::Test {
 protected:
     void Start(int mode, const char* menu = kMenu)
     {
-        folder_.WriteFile(mode == 4 ? L"MENUITEM_SAVEFILE.DAT" : L"MENUITEM.DAT", menu);
+        if (menu)
+            folder_.WriteFile(mode == 4 ? L"MENUITEM_SAVEFILE.DAT" : L"MENUITEM.DAT", menu);
         ::CopyFileW((Wide(VQ_BIN_DIR) + L"\\AppInfo.ini").c_str(), folder_.File(L"AppInfo.ini").c_str(), FALSE);
         log_ = folder_.File(L"calls.log");
         ::SetEnvironmentVariableW(L"FAKE_PLUGIN_LOG", log_.c_str());
@@ -156,6 +157,34 @@ TEST_F(MainFrameTest, WindowSizeTitleAndPanes)
     EXPECT_TRUE(Called("FakePageA ChangeMenuState 2"));  // the first page item with SELECTING 1
     EXPECT_FALSE(Called("FakePageB ChangeMenuState 2"));
 }
+
+// A menu file that gives no items (emptied, damaged or missing) still leaves the program
+// usable: the status and batch-save panes have their rows beside the empty tree.
+class MainFrameEmptyMenuTest : public MainFrameTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(MainFrameEmptyMenuTest, StatusAndSavePanesAreLaidOut)
+{
+    Start(0, GetParam());
+    EXPECT_EQ(0, frame_->Menu()->Shown().ItemCount());
+    const int row = static_cast<int>(65 * frame_->ScaleY());
+    EXPECT_EQ(row, frame_->OuterSplitter().RowHeight(0));
+    EXPECT_EQ(row, frame_->OuterSplitter().RowHeight(2));
+    for (HWND pane : {frame_->StatusPane()->Window(), frame_->BatchSavePane()->Window()}) {
+        RECT r = {};
+        ::GetWindowRect(pane, &r);
+        EXPECT_TRUE(::IsWindowVisible(pane));
+        EXPECT_EQ(row, r.bottom - r.top);
+        EXPECT_LT(800, r.right - r.left);
+    }
+    RECT menu = frame_->Menu()->WindowRect();
+    EXPECT_LT(1, menu.right - menu.left);
+}
+
+const char kGarbageMenu[] = "\x7f\x45LF\x01\x01\x01\xff\xfe]]]==\r\n[\r\n=\x02";
+INSTANTIATE_TEST_SUITE_P(Menus, MainFrameEmptyMenuTest, ::testing::Values("", kGarbageMenu, nullptr),
+                         [](const ::testing::TestParamInfo<const char*>& info) -> std::string {
+                             return !info.param ? "Missing" : info.param[0] ? "Damaged" : "Emptied";
+                         });
 
 TEST_F(MainFrameTest, MenuItemFunctionsAndBatchSaveQuestions)
 {

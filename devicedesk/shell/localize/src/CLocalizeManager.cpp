@@ -10,5 +10,7 @@ bool CLocalizeManager::LoadSection(const wchar_t* section, CLangResMgr* target)
         return false;
     if (!section || !section[0])
         return false;
-    return target->LoadLanguageSections(section) == 0;
+    // A file that opened but holds none of the section's texts (emptied, damaged, held by
+    // another program) is as good as none.
+    return target->LoadLanguageSections(section) == 0 && target->FoundPrefixSections();
 }

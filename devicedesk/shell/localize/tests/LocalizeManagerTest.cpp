@@ -43,4 +43,38 @@ TEST(LocalizeManagerTest, FailsWithoutAFileOrASectionName)
     EXPECT_FALSE(noFolder.LoadSection(L"MAIN_WINDOW", &tables));
 }
 
+TEST(LocalizeManagerTest, FailsForAFileWithoutTheSectionsTexts)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool lock;  // held open without sharing, as another program may
+    };
+    const Case cases[] = {
+        {"emptied", "", false},
+        {"garbage", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xfe[\x01\x02", 20), false},
+        {"other sections only", "[CMN_STR]\r\nSTR_1=OK\r\n[MENU_ITEM_STR]\r\nSTR_1=Information\r\n", false},
+        {"held by another program", kEnglish, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testkit::TempFolder folder;
+        std::wstring file = folder.WriteFile(L"0409.DAT", c.bytes);
+        HANDLE held = c.lock ? ::CreateFileW(file.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr)
+                             : INVALID_HANDLE_VALUE;
+        ASSERT_EQ(c.lock, held != INVALID_HANDLE_VALUE);
+        CLocalizeManager manager;
+        manager.SetLanguageFolder(folder.Path());
+        CLangResMgr tables;
+        EXPECT_FALSE(manager.LoadSection(L"MAIN_WINDOW", &tables));
+        EXPECT_FALSE(tables.FoundPrefixSections());
+        if (held != INVALID_HANDLE_VALUE)
+            ::CloseHandle(held);
+        // The same file with the section's texts loads.
+        folder.WriteFile(L"0409.DAT", std::string(kEnglish));
+        EXPECT_TRUE(manager.LoadSection(L"MAIN_WINDOW", &tables));
+        EXPECT_EQ(L"Communicating with the printer", tables.GetLangString(LANG_STR, 0));
+    }
+}
+
 } // namespace

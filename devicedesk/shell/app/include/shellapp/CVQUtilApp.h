@@ -59,6 +59,9 @@ private:
 
     bool StartUp();
     void Warn(const wchar_t* text);
+    // Message `message` of the application's texts (or the English text when the language
+    // file lacks it) with the file's path in it.
+    void WarnAboutFile(int message, const wchar_t* english, const std::wstring& file);
     bool ChoosePort(class IPrinterSelect& dialog);
     void ReadProductId();
     void EndSplash();
