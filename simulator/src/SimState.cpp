@@ -71,6 +71,23 @@ long SimState::GetInt(const std::string& key, long fallback) const
     return static_cast<long>(n);
 }
 
+uint32_t SimState::GetUint32(const std::string& key, uint32_t fallback) const
+{
+    auto it = m_values.find(key);
+    if (it == m_values.end())
+        return fallback;
+    std::string v = Trim(it->second);
+    // strtoull takes a sign and wraps a negative number round: only digits are a counter.
+    if (v.empty() || v[0] == '-' || v[0] == '+')
+        return fallback;
+    errno = 0;
+    char* end = nullptr;
+    unsigned long long n = std::strtoull(v.c_str(), &end, 0);
+    if (errno != 0 || end == v.c_str() || *end != '\0' || n > 0xFFFFFFFFull)
+        return fallback;
+    return static_cast<uint32_t>(n);
+}
+
 void SimState::Set(const std::string& key, const std::string& value)
 {
     m_values[Trim(NoLineBreaks(key))] = NoLineBreaks(value);

@@ -123,3 +123,29 @@ TEST(SimHelpers, LengthFrameTakesHeaderCountAndBody)
     const uint8_t other[] = {0x1D, 0x72, 0x01};
     EXPECT_EQ(0u, vqsim::MatchLengthFrame(other, sizeof other, h, 3, &off, &len));
 }
+
+TEST_F(SimDeviceTest, MaintenanceCountersAreUnsigned32BitNumbers)
+{
+    struct Case {
+        const char* stored;
+        const char* answered;
+    } cases[] = {
+        {"0", "0"},
+        {"2147483647", "2147483647"},
+        {"2147483648", "2147483648"},
+        {"4294967295", "4294967295"},
+        {"0xFFFFFFFF", "4294967295"},
+        {"4294967296", "0"},  // not a counter value: read as never set
+        {"-1", "0"},
+        {"many", "0"},
+    };
+    for (const Case& c : cases) {
+        state.Set("counter.148", c.stored);
+        Write({0x1D, 0x67, 0x32, 0x00, 0x94, 0x00});
+        std::string text(c.answered);
+        Bytes expected{0x5F};
+        expected.insert(expected.end(), text.begin(), text.end());
+        expected.push_back(0x00);
+        EXPECT_EQ(expected, Pop()) << c.stored;
+    }
+}

@@ -13,6 +13,9 @@ public:
     std::string Get(const std::string& key, const std::string& fallback = std::string()) const;
     // Decimal, or hexadecimal with 0x; the fallback when the key is missing or not a number.
     long GetInt(const std::string& key, long fallback) const;
+    // An unsigned 32-bit value (a counter), decimal or hexadecimal with 0x; the fallback when
+    // the key is missing, not a number, negative or above 4294967295.
+    uint32_t GetUint32(const std::string& key, uint32_t fallback) const;
     void Set(const std::string& key, const std::string& value);
     void SetInt(const std::string& key, long value);
     void Erase(const std::string& key) { m_values.erase(key); }

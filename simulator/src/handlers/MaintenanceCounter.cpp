@@ -1,6 +1,7 @@
 // GS g 0 m nL nH: reset a resettable maintenance counter; GS g 2 m nL nH: answer a counter
 // as '_', its decimal value, NUL. Counter n (n | 0x80 the cumulative one) is kept at
-// "counter.<n>"; a counter never set reads 0.
+// "counter.<n>" as an unsigned 32-bit number; a counter never set (or not such a number)
+// reads 0.
 #include "handlers/Handlers.h"
 
 #include "simulator/SimDevice.h"
@@ -22,7 +23,7 @@ size_t MaintenanceCounterHandler::Take(const uint8_t* bytes, size_t size, SimDev
     if (bytes[2] == 0x30 && n < 0x80) {
         device.State().SetInt(key, 0);
     } else if (bytes[2] == 0x32) {
-        std::string text = std::to_string(device.State().GetInt(key, 0));
+        std::string text = std::to_string(device.State().GetUint32(key, 0));
         std::vector<uint8_t> reply;
         reply.push_back(0x5F);
         reply.insert(reply.end(), text.begin(), text.end());
