@@ -44,6 +44,11 @@ std::wstring FieldText(const wchar_t* field, size_t units)
     return std::wstring(field, n);
 }
 
+// A reply later than this counts as none, in a communication test and a status request.
+const uint32_t kAnswerLimitMs = 1000;
+// The automatic status is four bytes; a reply in smaller pieces does not give it whole.
+const uint32_t kAutoStatusBytes = 4;
+
 uint32_t ShortFor(uint32_t offered, size_t needed)
 {
     return offered >= needed ? VQC_OK : VQC_E_SMALL_BUFFER;
@@ -344,6 +349,13 @@ uint32_t Library::TestAnswer(const PortSpec& spec)
     return VQC_OK;
 }
 
+bool Library::AnswersStatus(const PortSpec& spec)
+{
+    const FaultScript& f = spec.faults;
+    return spec.hasDevice && !f.silent && f.replyDelayMs < kAnswerLimitMs && !f.wrongReply &&
+           (f.splitReply == 0 || f.splitReply >= kAutoStatusBytes);
+}
+
 uint32_t Library::CommunicationTest(PortRecord* record)
 {
     PortSpec spec;
@@ -357,10 +369,9 @@ uint32_t Library::CommunicationTest(PortRecord* record)
     uint32_t r = TestAnswer(spec);
     if (r != VQC_OK)
         return r;
-    // The device answers a status request; a reply later than a second counts as none.
-    const uint32_t limit = 1000;
-    Sleep(std::min(spec.faults.replyDelayMs, limit));
-    if (spec.faults.replyDelayMs >= limit)
+    // The device answers a status request; a reply later than the limit counts as none.
+    Sleep(std::min(spec.faults.replyDelayMs, kAnswerLimitMs));
+    if (spec.faults.replyDelayMs >= kAnswerLimitMs)
         return VQC_E_TIMEOUT;
 
     // The device told its name, and the port it answered on is the one the library now has.
@@ -571,7 +582,7 @@ uint32_t Library::GetStatus(uint32_t* status)
         if (!m_open || !CurrentSpec(spec))
             return VQC_E_COMM;
     }
-    if (spec.faults.silent)
+    if (!AnswersStatus(spec))
         return VQC_E_TIMEOUT;
     bool offline = false;
     uint32_t word = 0;
@@ -646,7 +657,8 @@ Library::StatusSnapshot Library::Snapshot()
         return snap;
     }
     if (snap.open) {
-        snap.reporting = spec.hasDevice && !spec.faults.silent;
+        snap.reporting = AnswersStatus(spec);
+        snap.gone = !snap.reporting;
     } else {
         // With the port closed the device is still watched: does it answer a test?
         uint32_t answer = TestAnswer(spec);

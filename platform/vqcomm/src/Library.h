@@ -49,10 +49,12 @@ public:
     // What the status thread reports.
     struct StatusSnapshot {
         bool open = false;       // a port is open
-        bool reporting = false;  // the device there sends status (not silent, has a device;
-                                 // with the port closed: it answers a communication test)
+        bool reporting = false;  // the device there sends status (the open port's device
+                                 // answers a status request; with the port closed: it
+                                 // answers a communication test)
         bool offline = false;    // the device is away (restarting)
-        bool gone = false;       // the port is closed and its device does not answer
+        bool gone = false;       // the port's device does not answer (the open port's
+                                 // status request, the closed port's communication test)
         uint32_t autoWord = 0;
         uint32_t detailWord = 0;
     };
@@ -80,6 +82,10 @@ private:
     static bool DeviceOffline();
     // What a communication test of the port answers (without its reply delay).
     static uint32_t TestAnswer(const PortSpec& spec);
+    // Whether the open port's device answers a status request with a status the library can
+    // read: not when it is silent, answers later than a test waits, inverts every byte, or
+    // sends the four bytes of its automatic status in smaller pieces.
+    static bool AnswersStatus(const PortSpec& spec);
     static uint64_t NowMs();
     void DropConnection();
 

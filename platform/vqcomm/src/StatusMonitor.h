@@ -3,9 +3,10 @@
 // the raw-status callback gets type 1 (automatic status word), type 2 (detail word) and, when
 // the device goes away, type 999; the status procedure gets the automatic status word.
 // Status words come when a port is open: once after each registration or opening, then on
-// change. Type 999 comes once when the open port's device goes away (restarts), and once when
-// the port is closed and its device does not answer a communication test; when that device
-// answers again with the port still closed, its words come once more.
+// change. Type 999 comes once when the open port's device goes away (restarts) or stops
+// answering its status requests (silent, too late, or replies the library cannot read), and
+// once when the port is closed and its device does not answer a communication test; when
+// that device answers again, the port open or still closed, its words come once more.
 // A callback never runs after its unregistering has returned.
 #include "services/VQCommApi.h"
 

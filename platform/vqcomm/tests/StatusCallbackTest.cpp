@@ -180,3 +180,50 @@ TEST_F(VQCommTest, AClosedPortWhoseDeviceIsGoneIsReportedLostOnceAndBackOnce)
     EXPECT_TRUE(again.WaitFor(999, 0xDEAD));
     ASSERT_EQ(VQC_OK, lib->UnregistRawStatusCallback());
 }
+
+TEST_F(VQCommTest, AnOpenPortWhoseDeviceStopsAnsweringItsStatusIsReportedLostOnceAndBackOnce)
+{
+    struct Case {
+        const char* fault;
+        bool answers;
+    } cases[] = {
+        {"Silent=1\r\n", false},
+        {"WrongReply=1\r\n", false},
+        {"SplitReply=3\r\n", false},
+        {"ReplyDelayMs=1500\r\n", false},
+        {"SplitReply=4\r\n", true},  // the four status bytes still come in one piece
+        {"ReplyDelayMs=200\r\n", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        OnePort("");
+        Seen seen;
+        ASSERT_EQ(VQC_OK, lib->OpenPort());
+        ASSERT_EQ(VQC_OK, lib->RegistRawStatusCallBack(RawStatus, &seen));
+        ASSERT_TRUE(seen.WaitFor(1, 0x10));
+        const int words = seen.Count(1);
+
+        OnePort(c.fault);
+        uint32_t status = 0;
+        if (c.answers) {
+            Sleep(300);
+            EXPECT_EQ(0, seen.Count(999));
+            EXPECT_EQ(VQC_OK, lib->GetStatus(&status));
+        } else {
+            EXPECT_TRUE(seen.WaitFor(999, 0xDEAD));
+            Sleep(200);
+            EXPECT_EQ(1, seen.Count(999));
+            // What the status request of a page meets.
+            EXPECT_EQ(VQC_E_TIMEOUT, lib->GetStatus(&status));
+            // It answers again on the port still open: its words once more.
+            OnePort("");
+            for (DWORD t0 = GetTickCount(); seen.Count(1) == words && GetTickCount() - t0 < 3000;)
+                Sleep(10);
+            Sleep(200);
+            EXPECT_EQ(words + 1, seen.Count(1));
+            EXPECT_EQ(1, seen.Count(999));
+        }
+        ASSERT_EQ(VQC_OK, lib->UnregistRawStatusCallback());
+        ASSERT_EQ(VQC_OK, lib->Close());
+    }
+}
