@@ -5,6 +5,7 @@ target_sources(pageframework PRIVATE
   src/PageModule.cpp
   src/FormViewCtrl.cpp
   src/CommonFormView.cpp
+  src/PortOpening.cpp
   src/BaseFormView.cpp
   src/BatchSaveView.cpp
   src/BatchSaveViewCtrl.cpp)

@@ -3,13 +3,13 @@
 #include "CVQCEx.h"
 #include "pageframework/FormViewCtrl.h"
 #include "pageframework/PageClock.h"
+#include "pageframework/PortOpening.h"
 #include "services/HostDataBlock.h"
 #include "services/ISettingManagers.h"
 
 namespace {
 
 const int kModeInTries = 5;
-const int kOpenTries = 10;
 const uint32_t kStepMs = 500;
 const int kGeneralFailure = -9999;
 
@@ -169,14 +169,18 @@ int CBatchSaveView::ReconnectForSave()
     if (!comm_)
         return BATCH_SAVE_BAD_ARGUMENT;
     comm_->Close();
-    const VQCFunctionTable& fn = comm_->Functions();
-    PortRecord port = host_ ? host_->port : PortRecord{};
-    if (!host_ || !comm_->Module() || fn.VQC_SetPort(&port) != VQC_OK || fn.VQC_GetPort(&port) != VQC_OK)
+    if (!host_)
         return PF_E_OPEN;
-    for (int i = 0; i < kOpenTries; ++i) {
-        if (comm_->Open(1) == VQC_OK)
-            return fn.VQC_Initialize() == VQC_OK ? 1 : PF_E_OPEN;
-        PageClock().SleepMs(kStepMs);
+    PortOpenPlan plan;
+    plan.select = &host_->port;
+    plan.mode = 1;
+    plan.pauseMs = kStepMs;
+    switch (OpenPortWithRetries(*comm_, plan)) {
+    case PortOpenOutcome::Opened:
+        return 1;
+    case PortOpenOutcome::NotOpened:
+        return PF_E_COMM;
+    default:
+        return PF_E_OPEN;
     }
-    return PF_E_COMM;
 }

@@ -5,6 +5,7 @@
 #include "pageframework/IMessageBox.h"
 #include "pageframework/PageClock.h"
 #include "pageframework/PageModule.h"
+#include "pageframework/PortOpening.h"
 #include "services/HostDataBlock.h"
 #include "services/IRequestApp.h"
 #include "winkit/Module.h"
@@ -15,7 +16,6 @@
 namespace {
 
 const uint32_t kEnglish = 0x409;
-const int kOpenTries = 10;
 const uint32_t kOpenPauseMs = 500;
 const uint32_t kReadyPollMs = 200;
 const uint64_t kReadyLimitMs = 60000;
@@ -253,14 +253,17 @@ int CCommonFormView::Reconnect(uint32_t openMode)
     if (!comm)
         return PF_E_OPEN;
     comm->Close();
-    const VQCFunctionTable& fn = comm->Functions();
-    PortRecord port = host->port;
-    if (!comm->Module() || fn.VQC_SetPort(&port) != VQC_OK || fn.VQC_GetPort(&port) != VQC_OK)
+    PortOpenPlan plan;
+    plan.select = &host->port;
+    plan.mode = openMode;
+    plan.pauseMs = kOpenPauseMs;
+    switch (OpenPortWithRetries(*comm, plan)) {
+    case PortOpenOutcome::Opened:
+        return 0;
+    case PortOpenOutcome::NotOpened:
+        break;
+    default:
         return PF_E_OPEN;
-    for (int i = 0; i < kOpenTries; ++i) {
-        if (comm->Open(openMode) == VQC_OK)
-            return fn.VQC_Initialize() == VQC_OK ? 0 : PF_E_OPEN;
-        PageClock().SleepMs(kOpenPauseMs);
     }
     std::wstring text;
     if (appLang_.GetLangString(LANG_MSG, kCommErrorMessage, text) != 0)

@@ -29,29 +29,6 @@ bool CEngineCommCtrl::IsStateAdmitted(int32_t state)
     }
 }
 
-namespace {
-
-class LockGuard {
-public:
-    explicit LockGuard(CRITICAL_SECTION* lock) : lock_(lock)
-    {
-        if (lock_)
-            ::EnterCriticalSection(lock_);
-    }
-    ~LockGuard()
-    {
-        if (lock_)
-            ::LeaveCriticalSection(lock_);
-    }
-    LockGuard(const LockGuard&) = delete;
-    LockGuard& operator=(const LockGuard&) = delete;
-
-private:
-    CRITICAL_SECTION* lock_;
-};
-
-} // namespace
-
 int32_t CEngineCommCtrl::RunJob(HWND mainFrame, HWND dialogParent, void* parameter, HWND disableWindow,
                                 bool checkState)
 {
@@ -64,7 +41,7 @@ int32_t CEngineCommCtrl::RunJob(HWND mainFrame, HWND dialogParent, void* paramet
             return JOB_NOT_ADMITTED;
     }
 
-    LockGuard lock(jobLock_);
+    JobLockGuard lock(jobLock_);
     HWND dialog = reinterpret_cast<HWND>(
         ::SendMessageW(mainFrame, WM_UTIL_COMMDLG_CREATE, reinterpret_cast<WPARAM>(dialogParent), 0));
     if (!dialog)

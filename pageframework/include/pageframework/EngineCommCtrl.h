@@ -19,6 +19,27 @@ enum JobRunResult : int32_t {
     JOB_ABORTED = -24,       // the worker could not be resumed, or its exit code not read
 };
 
+// Holds the application's job lock (nothing when it is null) while it lives: a job, or
+// anything else that must not use the port while a job does.
+class JobLockGuard {
+public:
+    explicit JobLockGuard(CRITICAL_SECTION* lock) : lock_(lock)
+    {
+        if (lock_)
+            ::EnterCriticalSection(lock_);
+    }
+    ~JobLockGuard()
+    {
+        if (lock_)
+            ::LeaveCriticalSection(lock_);
+    }
+    JobLockGuard(const JobLockGuard&) = delete;
+    JobLockGuard& operator=(const JobLockGuard&) = delete;
+
+private:
+    CRITICAL_SECTION* lock_;
+};
+
 class CEngineCommCtrl {
 public:
     CEngineCommCtrl();

@@ -3,13 +3,13 @@
 #include "CVQCEx.h"
 #include "pageframework/CommonFormView.h"
 #include "pageframework/PageClock.h"
+#include "pageframework/PortOpening.h"
 #include "services/HostDataBlock.h"
 
 #include <cwchar>
 
 namespace {
 
-const int kQueueOpenTries = 10;
 const uint32_t kStepMs = 500;
 const int kNoController = -25;
 const int kNotBack = -66;
@@ -38,12 +38,13 @@ int ReconnectIfNeeded(CCommonFormView& page, bool full)
         if (!comm)
             return 0;
         comm->Close();
+        // The queue's port stays selected; it is opened without a pause or an initialise.
         uint32_t result = 0;
-        for (int i = 0; i < kQueueOpenTries; ++i) {
-            result = comm->Open(full ? 1 : 0);
-            if (result == 0)
-                break;
-        }
+        PortOpenPlan plan;
+        plan.mode = full ? 1 : 0;
+        plan.initialise = false;
+        plan.lastOpenResult = &result;
+        OpenPortWithRetries(*comm, plan);
         return static_cast<int>(result);
     }
     if (port.cmdLineC == 0 && IsNetworkPort(port) && full)

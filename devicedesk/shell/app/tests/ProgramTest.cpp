@@ -226,24 +226,36 @@ private:
     std::wstring dataName_;
 };
 
-// Starts the program in start mode 0, confirms the printer dialog (answering a message of
-// the start-up's printer read first, when `message` is given) and closes the main window.
-void RunOnceAndClose(const Installation& install, std::wstring* message = nullptr)
+// Starts the program in start mode 0 and confirms the printer dialog.
+void StartAndChoosePrinter(const Installation& install, testkit::Program& program)
 {
-    testkit::Program program;
     ASSERT_TRUE(program.Start(install.Exe(), L"/bM"));
     HWND dialog = testkit::WaitForWindow(L"#32770", kTitle, program.ProcessId(), 30000);
     ASSERT_NE(nullptr, dialog);
     ::Sleep(300);
     ASSERT_TRUE(testkit::ClickChildButton(dialog, IDOK));
-    if (message)
-        *message = AnswerMessageBox(program.ProcessId());
-    HWND frame = testkit::WaitForWindow(kFrameClass, kTitle, program.ProcessId(), 30000);
-    ASSERT_NE(nullptr, frame);
+}
+
+// Closes the main window; the program ends with 1.
+void CloseAndWait(HWND frame, testkit::Program& program)
+{
     ::PostMessageW(frame, WM_CLOSE, 0, 0);
     DWORD code = 0;
     ASSERT_TRUE(program.Wait(20000, &code));
     EXPECT_EQ(1u, code);
+}
+
+// Starts the program in start mode 0, confirms the printer dialog (answering a message of
+// the start-up's printer read first, when `message` is given) and closes the main window.
+void RunOnceAndClose(const Installation& install, std::wstring* message = nullptr)
+{
+    testkit::Program program;
+    StartAndChoosePrinter(install, program);
+    if (message)
+        *message = AnswerMessageBox(program.ProcessId());
+    HWND frame = testkit::WaitForWindow(kFrameClass, kTitle, program.ProcessId(), 30000);
+    ASSERT_NE(nullptr, frame);
+    CloseAndWait(frame, program);
 }
 
 // Starts the program in start mode 0 and runs it to its end as a user would: each message box
@@ -1108,4 +1120,23 @@ TEST_F(ProgramTest, AnEmptyMenuFileStillShowsTheStatusAndSavePanes)
     DWORD code = 0;
     ASSERT_TRUE(program.Wait(20000, &code));
     EXPECT_EQ(1u, code);
+}
+
+TEST_F(ProgramTest, APortThatCannotBeOpenedAtStartIsShownOfflineAndTheUserIsTold)
+{
+    // The device answers its test, but the port opens only after twelve failed tries.
+    sandbox_.WriteIni("[Port1]\r\nKind=USB\r\nName=USB001\r\nPath=USB001\r\nOpenFailures=12\r\n");
+    Installation install;
+    testkit::Program program;
+    StartAndChoosePrinter(install, program);
+    HWND frame = testkit::WaitForWindow(kFrameClass, kTitle, program.ProcessId(), 30000);
+    ASSERT_NE(nullptr, frame);
+    // The program's message box carries the utility's name.
+    HWND box = testkit::WaitForWindow(L"#32770", L"VQ-K710 Utility", program.ProcessId(), 30000);
+    ASSERT_NE(nullptr, box);
+    EXPECT_NE(nullptr, testkit::FindChildWithText(box, L"Communication error."));
+    testkit::TakeScreenshot(TestDirFile(L"startup_open_failure.png"));
+    ASSERT_TRUE(testkit::ClickChildButton(box, IDOK));
+    EXPECT_EQ(L"Offline", WaitForText(frame, IDC_STATUS_STATE, L"Offline", 2000));
+    CloseAndWait(frame, program);
 }

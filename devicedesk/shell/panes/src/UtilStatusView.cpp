@@ -2,6 +2,8 @@
 
 #include "CVQCEx.h"
 #include "dialogs/OposPortLookup.h"
+#include "pageframework/EngineCommCtrl.h"
+#include "pageframework/IMessageBox.h"
 #include "pageframework/PageClock.h"
 #include "printersetting/CPrinterSettingView.h"
 #include "printersetting/CPrinterSettingViewCtrl.h"
@@ -15,6 +17,8 @@
 #include "winkit/Module.h"
 
 #include <cstring>
+#include <cwchar>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -24,8 +28,9 @@ const uint32_t kPrinterSettingSize = 1172;
 const size_t kPrinterNameOffset = 212;
 const int32_t kNoController = -24;
 const int32_t kCommError = -60;
-const int kOpenTries = 10;
 const uint32_t kOpenPauseMs = 1000;
+// Entry 1 of the common messages: the port could not be opened.
+const int kCommErrorMessage = 1;
 
 // The state text of each communication state.
 int TextIdOf(int32_t state)
@@ -50,7 +55,43 @@ std::wstring Field(const wchar_t* field, size_t count)
     return std::wstring(field, wcsnlen(field, count));
 }
 
+// Whether two records name the same port (the other fields are the library's or the pages').
+bool SamePort(const PortRecord& a, const PortRecord& b)
+{
+    return std::wcsncmp(a.portKind, b.portKind, 260) == 0 && std::wcsncmp(a.portName, b.portName, 260) == 0 &&
+           std::wcsncmp(a.portPath, b.portPath, 260) == 0;
+}
+
+// Opens of the pane's port, a second apart: the port given on the command line is closed and
+// opened as it stays selected; any other is selected from `port`, opened and initialised.
+PortOpenOutcome OpenPanePort(CVQCEx& comm, bool remotePort, const PortRecord& port, int tries,
+                             std::function<bool()> stop)
+{
+    PortOpenPlan plan;
+    plan.tries = tries;
+    plan.mode = 1;
+    plan.pauseMs = kOpenPauseMs;
+    plan.pauseAfterLast = false;
+    plan.stop = std::move(stop);
+    if (remotePort) {
+        comm.Close();
+        plan.initialise = false;
+    } else {
+        plan.select = &port;
+    }
+    return OpenPortWithRetries(comm, plan);
+}
+
 } // namespace
+
+// A reopen of the port on its own thread. The port is the host's when it started; the user
+// may choose another one meanwhile, which the outcome's handler notices.
+struct CUtilStatusView::Reopen {
+    std::thread thread;
+    std::atomic<bool> stop{false};
+    PortRecord port;
+    bool remotePort = false;
+};
 
 CUtilStatusView::CUtilStatusView() : FormView(IDD_UTIL_STATUS_VIEW)
 {
@@ -64,6 +105,11 @@ CUtilStatusView::CUtilStatusView() : FormView(IDD_UTIL_STATUS_VIEW)
 
 CUtilStatusView::~CUtilStatusView()
 {
+    if (reopen_) {
+        reopen_->stop = true;
+        if (reopen_->thread.joinable())
+            reopen_->thread.join();
+    }
     if (printerSetting_)
         printerSetting_->DestroyViews();
     if (batteryBitmap_)
@@ -99,6 +145,9 @@ void CUtilStatusView::OnInitialUpdate(HWND mainFrame, HostDataBlock* host)
     service = nullptr;
     ::SendMessageW(mainFrame_, WM_UTIL_REQUEST_INTERFACE, REQ_MODEL_INFO_MANAGER, reinterpret_cast<LPARAM>(&service));
     modelInfo_ = static_cast<IModelInfoManager*>(service);
+    service = nullptr;
+    ::SendMessageW(mainFrame_, WM_UTIL_REQUEST_INTERFACE, REQ_MESSAGE_BOX, reinterpret_cast<LPARAM>(&service));
+    messageBox_ = static_cast<IMessageBox*>(service);
     texts_.ApplyCaptions(Handle());
 
     if (printerSetting_ && host)
@@ -197,8 +246,9 @@ uint32_t __stdcall CUtilStatusView::RawStatusCallback(uint32_t type, const int32
 
 int CUtilStatusView::GetCommState(int32_t* state)
 {
+    // A job now would race the reopen for the port: the device is not reached yet.
     if (state)
-        *state = state_;
+        *state = reopen_ ? COMM_STATE_OFFLINE : state_;
     return 0;
 }
 
@@ -295,20 +345,80 @@ int CUtilStatusView::RereadPrinterInformation()
 {
     if (!items_)
         return 1;
+    if (reopen_)
+        return kRereadStarted;  // the read follows the reopen that runs
     const bool remotePort = host_ && host_->port.cmdLineC == 1;
-    if (remotePort && comm_) {
-        comm_->Close();
-        bool opened = false;
-        for (int attempt = 0; attempt < kOpenTries && !opened; ++attempt) {
-            if (attempt > 0)
-                PageClock().SleepMs(kOpenPauseMs);
-            opened = comm_->Open(1) == 0;
-        }
-        if (!opened)
-            return kCommError;
+    const bool reopen = remotePort ? comm_ != nullptr : comm_ && comm_->Module() && !PortOpen();
+    // The first try here: a port that opens at once is read at once. The further tries wait a
+    // second each and run off this thread.
+    if (!reopen || OpenPanePort(*comm_, remotePort, host_->port, 1, nullptr) == PortOpenOutcome::Opened)
+        return ReadWithOpenPort(remotePort);
+    StartReopen(remotePort);
+    return reopen_ ? kRereadStarted : ReopenFailed();
+}
+
+void CUtilStatusView::StartReopen(bool remotePort)
+{
+    std::unique_ptr<Reopen> reopen(new Reopen());
+    reopen->port = host_ ? host_->port : PortRecord{};
+    reopen->remotePort = remotePort;
+    Reopen* r = reopen.get();
+    CVQCEx* comm = comm_;
+    CRITICAL_SECTION* jobLock = host_ ? host_->jobLock : nullptr;
+    HWND window = Handle();
+    try {
+        reopen->thread = std::thread([r, comm, jobLock, window] {
+            PortOpenOutcome outcome = PortOpenOutcome::NotOpened;
+            try {
+                // Not while a job uses the port: the reopen waits for its end.
+                JobLockGuard lock(jobLock);
+                if (!r->stop) {
+                    PageClock().SleepMs(kOpenPauseMs);  // after the first try
+                    outcome = OpenPanePort(*comm, r->remotePort, r->port, PortOpenPlan::kTries - 1,
+                                           [r] { return r->stop.load(); });
+                }
+            } catch (...) {
+                outcome = PortOpenOutcome::NotOpened;
+            }
+            ::PostMessageW(window, WM_UTIL_STATUS_REOPENED, static_cast<WPARAM>(outcome), 0);
+        });
+    } catch (...) {
+        return;  // no thread: reopen_ stays empty
     }
-    if (!remotePort && comm_ && comm_->Module() && !PortOpen() && !ReopenPort())
-        return kCommError;
+    reopen_ = std::move(reopen);
+}
+
+int CUtilStatusView::OnReopened(PortOpenOutcome outcome)
+{
+    if (!reopen_)
+        return 0;  // not ours (the reopen ended with the window)
+    if (reopen_->thread.joinable())
+        reopen_->thread.join();
+    const bool samePort = !host_ || SamePort(reopen_->port, host_->port);
+    const bool remotePort = reopen_->remotePort;
+    reopen_.reset();
+    if (!samePort)
+        return RereadPrinterInformation();  // the user chose another port meanwhile
+    if (outcome != PortOpenOutcome::Opened)
+        return ReopenFailed();
+    return ReadWithOpenPort(remotePort);
+}
+
+int CUtilStatusView::ReopenFailed()
+{
+    // Not reached: the pane says so, the user is told, and the device is read when it is back.
+    offlinePending_ = 1;
+    ShowState(COMM_STATE_OFFLINE);
+    std::wstring text;
+    if (texts_.GetLangString(LANG_CMN_MSG, kCommErrorMessage, text) != 0 || text.empty())
+        text = L"Communication error.";
+    if (messageBox_)
+        messageBox_->Show(mainFrame_, MSGBOX_WARNING, text.c_str(), nullptr);
+    return kCommError;
+}
+
+int CUtilStatusView::ReadWithOpenPort(bool remotePort)
+{
     int r = readJob_ ? readJob_(items_) : kNoController;
     if (remotePort && comm_) {
         comm_->Close();
@@ -333,19 +443,13 @@ bool CUtilStatusView::PortOpen() const
     return comm_->GetStatus(&status) == VQC_OK;
 }
 
-bool CUtilStatusView::ReopenPort()
+void CUtilStatusView::ShowState(int32_t state)
 {
-    const VQCFunctionTable& fn = comm_->Functions();
-    PortRecord port = host_ ? host_->port : PortRecord{};
-    if (!host_ || !comm_->Module() || fn.VQC_SetPort(&port) != VQC_OK || fn.VQC_GetPort(&port) != VQC_OK)
-        return false;
-    for (int attempt = 0; attempt < kOpenTries; ++attempt) {
-        if (attempt > 0)
-            PageClock().SleepMs(kOpenPauseMs);
-        if (comm_->Open(1) == VQC_OK)
-            return fn.VQC_Initialize() == VQC_OK;
+    state_ = state;
+    if (state_ != lastShown_) {
+        state_text_.SetText(texts_.GetLangString(LANG_STR, TextIdOf(state_)));
+        lastShown_ = state_;
     }
-    return false;
 }
 
 int CUtilStatusView::MonitorOn()
@@ -400,26 +504,26 @@ int CUtilStatusView::OnStatusChanged(int signal)
         return 1;
     const int32_t wasPending = offlinePending_;
     const uint32_t word = statusWord_;
+    bool online = false;
     if ((word & 0xFF) != 0) {
-        state_ = CommStateOfStatusWord(word);
+        const int32_t state = CommStateOfStatusWord(word);
         // The device answers without an error (an offline report leaves the flag as it was).
-        if (state_ == COMM_STATE_ONLINE || state_ == COMM_STATE_NEAR_END)
+        online = state == COMM_STATE_ONLINE || state == COMM_STATE_NEAR_END;
+        if (online)
             offlinePending_ = 0;
+        state_ = state;
     } else if (signal == COMM_STATE_OFFLINE) {
         offlinePending_ = 1;
         state_ = COMM_STATE_OFFLINE;
     }
+    ShowState(state_);
 
-    if (state_ != lastShown_) {
-        state_text_.SetText(texts_.GetLangString(LANG_STR, TextIdOf(state_)));
-        lastShown_ = state_;
-    }
-
-    if (offlinePending_ == 0 && wasPending == 1 && !(jobRunning_ && jobRunning_())) {
-        if (errorDialog_)
-            errorDialog_->Close();
+    const bool jobRuns = jobRunning_ && jobRunning_();
+    // The error is over once the device is online again, whether or not it was away between.
+    if (online && errorDialog_ && !jobRuns)
+        errorDialog_->Close();
+    if (offlinePending_ == 0 && wasPending == 1 && !jobRuns)
         RereadPrinterInformation();
-    }
 
     if ((state_ == COMM_STATE_UNRECOVERABLE || state_ == COMM_STATE_AUTOCUTTER) && !errorDialog_)
         ShowErrorCorrespondence(state_);
@@ -494,6 +598,8 @@ LRESULT CUtilStatusView::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
         return OnStatusChanged(static_cast<int>(wp));
     case WM_UTIL_DETAIL_CHANGED:
         return OnDetailStatusChanged();
+    case WM_UTIL_STATUS_REOPENED:
+        return OnReopened(static_cast<PortOpenOutcome>(wp));
     case WM_UTIL_IS_READY:
         return IsReadyForJob(reinterpret_cast<uint8_t*>(lp));
     case WM_UTIL_GET_STATUS_WORD:

@@ -73,13 +73,21 @@ int RemedyWindows()
     return count;
 }
 
+// Waits pass at once; it notes the threads that waited.
 class VirtualClock : public IPageClock {
 public:
     VirtualClock() { SetPageClock(this); }
     ~VirtualClock() override { SetPageClock(nullptr); }
     uint64_t NowMs() override { return now; }
-    void SleepMs(uint32_t ms) override { now += ms; }
-    uint64_t now = 1000;
+    void SleepMs(uint32_t ms) override
+    {
+        now += ms;
+        if (::GetCurrentThreadId() == windowThread)
+            ++sleepsOnWindowThread;
+    }
+    std::atomic<uint64_t> now{1000};
+    const DWORD windowThread = ::GetCurrentThreadId();
+    std::atomic<int> sleepsOnWindowThread{0};
 };
 
 class StatusViewTest : public ::testing::Test, public PaneFixture {
@@ -87,6 +95,7 @@ protected:
     StatusViewTest()
     {
         frame.services[REQ_COMMAND_LINE] = static_cast<ICommandLineInfo*>(&commandLine);
+        frame.services[REQ_MESSAGE_BOX] = static_cast<IMessageBox*>(&messageBox);
         auto* ctrl = new FakePrinterSettingCtrl();
         fakeCtrl = ctrl;
         pane.SetPrinterSettingController(std::unique_ptr<CFormViewCtrl>(ctrl), [this](const IMenuItemReaders*) {
@@ -319,6 +328,36 @@ TEST_F(StatusViewTest, AnErrorOpensOneRemedyWhichClosesWhenTheDeviceIsBack)
     EXPECT_EQ(0, State());
 }
 
+TEST_F(StatusViewTest, TheRemedyClosesWhenTheDeviceRecoversWithoutGoingAway)
+{
+    Open();
+    pane.SetMenuItems(&items);
+    Status(0x00000001);
+    ASSERT_FALSE(pane.OfflinePending());
+    const int readsOnline = reads;
+    std::atomic<bool> closedByPane{false};
+    std::thread device([&] {
+        HWND remedy = nullptr;
+        for (DWORD t0 = ::GetTickCount(); !remedy && ::GetTickCount() - t0 < 10000; ::Sleep(20))
+            remedy = ::FindWindowW(L"#32770", L"Unrecoverable error");
+        int32_t online = 0x00000001;
+        CUtilStatusView::RawStatusCallback(1, &online, &pane);
+        for (DWORD t0 = ::GetTickCount(); remedy && ::IsWindow(remedy) && ::GetTickCount() - t0 < 3000;)
+            ::Sleep(20);
+        closedByPane = remedy && !::IsWindow(remedy);
+        if (remedy && ::IsWindow(remedy))
+            ::PostMessageW(remedy, WM_COMMAND, IDOK, 0);  // the user's OK, so the test ends
+    });
+    int32_t error = 0x00002001;
+    CUtilStatusView::RawStatusCallback(1, &error, &pane);
+    testkit::PumpUntil([&] { return pane.ErrorDialog() == nullptr && State() == COMM_STATE_ONLINE; }, 10000);
+    device.join();
+    EXPECT_TRUE(closedByPane.load());
+    EXPECT_EQ(nullptr, pane.ErrorDialog());
+    EXPECT_EQ(L"Online", StateText());
+    EXPECT_EQ(readsOnline, reads);  // it never went away: nothing to read again
+}
+
 TEST_F(StatusViewTest, PrinterAndPortLines)
 {
     struct Case {
@@ -382,9 +421,13 @@ TEST_F(StatusViewTest, ARemotePortIsReopenedAroundTheRead)
     VirtualClock clock;
     Open();
     pane.SetMenuItems(&items);
-    EXPECT_EQ(-60, pane.RereadPrinterInformation());
+    EXPECT_EQ(CUtilStatusView::kRereadStarted, pane.RereadPrinterInformation());
+    ASSERT_TRUE(testkit::PumpUntil([&] { return !pane.Reopening(); }, 10000));
     EXPECT_EQ(0, reads);
-    EXPECT_EQ(1000u + 9 * 1000, clock.now);
+    EXPECT_EQ(1000u + 9 * 1000, clock.now.load());
+    EXPECT_EQ(0, clock.sleepsOnWindowThread.load());
+    ASSERT_EQ(1u, messageBox.calls.size());
+    EXPECT_EQ(L"Communication error.", messageBox.calls[0].text);
     comm.Close();
 }
 
@@ -479,4 +522,128 @@ TEST_F(StatusViewTest, AClosedPortWhoseDeviceIsGoneIsNotShownOnline)
     EXPECT_TRUE(testkit::PumpUntil([&] { return State() == COMM_STATE_OFFLINE; }, 5000));
     comm.UnregistRawStatusCallback();
     EXPECT_EQ(readsOnline + 1, reads);
+}
+
+namespace {
+
+// The pane over the real communication library with the host's port selected but not open.
+class StatusViewReopenTest : public StatusViewTest {
+protected:
+    // The port list: USB001 with a fault script, and USB002.
+    void Ports(const std::string& lines)
+    {
+        sandbox.WriteIni("[Port1]\r\nKind=USB\r\nName=USB001\r\n" + lines + "[Port2]\r\nKind=USB\r\nName=USB002\r\n");
+    }
+    void UsePort(const std::string& lines)
+    {
+        Ports(lines);
+        ASSERT_NE(nullptr, comm.Module());
+        std::wcscpy(host->port.portKind, L"USB");
+        std::wcscpy(host->port.portName, L"USB001");
+        ASSERT_EQ(0u, comm.Functions().VQC_SetPort(&host->port));
+        host->comm = &comm;
+    }
+    int Opens()
+    {
+        int n = 0;
+        for (const vqtest::WireEntry& entry : sandbox.ReadWireLog())
+            n += entry.name == "VQC_Open";
+        return n;
+    }
+    ~StatusViewReopenTest() override { comm.Close(); }
+
+    vqtest::CommSandbox sandbox;
+    CVQCEx comm;
+};
+
+} // namespace
+
+TEST_F(StatusViewReopenTest, APortThatCannotBeOpenedAtStartIsShownOfflineAndTheUserIsTold)
+{
+    UsePort("OpenFailures=100\r\n");
+    VirtualClock clock;
+    Open();
+    pane.SetMenuItems(&items);
+    pane.SetStartupResult(0);
+    // The window's thread is free while the port is tried; no job starts meanwhile.
+    EXPECT_TRUE(pane.Reopening());
+    EXPECT_EQ(COMM_STATE_OFFLINE, State());
+    ASSERT_TRUE(testkit::PumpUntil([&] { return !pane.Reopening(); }, 10000));
+    EXPECT_EQ(0, clock.sleepsOnWindowThread.load());
+    EXPECT_EQ(10, Opens());
+    EXPECT_EQ(0, reads);
+    EXPECT_EQ(COMM_STATE_OFFLINE, State());
+    EXPECT_EQ(L"Offline", StateText());
+    EXPECT_EQ(0, Ready());
+    EXPECT_TRUE(pane.OfflinePending());
+    ASSERT_EQ(1u, messageBox.calls.size());
+    EXPECT_EQ(L"Communication error.", messageBox.calls[0].text);
+    EXPECT_EQ(MSGBOX_WARNING, messageBox.calls[0].type);
+    EXPECT_EQ(frame.Handle(), messageBox.calls[0].owner);
+}
+
+TEST_F(StatusViewReopenTest, TheReopenWaitsForARunningJobThenTheReadFollows)
+{
+    UsePort("OpenFailures=3\r\n");
+    CRITICAL_SECTION jobLock;
+    ::InitializeCriticalSection(&jobLock);
+    host->jobLock = &jobLock;
+    VirtualClock clock;
+    Open();
+    pane.SetMenuItems(&items);
+    sandbox.ClearWireLog();
+    ::EnterCriticalSection(&jobLock);  // a job runs on the window's thread
+    EXPECT_EQ(CUtilStatusView::kRereadStarted, pane.RereadPrinterInformation());
+    EXPECT_EQ(CUtilStatusView::kRereadStarted, pane.RereadPrinterInformation());  // one reopen at a time
+    testkit::PumpUntil([] { return false; }, 300);
+    EXPECT_EQ(1, Opens());  // only the first try, on the window's thread
+    ::LeaveCriticalSection(&jobLock);
+    ASSERT_TRUE(testkit::PumpUntil([&] { return !pane.Reopening(); }, 10000));
+    EXPECT_EQ(4, Opens());
+    EXPECT_EQ(1, reads);
+    EXPECT_FALSE(pane.OfflinePending());
+    EXPECT_TRUE(messageBox.calls.empty());
+    uint32_t status = 0;
+    EXPECT_EQ(0u, comm.Functions().VQC_GetStatus(&status));
+    ::DeleteCriticalSection(&jobLock);
+}
+
+TEST_F(StatusViewReopenTest, APortChosenDuringTheReopenIsTheOneOpened)
+{
+    UsePort("OpenFailures=100\r\n");
+    VirtualClock clock;
+    Open();
+    pane.SetMenuItems(&items);
+    EXPECT_EQ(CUtilStatusView::kRereadStarted, pane.RereadPrinterInformation());
+    std::wcscpy(host->port.portName, L"USB002");  // the user's choice, before the outcome is seen
+    ASSERT_TRUE(testkit::PumpUntil([&] { return !pane.Reopening() && reads == 1; }, 10000));
+    EXPECT_TRUE(messageBox.calls.empty());
+    PortRecord current = {};
+    ASSERT_EQ(0u, comm.Functions().VQC_GetPort(&current));
+    EXPECT_STREQ(L"USB002", current.portName);
+    uint32_t status = 0;
+    EXPECT_EQ(0u, comm.Functions().VQC_GetStatus(&status));
+}
+
+TEST_F(StatusViewReopenTest, AnOpenPortWhoseDeviceStopsAnsweringIsNotShownOnline)
+{
+    UsePort("");
+    ASSERT_EQ(0u, comm.Open(0));
+    Open();
+    pane.SetMenuItems(&items);
+    ASSERT_EQ(0u, comm.RegistRawStatusCallBack(&CUtilStatusView::RawStatusCallback, &pane));
+    ASSERT_TRUE(testkit::PumpUntil([&] { return State() == COMM_STATE_ONLINE; }, 5000));
+    const int readsOnline = reads;
+    for (const char* fault : {"Silent=1\r\n", "WrongReply=1\r\n"}) {
+        Ports(fault);
+        EXPECT_TRUE(testkit::PumpUntil([&] { return State() == COMM_STATE_OFFLINE; }, 5000)) << fault;
+        EXPECT_EQ(L"Offline", StateText());
+        EXPECT_EQ(0, Ready());
+        // It answers again on the port still open: online, and read again.
+        Ports("");
+        EXPECT_TRUE(testkit::PumpUntil([&] { return State() == COMM_STATE_ONLINE; }, 5000)) << fault;
+    }
+    comm.UnregistRawStatusCallback();
+    EXPECT_EQ(readsOnline + 2, reads);
+    EXPECT_TRUE(messageBox.calls.empty());
 }

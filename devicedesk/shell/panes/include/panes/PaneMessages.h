@@ -7,3 +7,4 @@
 #define WM_UTIL_STATUS_BATTERY      0x4CD   // wParam: the battery word
 #define WM_UTIL_STATUS_CHANGED      0x4CF   // posted by the status callback; wParam the signal
 #define WM_UTIL_DETAIL_CHANGED      0x4D0   // posted by the status callback
+#define WM_UTIL_STATUS_REOPENED     0x4D3   // posted by the pane's port reopen; wParam its outcome

@@ -5,7 +5,10 @@
 // (which only stores the word and posts a message; everything else runs on the UI thread),
 // opens the error correspondence dialog on an unrecoverable or autocutter error, and owns the
 // controller of the hidden printer-setting page, whose read job it runs at start and whenever
-// the device comes back from offline.
+// the device comes back from offline. When the port must be reopened for that read and does
+// not open at the first try, the further tries (a second apart, ten in all) run on a thread of
+// their own under the job lock, and the outcome comes back to the window's thread as a
+// message, where the read follows; while they run no job is admitted.
 //
 // Wiring by the main frame: construct, hand over the printer-setting controller
 // (SetPrinterSettingController), create the window (Create), OnInitialUpdate; once the tree
@@ -14,6 +17,7 @@
 #include "dialogs/ErrorCorrespondenceDlg.h"
 #include "pageframework/FormViewCtrl.h"
 #include "pageframework/LangResMgr.h"
+#include "pageframework/PortOpening.h"
 #include "pageframework/StaticItem.h"
 #include "pageframework/StaticPictureItem.h"
 #include "printersetting/IMenuItemReaders.h"
@@ -28,6 +32,7 @@
 
 class CVQCEx;
 class ICommandLineInfo;
+class IMessageBox;
 class IModelInfoManager;
 struct HostDataBlock;
 
@@ -63,7 +68,11 @@ public:
     virtual int GetCommState(int32_t* state);
     virtual bool EraseBackground(HDC dc);
     virtual int RefreshTexts();
+    // 1 without the tree menu's items; the read job's result; -60 when the port could not be
+    // reopened (the user is told); kRereadStarted when the port did not open at once: its
+    // reopen goes on off this thread and the read follows once it is open.
     virtual int RereadPrinterInformation();
+    static constexpr int kRereadStarted = 2;
     virtual int MonitorOn();
     virtual int MonitorOff();
     virtual int OnReserved();
@@ -80,6 +89,7 @@ public:
     uint32_t DetailWord() const { return detailWord_; }
     CErrorCorrespondenceDlg* ErrorDialog() const { return errorDialog_; }
     CFormViewCtrl* PrinterSettingController() const { return printerSetting_.get(); }
+    bool Reopening() const { return reopen_ != nullptr; }
 
     LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
 
@@ -88,10 +98,15 @@ private:
     std::wstring PortValue() const;
     void RegisterBlock(uint32_t id, uint32_t version, uint32_t size);
     void ShowErrorCorrespondence(int32_t state);
-    // Whether the communication library has the port open; reopening it as the pages do
-    // (select the host's port, open it, initialise it).
+    // Whether the communication library has the port open.
     bool PortOpen() const;
-    bool ReopenPort();
+    struct Reopen;
+    void StartReopen(bool remotePort);
+    int OnReopened(PortOpenOutcome outcome);
+    int ReopenFailed();
+    // The read job and what follows it, the port open.
+    int ReadWithOpenPort(bool remotePort);
+    void ShowState(int32_t state);
 
     HWND mainFrame_ = nullptr;
     HostDataBlock* host_ = nullptr;
@@ -116,6 +131,8 @@ private:
     CErrorCorrespondenceDlg* errorDialog_ = nullptr;
     std::atomic<uint32_t> statusWord_{0};
     std::atomic<uint32_t> detailWord_{0};
+    std::unique_ptr<Reopen> reopen_;
+    IMessageBox* messageBox_ = nullptr;
     ICommandLineInfo* commandLine_ = nullptr;
     IModelInfoManager* modelInfo_ = nullptr;
     int32_t lastShown_ = -1;
