@@ -4,47 +4,11 @@
 #include <vector>
 
 #include "imagebench/CImageBox.h"
+#include "testkit/ImportPatch.h"
 
 namespace {
 
-// Puts a replacement in this program's import slot of a system function while it lives.
-class ImportPatch {
- public:
-  ImportPatch(const char* dll, const char* function, void* replacement) {
-    auto* base = reinterpret_cast<BYTE*>(GetModuleHandleW(nullptr));
-    auto* nt = reinterpret_cast<IMAGE_NT_HEADERS*>(base + reinterpret_cast<IMAGE_DOS_HEADER*>(base)->e_lfanew);
-    const IMAGE_DATA_DIRECTORY& imports = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-    for (auto* d = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress); d->Name; ++d) {
-      if (_stricmp(reinterpret_cast<const char*>(base + d->Name), dll) != 0) continue;
-      auto* name = reinterpret_cast<IMAGE_THUNK_DATA*>(base + d->OriginalFirstThunk);
-      auto* slot = reinterpret_cast<IMAGE_THUNK_DATA*>(base + d->FirstThunk);
-      for (; name->u1.AddressOfData; ++name, ++slot) {
-        if (IMAGE_SNAP_BY_ORDINAL(name->u1.Ordinal)) continue;
-        auto* byName = reinterpret_cast<IMAGE_IMPORT_BY_NAME*>(base + name->u1.AddressOfData);
-        if (strcmp(reinterpret_cast<const char*>(byName->Name), function) != 0) continue;
-        slot_ = reinterpret_cast<void**>(&slot->u1.Function);
-        original_ = *slot_;
-        Put(replacement);
-        return;
-      }
-    }
-  }
-  ~ImportPatch() {
-    if (slot_) Put(original_);
-  }
-  bool Patched() const { return slot_ != nullptr; }
-  void* Original() const { return original_; }
-
- private:
-  void Put(void* function) {
-    DWORD old = 0;
-    VirtualProtect(slot_, sizeof *slot_, PAGE_READWRITE, &old);
-    *slot_ = function;
-    VirtualProtect(slot_, sizeof *slot_, old, &old);
-  }
-  void** slot_ = nullptr;
-  void* original_ = nullptr;
-};
+using testkit::ImportPatch;
 
 // What CreateDIBitmap was given as the header to size the bitmap by, all biSize bytes of it.
 typedef HBITMAP(WINAPI* CreateDIBitmapFn)(HDC, const BITMAPINFOHEADER*, DWORD, const void*, const BITMAPINFO*, UINT);

@@ -4,6 +4,17 @@
 
 namespace winkit {
 
+namespace {
+
+HANDLE Duplicate(HANDLE handle)
+{
+    HANDLE copy = nullptr;
+    ::DuplicateHandle(::GetCurrentProcess(), handle, ::GetCurrentProcess(), &copy, 0, FALSE, DUPLICATE_SAME_ACCESS);
+    return copy;
+}
+
+}  // namespace
+
 UiThread::~UiThread()
 {
     if (thread_)
@@ -23,9 +34,14 @@ bool UiThread::Start(int priority)
     if (!thread_)
         return false;
     ::SetThreadPriority(thread_, priority);
+    // A thread object may delete itself, and close these handles, as soon as it is ready: the
+    // wait holds handles of its own, taken before the thread runs.
+    HANDLE both[2] = {Duplicate(ready_), Duplicate(thread_)};
     ::ResumeThread(thread_);
-    HANDLE both[2] = {ready_, thread_};
     ::WaitForMultipleObjects(2, both, FALSE, INFINITE);
+    for (HANDLE h : both)
+        if (h)
+            ::CloseHandle(h);
     return true;
 }
 

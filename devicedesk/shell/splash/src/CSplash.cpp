@@ -131,15 +131,27 @@ CSplash::CSplash(CSplash** owner, std::function<HWND()> mainWindow, uint32_t tim
         *owner_ = this;
     }
     created_ = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    if (!Start()) {
+    // Once started, the splash thread deletes this object when its window cannot be made or has
+    // closed, maybe before Start returns: the wait below holds its own handle to the event and
+    // reads nothing of the object.
+    HANDLE created = nullptr;
+    if (created_)
+        ::DuplicateHandle(::GetCurrentProcess(), created_, ::GetCurrentProcess(), &created, 0, FALSE,
+                          DUPLICATE_SAME_ACCESS);
+    if (!Start()) {  // no thread: the object is still this constructor's
+        if (created)
+            ::CloseHandle(created);
         SplashLock lock;
         if (owner_ && *owner_ == this)
             *owner_ = nullptr;
         return;
     }
-    // The window exists (or the thread gave up) before start-up goes on.
-    HANDLE both[2] = {created_, ThreadHandle()};
-    ::WaitForMultipleObjects(2, both, FALSE, 5000);
+    // The window exists, or the thread gave up (it sets the event either way), before start-up
+    // goes on.
+    if (created) {
+        ::WaitForSingleObject(created, 5000);
+        ::CloseHandle(created);
+    }
 }
 
 CSplash::~CSplash()
