@@ -5,7 +5,10 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <cwchar>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -68,15 +71,43 @@ bool OpensForReading(const std::wstring& file)
     return true;
 }
 
-// The list as a whole UTF-16 INI file with its byte-order mark, which the wide profile
-// functions read and keep as it is.
-void AppendText(std::vector<uint8_t>& bytes, const std::wstring& text)
+// The profile functions keep a list in UTF-16 only when it begins with the byte-order mark, and
+// write a new list in the ANSI code page; the list written whole keeps the form it had, so
+// whatever else reads it finds it as before.
+bool IsUnicodeList(const std::wstring& file)
 {
-    for (wchar_t c : text) {
-        const uint32_t unit = static_cast<uint32_t>(c) & 0xFFFF;
-        bytes.push_back(static_cast<uint8_t>(unit & 0xFF));
-        bytes.push_back(static_cast<uint8_t>(unit >> 8));
+    HANDLE handle = CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return false;
+    uint8_t head[2] = {};
+    DWORD got = 0;
+    const bool unicode = ReadFile(handle, head, sizeof head, &got, nullptr) && got == sizeof head &&
+                         head[0] == 0xFF && head[1] == 0xFE;
+    CloseHandle(handle);
+    return unicode;
+}
+
+std::vector<uint8_t> EncodeList(const std::wstring& text, bool unicode)
+{
+    std::vector<uint8_t> bytes;
+    if (unicode) {
+        bytes = {0xFF, 0xFE};
+        for (wchar_t c : text) {
+            const uint32_t unit = static_cast<uint32_t>(c) & 0xFFFF;
+            bytes.push_back(static_cast<uint8_t>(unit & 0xFF));
+            bytes.push_back(static_cast<uint8_t>(unit >> 8));
+        }
+        return bytes;
     }
+    const int length = static_cast<int>(text.size());
+    const int size = WideCharToMultiByte(CP_ACP, 0, text.c_str(), length, nullptr, 0, nullptr, nullptr);
+    if (size <= 0)
+        return bytes;
+    bytes.resize(static_cast<size_t>(size));
+    WideCharToMultiByte(CP_ACP, 0, text.c_str(), length, reinterpret_cast<char*>(bytes.data()), size, nullptr,
+                        nullptr);
+    return bytes;
 }
 
 } // namespace
@@ -156,9 +187,10 @@ int CPluginDataMgr::WritePrinterList(const std::wstring& folder)
         text += std::wstring(L"PortName=") + r.portName + L"\r\n";
         text += std::wstring(L"Dir=") + r.dir + L"\r\n";
     }
-    text = L"\xFEFF[INFO]\r\nCOUNT=" + std::to_wstring(written) + L"\r\n" + text;
-    std::vector<uint8_t> bytes;
-    AppendText(bytes, text);
+    text = L"[INFO]\r\nCOUNT=" + std::to_wstring(written) + L"\r\n" + text;
+    const std::vector<uint8_t> bytes = EncodeList(text, IsUnicodeList(file));
+    if (bytes.empty())
+        return 0;
     // A damaged list may still hold what could not be read: it stays beside the new one.
     if (!WriteFileWhole(file, bytes, m_listState == ListState::Damaged))
         return 0;

@@ -63,4 +63,9 @@ BOOL WritePrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR value, LPC
 
 int lstrcmpiW(LPCWSTR a, LPCWSTR b);
 
+const UINT CP_ACP = 0;
+// ASCII as it is, every other unit as '?': the file names and texts of the readers built here.
+int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR text, int length, char* out, int size,
+                        const char* fallback, BOOL* usedFallback);
+
 void Sleep(DWORD milliseconds);

@@ -178,6 +178,20 @@ BOOL WritePrivateProfileStringW(LPCWSTR, LPCWSTR, LPCWSTR, LPCWSTR)
     return FALSE;
 }
 
+int WideCharToMultiByte(UINT, DWORD, LPCWSTR text, int length, char* out, int size, const char*, BOOL*)
+{
+    if (!text)
+        return 0;
+    const size_t n = length < 0 ? std::wcslen(text) + 1 : static_cast<size_t>(length);
+    if (!out || size == 0)
+        return static_cast<int>(n);
+    if (static_cast<size_t>(size) < n)
+        return 0;
+    for (size_t i = 0; i < n; ++i)
+        out[i] = text[i] >= 0 && text[i] < 0x80 ? static_cast<char>(text[i]) : '?';
+    return static_cast<int>(n);
+}
+
 // Case-insensitive in ASCII, which is all the names compared here hold.
 int lstrcmpiW(LPCWSTR a, LPCWSTR b)
 {

@@ -170,6 +170,27 @@ TEST_F(PrinterList, WrittenListReadsBackThroughTheProfileFunctions)
     EXPECT_EQ(L"2", Key(L"INFO", L"COUNT"));
 }
 
+// The list is written in the form the profile functions give it: a new list in the ANSI code
+// page, a list that began with the byte-order mark in UTF-16 again.
+TEST_F(PrinterList, AWrittenListKeepsTheFormItHad)
+{
+    store.AddPrinter(folder, L"VQ-K710-HX", L"USB001");
+    ASSERT_EQ(1, store.WritePrinterList(folder));
+    const std::string ansi = "[INFO]\r\nCOUNT=1\r\n[PORT_0]\r\nDeviceName=VQ-K710-HX\r\nPortName=USB001\r\nDir=PORT_0\r\n";
+    EXPECT_EQ(std::vector<uint8_t>(ansi.begin(), ansi.end()), ReadBytes(ListFile()));
+
+    std::vector<uint8_t> unicode = {0xFF, 0xFE};
+    for (char c : ansi) {
+        unicode.push_back(static_cast<uint8_t>(c));
+        unicode.push_back(0);
+    }
+    WriteBytes(ListFile(), unicode);
+    CPluginDataMgr again;
+    ASSERT_EQ(1, again.ReadPrinterList(folder, folder));
+    ASSERT_EQ(1, again.WritePrinterList(folder));
+    EXPECT_EQ(unicode, ReadBytes(ListFile()));
+}
+
 TEST_F(PrinterList, DeviceNamesMakeNoDeviceFileNames)
 {
     WriteList("[INFO]\r\nCOUNT=2\r\n"
