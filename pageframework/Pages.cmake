@@ -13,6 +13,7 @@ target_link_libraries(pageframework PUBLIC vq_services_headers vq_comm_object sh
 
 vq_add_test(pageframework_pages_test GUI
   SOURCES tests/FormViewCtrlTest.cpp tests/CommonFormViewTest.cpp tests/PageTestFrame.cpp
-          tests/BatchSaveTest.cpp tests/BaseFormViewTest.cpp tests/FakeComm.cpp tests/pages_test.rc
-  LIBS pageframework pageframework_resources vq_guitest
+          tests/BatchSaveTest.cpp tests/BaseFormViewTest.cpp tests/FakeComm.cpp tests/PortOpeningTest.cpp
+          tests/pages_test.rc
+  LIBS pageframework pageframework_resources vq_guitest vq_testkit
   DEPENDS VQComm)
