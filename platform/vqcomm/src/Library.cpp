@@ -344,16 +344,20 @@ uint32_t Library::TestAnswer(const PortSpec& spec)
         return VQC_E_TIMEOUT;
     if (spec.faults.held)
         return VQC_E_PORT_IN_USE;
-    if (spec.faults.testFails || spec.faults.silent || DeviceOffline())
+    if (spec.faults.testFails || spec.faults.silent || !RepliesReadable(spec) || DeviceOffline())
         return VQC_E_TIMEOUT;
     return VQC_OK;
 }
 
-bool Library::AnswersStatus(const PortSpec& spec)
+bool Library::RepliesReadable(const PortSpec& spec)
 {
     const FaultScript& f = spec.faults;
-    return spec.hasDevice && !f.silent && f.replyDelayMs < kAnswerLimitMs && !f.wrongReply &&
-           (f.splitReply == 0 || f.splitReply >= kAutoStatusBytes);
+    return !f.wrongReply && (f.splitReply == 0 || f.splitReply >= kAutoStatusBytes);
+}
+
+bool Library::AnswersStatus(const PortSpec& spec)
+{
+    return spec.hasDevice && !spec.faults.silent && spec.faults.replyDelayMs < kAnswerLimitMs && RepliesReadable(spec);
 }
 
 uint32_t Library::CommunicationTest(PortRecord* record)

@@ -80,11 +80,15 @@ private:
     // The name the port reports for its device; empty without a device.
     static std::wstring DeviceNameOf(const PortSpec& spec);
     static bool DeviceOffline();
-    // What a communication test of the port answers (without its reply delay).
+    // What a communication test of the port answers (without its reply delay): the device
+    // must answer its status request readably.
     static uint32_t TestAnswer(const PortSpec& spec);
+    // Whether the device's replies can be read as its status: not when it inverts every byte
+    // or sends the four bytes of its automatic status in smaller pieces.
+    static bool RepliesReadable(const PortSpec& spec);
     // Whether the open port's device answers a status request with a status the library can
-    // read: not when it is silent, answers later than a test waits, inverts every byte, or
-    // sends the four bytes of its automatic status in smaller pieces.
+    // read: not when it is silent, answers later than a test waits, or its replies are not
+    // readable.
     static bool AnswersStatus(const PortSpec& spec);
     static uint64_t NowMs();
     void DropConnection();

@@ -118,3 +118,29 @@ TEST_F(VQCommTest, ARestOfAPartialWriteCompletesTheCommand)
     ASSERT_EQ(VQC_OK, Read(r));
     EXPECT_EQ(Bytes{0x00}, r);
 }
+
+TEST_F(VQCommTest, TheCommunicationTestAndTheStatusRequestAgreeOnWhatTheDeviceAnswers)
+{
+    struct Case {
+        const char* fault;
+        uint32_t test;
+        uint32_t status;
+    } cases[] = {
+        {"", VQC_OK, VQC_OK},
+        {"Silent=1\n", VQC_E_TIMEOUT, VQC_E_TIMEOUT},
+        {"WrongReply=1\n", VQC_E_TIMEOUT, VQC_E_TIMEOUT},
+        {"SplitReply=3\n", VQC_E_TIMEOUT, VQC_E_TIMEOUT},
+        {"SplitReply=4\n", VQC_OK, VQC_OK},
+        {"ReplyDelayMs=1500\n", VQC_E_TIMEOUT, VQC_E_TIMEOUT},
+        {"TestFails=1\n", VQC_E_TIMEOUT, VQC_OK},  // only the test is scripted to fail
+    };
+    for (const Case& c : cases) {
+        OnePort(c.fault);
+        PortRecord rec = vqtest::VQCommLibrary::Record(L"USB", L"USB001");
+        EXPECT_EQ(c.test, lib->CommunicationTest(&rec)) << c.fault;
+        ASSERT_EQ(VQC_OK, lib->OpenPort()) << c.fault;
+        uint32_t status = 0;
+        EXPECT_EQ(c.status, lib->GetStatus(&status)) << c.fault;
+        ASSERT_EQ(VQC_OK, lib->Close());
+    }
+}
