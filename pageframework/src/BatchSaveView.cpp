@@ -70,6 +70,10 @@ int CBatchSaveView::Broadcast(int code, void* argument)
         if (!call)
             continue;
         int r = call(code, argument);
+        if (r == PAGE_VALUES_UNREAD) {
+            unreadPages_ = true;
+            continue;
+        }
         if (r != 1 && r != PF_NOT_SUPPORTED)
             return r;
     }
@@ -88,6 +92,7 @@ int CBatchSaveView::RunBatchSave()
 
 int CBatchSaveView::RunBatchSaveSteps()
 {
+    unreadPages_ = false;
     ReportProgress(10);
     int result = Broadcast(FN_WRITE_START_POSITION, IntArgument(1));
     if (result != 1)
@@ -126,6 +131,9 @@ int CBatchSaveView::RunBatchSaveSteps()
     r = Broadcast(FN_STORE_PLUGIN_DATA, argument);
     if (r != 1)
         result = r;
+    // Everything else went well, but not every page was saved.
+    if (result == 1 && unreadPages_)
+        result = PAGE_VALUES_UNREAD;
     ReportProgress(100);
     return result;
 }

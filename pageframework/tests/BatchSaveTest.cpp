@@ -212,6 +212,31 @@ TEST_F(BatchSaveTest, FailedSettingWriteLeavesTheModeAndIsPassedToTheStore)
     EXPECT_EQ(std::vector<uint32_t>({10, 15, 20, 30, 40, 50}), std::vector<uint32_t>(g_progress.begin(), g_progress.begin() + 6));
 }
 
+// A page without the device's values writes nothing; the other pages are saved all the same,
+// and the result says that not every page was.
+TEST_F(BatchSaveTest, APageWithoutTheDevicesValuesIsPassedOver)
+{
+    CBatchSaveView* page = Init();
+    g_answers[{0, 33}] = PAGE_VALUES_UNREAD;
+    g_answers[{0, 34}] = PAGE_VALUES_UNREAD;
+    EXPECT_EQ(PAGE_VALUES_UNREAD, RunDirect(page));
+    EXPECT_EQ((std::vector<std::string>{"A:33:1", "B:33:1", "ModeIn", "A:34:1", "B:34:1", "ModeOut", "A:51:1",
+                                        "B:51:1", "A:48:1", "B:48:1"}),
+              g_log);
+    EXPECT_TRUE(page->UnreadPagesPassedOver());
+
+    // Another page's failure is the one to tell.
+    g_log.clear();
+    g_answers[{1, 34}] = -6001;
+    EXPECT_EQ(-6001, RunDirect(page));
+
+    // The next save starts afresh.
+    g_log.clear();
+    g_answers.clear();
+    EXPECT_EQ(1, RunDirect(page));
+    EXPECT_FALSE(page->UnreadPagesPassedOver());
+}
+
 TEST_F(BatchSaveTest, FailedStoreReplacesTheResult)
 {
     CBatchSaveView* page = Init();

@@ -39,7 +39,8 @@ public:
     static DWORD WINAPI BatchSaveThreadProc(LPVOID parameter);
 
     // Calls function `code` of every item's plug-in in menu order; the first result other than
-    // 1 and -9995 stops and is returned; else 1. -5000 without a list.
+    // 1, -9995 and PAGE_VALUES_UNREAD stops and is returned; else 1. A page that answers
+    // PAGE_VALUES_UNREAD is passed over and noted (UnreadPagesPassedOver). -5000 without a list.
     int Broadcast(int code, void* argument);
     // Reopens the port after the save (open mode 1): 1; -5000 no communication object; -68
     // the library, the port selection or its initialisation failed; -60 ten opens failed.
@@ -49,6 +50,8 @@ public:
     int WaitForDevice();
 
     IMenuItemFunctions* ItemList() const { return itemList_; }
+    // Whether a broadcast of the current save passed over a page without the device's values.
+    bool UnreadPagesPassedOver() const { return unreadPages_; }
 
 protected:
     // Hands a progress value to the job runner's progress callback.
@@ -59,4 +62,5 @@ private:
     void CloseAndWait();
 
     IMenuItemFunctions* itemList_ = nullptr;
+    bool unreadPages_ = false;
 };

@@ -7,6 +7,7 @@
 #include "PrintableAreaSettingsDlg.h"
 #include "SettingTexts.h"
 #include "pageframework/FrameMessages.h"
+#include "pageframework/MenuItemFunctions.h"
 #include "resource.h"
 #include "services/HostDataBlock.h"
 #include "services/IModelInfo.h"
@@ -44,6 +45,17 @@ bool IsStoredBlock(const uint8_t* image, uint32_t id)
     PluginDataHeader header;
     std::memcpy(&header, image, sizeof header);
     return header.magic == PLUGIN_DATA_MAGIC && header.id == id && header.size != 0;
+}
+
+// Writes the bytes in one transfer with no time limit: 1 only when the library took every
+// byte; a failed write, and one that took fewer bytes, are -6001.
+int WriteWhole(CVQCEx* comm, const std::vector<uint8_t>& bytes)
+{
+    const uint32_t size = static_cast<uint32_t>(bytes.size());
+    uint32_t written = 0;
+    if (comm->Write(bytes.data(), size, &written, kNoTimeLimit) != 0 || written != size)
+        return kWriteFailed;
+    return 1;
 }
 
 // Selects the item with this data; the first item when none has it.
@@ -190,13 +202,23 @@ bool CDeviceSettingsView::HaveBlocks()
 
 int CDeviceSettingsView::ReadPrinterSettings()
 {
+    // Edits that a failed save kept stay until a save gets them to the device: the device's
+    // older values must not replace them while the modified flag calls them unsaved.
+    if (editsNotOnDevice_)
+        return 1;
+    deviceValues_ = DeviceValues::Unread;
     if (!TakeManagers())
         return ENGINE_ERR_UNAVAILABLE;
     if (!LoadBlocks())
         return kNoData;
     int r = ReadDeviceSettings(customize_, switches_, blocks_);
-    if (r == 1)
-        StoreData(true);
+    if (r != 1) {
+        // The fields read before the failure go too: the images are the store's again.
+        LoadBlocks();
+        return r;
+    }
+    deviceValues_ = DeviceValues::Read;
+    StoreData(true);
     return r;
 }
 
@@ -208,8 +230,12 @@ int CDeviceSettingsView::IsModified()
 
 int CDeviceSettingsView::SaveSettings()
 {
+    // Without the device's values the page has no edits: its inputs are disabled.
+    if (ValuesUnread())
+        return 1;
     CollectValues();
     StoreData(true);
+    editsNotOnDevice_ = true;
     if (HWND frame = MainFrameWindow())
         ::SendMessageW(frame, WM_UTIL_SET_MODIFIED, 0, 0);
     return 1;
@@ -233,6 +259,11 @@ void CDeviceSettingsView::ShowValues()
 {
     if (!IsWindow())
         return;
+    if (ValuesUnread()) {
+        ShowNothingRead();
+        return;
+    }
+    EnableInputs(true);
     controlsShowBlocks_ = controlsShowBlocks_ || blocksLoaded_;
     cleaningTime_.SetTime(blocks_.Setting(OFS_CLEAN_HOUR), blocks_.Setting(OFS_CLEAN_MINUTE));
     SelectByData(linePower_, blocks_.Switch(OFS_LINE_POWER_INFO));
@@ -252,6 +283,28 @@ void CDeviceSettingsView::ShowValues()
     ShowMicrTexts();
 }
 
+void CDeviceSettingsView::ShowNothingRead()
+{
+    EnableInputs(false);
+    // No value of the store stands in for the device's: those are unknown.
+    cleaningTime_.SetText(L"");
+    for (const CExComboBox* combo : {&linePower_, &remoteWakeup_, &autoLineFeed_, &startPosition_})
+        combo->SetCurSel(-1);
+    powerSaving_.SetText(L"");
+    for (int id : {IDC_VALIDATION_TOP, IDC_VALIDATION_LEFT, IDC_SLIP_TOP, IDC_SLIP_LEFT, IDC_NO_MICR_TEXT,
+                   IDC_MICR_POSITION_TEXT})
+        SetItemText(id, L"");
+}
+
+void CDeviceSettingsView::EnableInputs(bool enable)
+{
+    for (int id : {IDC_CLEANING_TIME, IDC_LINE_POWER, IDC_REMOTE_WAKEUP, IDC_AUTO_LINE_FEED, IDC_START_POSITION,
+                   IDC_POWER_SAVING, IDC_POWER_SAVING_SPIN, IDC_VALIDATION_BUTTON, IDC_SLIP_BUTTON, IDC_MICR_BUTTON})
+        ::EnableWindow(Item(id), enable ? TRUE : FALSE);
+    if (cleaningTime_.Spin().IsWindow())
+        cleaningTime_.Spin().Enable(enable);
+}
+
 void CDeviceSettingsView::ShowMarginTexts()
 {
     SetItemText(IDC_VALIDATION_TOP, DotsAsMillimetres(blocks_.Setting(CustomizeOffset(120))));
@@ -269,8 +322,9 @@ void CDeviceSettingsView::ShowMicrTexts()
 
 void CDeviceSettingsView::CollectValues()
 {
-    // Controls that never showed the store's values hold nothing of the user's.
-    if (!IsWindow() || !controlsShowBlocks_)
+    // Controls that never showed the store's values, or show nothing for want of the
+    // device's, hold nothing of the user's.
+    if (!IsWindow() || !controlsShowBlocks_ || ValuesUnread())
         return;
     int hour = 0, minute = 0;
     cleaningTime_.GetTime(&hour, &minute);
@@ -293,6 +347,9 @@ int CDeviceSettingsView::StoreData(bool write)
 {
     if (write && !HaveBlocks())
         return kNoData;
+    // The store keeps what it holds: the images hold nothing the device gave.
+    if (write && ValuesUnread())
+        return 1;
     blocks_.CommitReference();
     if (write) {
         SetPluginData(kSettingsBlockId, blocks_.Settings().data(), kSettingsBlockSize);
@@ -305,34 +362,36 @@ int CDeviceSettingsView::WriteStartPosition()
 {
     if (!HaveBlocks())
         return kNoData;
+    if (ValuesUnread())
+        return PAGE_VALUES_UNREAD;
     const int position = blocks_.Setting(OFS_START_POSITION);
     if (position == -1)
         return kNotSupported;
     CVQCEx* comm = HostData() ? HostData()->comm : nullptr;
     if (!comm)
         return kNoComm;
-    const std::vector<uint8_t> bytes = StartPositionBytes(position);
-    uint32_t written = 0;
-    if (comm->Write(bytes.data(), static_cast<uint32_t>(bytes.size()), &written, kNoTimeLimit) != 0)
-        return kWriteFailed;
-    return 1;
+    return WriteWhole(comm, StartPositionBytes(position));
 }
 
 int CDeviceSettingsView::WriteSettings()
 {
     if (!HaveBlocks())
         return kNoData;
-    TakeManagers();
+    if (!TakeManagers())
+        return ENGINE_ERR_UNAVAILABLE;
+    if (ValuesUnread())
+        return PAGE_VALUES_UNREAD;
     int r = BuildSettingCommands(customize_, switches_, blocks_, built_);
     if (r != 1)
         return r;
     CVQCEx* comm = HostData() ? HostData()->comm : nullptr;
     if (!comm)
         return kNoComm;
-    uint32_t written = 0;
-    if (comm->Write(built_.data(), static_cast<uint32_t>(built_.size()), &written, kNoTimeLimit) != 0)
-        return kWriteFailed;
-    return 1;
+    r = WriteWhole(comm, built_);
+    // The start position went before, so the device now holds every value of the page.
+    if (r == 1)
+        editsNotOnDevice_ = false;
+    return r;
 }
 
 int CDeviceSettingsView::ApplyIfModified()
@@ -348,6 +407,11 @@ int CDeviceSettingsView::BuildStartPosition(int* length)
         *length = 0;
         return kNoData;
     }
+    if (ValuesUnread()) {
+        built_.clear();
+        *length = 0;
+        return PAGE_VALUES_UNREAD;
+    }
     TakeManagers();
     int r = BuildStartPositionCommand(customize_, blocks_.Setting(OFS_START_POSITION), built_);
     *length = static_cast<int>(built_.size());
@@ -362,7 +426,16 @@ int CDeviceSettingsView::BuildSettings(int* length)
         *length = 0;
         return kNoData;
     }
-    TakeManagers();
+    if (!TakeManagers()) {
+        built_.clear();
+        *length = 0;
+        return ENGINE_ERR_UNAVAILABLE;
+    }
+    if (ValuesUnread()) {
+        built_.clear();
+        *length = 0;
+        return PAGE_VALUES_UNREAD;
+    }
     int r = BuildSettingCommands(customize_, switches_, blocks_, built_);
     *length = static_cast<int>(built_.size());
     return r;
@@ -433,6 +506,8 @@ int CDeviceSettingsView::GetReportLines(SettingsReportRequest* request)
 
 void CDeviceSettingsView::OnPowerSavingChanged()
 {
+    if (ValuesUnread())
+        return;  // blank on purpose
     const int position = powerSavingSpin_.GetPos();
     const std::wstring text = powerSaving_.GetText();
     if (std::wcstol(text.c_str(), nullptr, 10) != position || text.empty())

@@ -60,7 +60,9 @@ public:
     // Own operations, in this order.
     // The functions that build, write or store the images take them from the plug-in data
     // store when the page has not loaded them yet, and answer -6000 when the store holds no
-    // usable blocks.
+    // usable blocks. After a failed read of the device they build and write nothing and
+    // answer PAGE_VALUES_UNREAD until a read succeeds; storing then keeps the store as it is.
+    // A write that takes fewer bytes than it was given has failed.
     // Writes the print-start-position command: 1, -9995 unknown position, -6001 write failed.
     virtual int WriteStartPosition();
     // Builds the setting commands and writes them in one transfer: 1, the build's result,
@@ -88,6 +90,8 @@ public:
     virtual void OnMicrSettings();
     virtual void OnPowerSavingChanged();
 
+    // Whether the last read of the device failed, so that the page holds none of its values.
+    bool ValuesUnread() const { return deviceValues_ == DeviceValues::Unread; }
     DeviceSettingsBlocks& Blocks() { return blocks_; }
     const std::vector<uint8_t>& BuiltCommands() const { return built_; }
     ICustomizeValueManager* CustomizeManager() const { return customize_; }
@@ -111,6 +115,9 @@ private:
     // Reloads both blocks, makes them the reference images and shows them.
     void ShowStoredValues();
     void ShowValues();
+    // Blank, disabled inputs: what the page shows while it holds none of the device's values.
+    void ShowNothingRead();
+    void EnableInputs(bool enable);
     void ShowMarginTexts();
     void ShowMicrTexts();
     void HideMicrGroupForModel();
@@ -124,6 +131,16 @@ private:
     bool blocksLoaded_ = false;
     // The controls have shown loaded images, so their values are the user's to collect.
     bool controlsShowBlocks_ = false;
+    // What the images hold of the device. Stored: no read was asked for, and the stored values
+    // (the last session's, or the defaults) are the ones a save writes. Read: the last read
+    // succeeded. Unread: the last read failed, the device's values are unknown, and nothing of
+    // the page may be written over them.
+    enum class DeviceValues { Stored, Read, Unread };
+    DeviceValues deviceValues_ = DeviceValues::Stored;
+    // The user's edits went to the store (and raised the modified flag) but have not reached
+    // the device yet, because no save ran or the save failed. A read of the device must not
+    // replace them.
+    bool editsNotOnDevice_ = false;
     std::vector<uint8_t> built_;
     ICustomizeValueManager* customize_ = nullptr;
     IMemorySwitchManager* switches_ = nullptr;

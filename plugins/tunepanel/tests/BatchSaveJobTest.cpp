@@ -11,12 +11,17 @@
 #include "plugintest/PluginHost.h"
 #include "plugintest/PluginLibrary.h"
 #include "testkit/CommSandbox.h"
+#include "winkit/Window.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
+#include <commctrl.h>
 #include <cstring>
 #include <memory>
+#include <ostream>
+#include <string>
 
 using tunepaneltest::Bytes;
 using tunepaneltest::SettingCommands;
@@ -122,6 +127,30 @@ protected:
         return savePage->StartBatchSave(&items);
     }
     std::vector<vqtest::WireEntry> Writes() { return vqtest::Named(sandbox.ReadWireLog(), "VQC_Write"); }
+    // The writes of the page's own commands: the start position and the setting commands.
+    std::vector<Bytes> PageWrites()
+    {
+        std::vector<Bytes> page;
+        for (const vqtest::WireEntry& write : Writes())
+            if (StartsWith(write.written, {0x1D, 0x28, 0x7A}) ||
+                StartsWith(write.written, {0x1D, 0x28, 0x45, 0x04, 0x00, 0x05}))
+                page.push_back(write.written);
+        return page;
+    }
+    static bool StartsWith(const Bytes& bytes, const Bytes& prefix)
+    {
+        return bytes.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), bytes.begin());
+    }
+    // The device's values of the page, as its state file holds them.
+    std::vector<std::string> DeviceValues()
+    {
+        std::vector<std::string> values;
+        for (const char* key : {"cv.118", "cv.120", "cv.121", "cv.122", "cv.124", "cv.126", "cv.128", "sp.1",
+                                "sp.2", "msw.1", "msw.8", "psp"})
+            values.push_back(std::string(key) + "=" + sandbox.StateValue(key));
+        return values;
+    }
+    HWND PageItem(int id) { return ::GetDlgItem(static_cast<HWND>(lib.GetActiveView()), id); }
     std::vector<uint8_t>& Settings() { return host.pluginData.blocks[0x1000D]; }
     std::vector<uint8_t>& Switches() { return host.pluginData.blocks[0x1000B]; }
 
@@ -223,3 +252,127 @@ TEST_F(TunepanelBatchSave, WithoutStoredBlocksNothingIsWritten)
     EXPECT_EQ(-6000, lib.CallFunction(48, nullptr));
     EXPECT_EQ(registered, Settings());
 }
+
+namespace {
+
+// The device as a technician finds it: values that are not the page's defaults.
+const char kDeviceValues[] = "cv.118=1581\ncv.120=90\ncv.121=400\ncv.122=180\ncv.124=36\ncv.126=18\ncv.128=36000\n"
+                             "sp.1=1\nsp.2=25\nmsw.1=00010001\nmsw.8=00000001\npsp=3\n";
+const char kQuietPort[] = "[Device]\r\nOfflineMs=300\r\n";
+
+struct FailedRead {
+    const char* name;
+    const char* ini;    // the port during the read
+    const char* state;  // what the device holds besides kDeviceValues
+};
+
+void PrintTo(const FailedRead& failure, std::ostream* out)
+{
+    *out << failure.name;
+}
+
+class TunepanelBatchSaveAfterAFailedRead : public TunepanelBatchSave,
+                                           public ::testing::WithParamInterface<FailedRead> {};
+
+} // namespace
+
+// The read stops at its first failure, so the page holds no value of the device's: a save
+// writes nothing of the page over them, goes on with the other pages and says that not
+// everything was saved. The store keeps the stored values.
+TEST_P(TunepanelBatchSaveAfterAFailedRead, NothingOfThePageIsWrittenUntilAReadSucceeds)
+{
+    sandbox.SetState(std::string(kDeviceValues) + GetParam().state);
+    sandbox.WriteIni(GetParam().ini);
+    const std::vector<uint8_t> settingsBefore = Settings(), switchesBefore = Switches();
+    EXPECT_NE(1, lib.ReadPrinterSettings());
+    sandbox.WriteIni(kQuietPort);
+    const std::vector<std::string> device = DeviceValues();
+
+    EXPECT_EQ(PAGE_VALUES_UNREAD, BatchSave());
+    EXPECT_TRUE(PageWrites().empty());
+    EXPECT_EQ(device, DeviceValues());
+    EXPECT_EQ(settingsBefore, Settings());
+    EXPECT_EQ(switchesBefore, Switches());
+    int length = -1;
+    EXPECT_EQ(PAGE_VALUES_UNREAD, lib.CallFunction(20, &length));
+    EXPECT_EQ(0, length);
+    EXPECT_EQ(PAGE_VALUES_UNREAD, lib.CallFunction(23, &length));
+    EXPECT_EQ(0, length);
+
+    // Once a read succeeds the page saves again: what it read.
+    sandbox.SetState("cv.118=1581\n");
+    const std::vector<std::string> whole = DeviceValues();
+    ASSERT_EQ(1, lib.ReadPrinterSettings());
+    EXPECT_EQ(36000, Field(Settings(), 272));
+    EXPECT_EQ(1, BatchSave());
+    const std::vector<Bytes> writes = PageWrites();
+    ASSERT_EQ(2u, writes.size());
+    EXPECT_EQ(StartPositionCommand(3), writes[0]);
+    EXPECT_EQ(whole, DeviceValues());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, TunepanelBatchSaveAfterAFailedRead,
+    ::testing::Values(FailedRead{"AValueTheDeviceLacks", kQuietPort, "cv.118=\n"},
+                      FailedRead{"RepliesInPieces",
+                                 "[Device]\r\nOfflineMs=300\r\n[Port1]\r\nKind=USB\r\nName=USB001\r\nSplitReply=2\r\n",
+                                 ""}),
+    [](const ::testing::TestParamInfo<FailedRead>& info) { return std::string(info.param.name); });
+
+namespace {
+
+struct ShortWrite {
+    const char* name;
+    int limit;                // bytes a write takes at most
+    const char* psp;          // the device's start position after the failed save
+};
+
+void PrintTo(const ShortWrite& write, std::ostream* out)
+{
+    *out << write.name;
+}
+
+class TunepanelBatchSaveShortWrite : public TunepanelBatchSave, public ::testing::WithParamInterface<ShortWrite> {};
+
+} // namespace
+
+// A write that takes fewer bytes than it was given fails the save. The edit stays in the page
+// and in the store, also when the device is read again afterwards (as the program does when
+// the device is back), until a save gets it to the device.
+TEST_P(TunepanelBatchSaveShortWrite, FailsTheSaveAndKeepsTheEdit)
+{
+    ASSERT_EQ(1, lib.ReadPrinterSettings());
+    ASSERT_EQ(1, lib.ChangeMenuState(2));
+    // The user's edits: 60 minutes of power saving, start position 4.
+    ::SendMessageW(PageItem(8041), UDM_SETPOS32, 0, 60);
+    HWND position = PageItem(8044);
+    ::SendMessageW(position, CB_SETCURSEL, ::SendMessageW(position, CB_FINDSTRINGEXACT, -1, (LPARAM)L"6 mm"), 0);
+    ASSERT_EQ(1, lib.CallFunction(50, nullptr));  // the pane's step before the save
+    ASSERT_EQ(36000, Field(Settings(), 272));
+
+    sandbox.WriteIni("[Device]\r\nOfflineMs=300\r\n[Port1]\r\nKind=USB\r\nName=USB001\r\nWriteLimit=" +
+                     std::to_string(GetParam().limit) + "\r\nPartialWriteOk=1\r\n");
+    EXPECT_EQ(-6001, BatchSave());
+    EXPECT_EQ("3000", sandbox.StateValue("cv.128"));
+    EXPECT_EQ(GetParam().psp, sandbox.StateValue("psp"));
+
+    sandbox.WriteIni(kQuietPort);
+    EXPECT_EQ(1, lib.ReadPrinterSettings());
+    ASSERT_EQ(1, lib.CallFunction(49, nullptr));  // the refresh after the save
+    EXPECT_EQ(L"60", winkit::Window::TextOf(PageItem(8040)));
+    EXPECT_EQ(36000, Field(Settings(), 272));
+    EXPECT_EQ(4, Field(Settings(), 188));
+
+    // Saved at last: the device has the edit, and later reads follow the device again.
+    EXPECT_EQ(1, lib.CallFunction(50, nullptr));
+    EXPECT_EQ(1, BatchSave());
+    EXPECT_EQ("36000", sandbox.StateValue("cv.128"));
+    EXPECT_EQ("4", sandbox.StateValue("psp"));
+    sandbox.SetState("cv.128=6000\n");
+    ASSERT_EQ(1, lib.ReadPrinterSettings());
+    EXPECT_EQ(6000, Field(Settings(), 272));
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, TunepanelBatchSaveShortWrite,
+                         ::testing::Values(ShortWrite{"OfTheSettings", 64, "4"}, ShortWrite{"OfTheStartPosition", 4, "0"}),
+                         [](const ::testing::TestParamInfo<ShortWrite>& info) { return std::string(info.param.name); });

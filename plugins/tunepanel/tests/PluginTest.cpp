@@ -327,6 +327,37 @@ TEST_F(TunepanelPlugin, BatchSaveWritesTheChangedSettingsInOneWrite)
     EXPECT_EQ(L"60", testkit::Text(Item(8040)));
 }
 
+// After a failed read the page does not pass the stored values off as the device's: its
+// inputs are blank and disabled, it takes no edits and stores nothing, until a read succeeds.
+TEST_F(TunepanelPlugin, AfterAFailedReadThePageShowsNothingUntilAReadSucceeds)
+{
+    const int inputs[] = {5002, 5006, 5008, 5004, 8040, 8041, 8044, 5017, 5023, 5029};
+    sandbox.SetState("cv.118=\ncv.128=6000\n");
+    EXPECT_NE(1, lib->ReadPrinterSettings());
+    ASSERT_EQ(1, lib->ChangeMenuState(2));
+    for (int id : inputs)
+        EXPECT_FALSE(testkit::IsEnabled(Item(id))) << id;
+    for (int id : {5002, 8040, 5014, 5016, 5020, 5022, 5026, 5028})
+        EXPECT_EQ(L"", testkit::Text(Item(id))) << id;
+    for (int id : {5006, 5008, 5004, 8044})
+        EXPECT_EQ(CB_ERR, SendMessageW(Item(id), CB_GETCURSEL, 0, 0)) << id;
+    const std::vector<uint8_t> stored = Block(kSettingsId);
+    EXPECT_EQ(1, Call(FN_APPLY_IF_MODIFIED));
+    EXPECT_EQ(0, lib->ChangeMenuState(1));
+    EXPECT_EQ(1, Call(FN_STORE_PLUGIN_DATA));
+    EXPECT_EQ(0, g_modifiedMarks);
+    EXPECT_EQ(stored, Block(kSettingsId));
+
+    sandbox.SetState("cv.118=5947\n");
+    ASSERT_EQ(1, lib->ReadPrinterSettings());
+    ASSERT_EQ(1, lib->ChangeMenuState(2));
+    for (int id : inputs)
+        EXPECT_TRUE(testkit::IsEnabled(Item(id))) << id;
+    EXPECT_EQ(L"23:59", testkit::Text(Item(5002)));
+    EXPECT_EQ(L"10", testkit::Text(Item(8040)));
+    EXPECT_EQ(10, SelectedData(8044));
+}
+
 TEST_F(TunepanelPlugin, AnUnknownStartPositionIsNeitherOfferedNorWritten)
 {
     SetField(Block(kSettingsId), 188, -1);

@@ -12,6 +12,8 @@
 
 namespace {
 const int FN_TAKES_PART_IN_BATCH_SAVE = 35;
+// The other settings were saved; those the program could not read from the printer were not.
+const int kMessageUnreadNotSaved = 3;
 }
 
 CUtilBatchSaveView::CUtilBatchSaveView() : FormView(IDD_UTIL_BATCH_SAVE_VIEW) {}
@@ -119,7 +121,9 @@ void CUtilBatchSaveView::OnSave()
         r = BATCH_SAVE_NOT_READY;
     } else {
         r = RunBatchSave(items_);
-        if (r == 1)
+        // A page without the device's values has no edits (its inputs are off): what the
+        // user changed was saved.
+        if (r == 1 || r == PAGE_VALUES_UNREAD)
             ClearModified();
     }
     bool closing = ShowResult(r);
@@ -141,6 +145,8 @@ bool CUtilBatchSaveView::ShowResult(int result)
         text = texts_.GetLangString(LANG_MSG, 1);
     } else if (result == -5000) {
         text = texts_.GetMultiLineMessage(100);
+    } else if (result == PAGE_VALUES_UNREAD) {
+        text = texts_.GetLangString(LANG_MSG, kMessageUnreadNotSaved);
     } else {
         text = texts_.GetLangString(LANG_MSG, 2);
     }

@@ -145,6 +145,8 @@ TEST_F(BatchSaveViewTest, EachResultShowsItsMessage)
         {-5000, 0, L"Bad value.\r\nCheck it.\r\n", false, true},
         {-6500, 0, L"Not saved.", false, true},
         {-60, 1, L"Not saved.", false, true},
+        // Only a page without the device's values was left out; it had no edits to keep.
+        {PAGE_VALUES_UNREAD, 1, L"Partly saved.", false, false},
     };
     for (const Case& c : cases) {
         ScriptedPane pane;
@@ -180,7 +182,9 @@ TEST_F(BatchSaveViewTest, ADeviceNotReadySavesNothingAndKeepsTheEdits)
     ScriptedPane pane;
     Open(pane, nullptr);
     frame.ready = false;
-    ::SendMessageW(pane.Handle(), WM_UTIL_SET_MODIFIED, 0, 0);
+    frame.pane = pane.Handle();
+    frame.prepareFindsEdits = true;
+    ASSERT_FALSE(pane.IsModified());
     pane.OnSave();
     EXPECT_EQ(0, pane.saves);
     // The page's pending edits went to the store before the refresh, and they still count

@@ -12,6 +12,7 @@ const char kPaneTexts[] =
     "[UTIL_BATCH_SAVE_VIEW_MSG]\r\n"
     "MSG_1=Device gone.\r\n"
     "MSG_2=Not saved.\r\n"
+    "MSG_3=Partly saved.\r\n"
     "MSG_100=Bad value.\r\n"
     "MSG_101=Check it.\r\n"
     "MSG_110=Device gone for good.\r\n"
@@ -66,7 +67,13 @@ LRESULT PaneTestFrame::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
         return 0;
     case WM_UTIL_BATCH_SAVE_PREPARE:
         ++prepareCalls;
+        if (prepareFindsEdits)
+            ::SendMessageW(Handle(), WM_UTIL_SET_MODIFIED, 0, 0);
         return prepareAnswer;
+    case WM_UTIL_SET_MODIFIED:
+        if (pane)
+            ::SendMessageW(pane, msg, wp, lp);
+        return 0;
     case WM_UTIL_BATCH_SAVE_DONE:
         saveDone.push_back(wp);
         return 0;

@@ -1,8 +1,8 @@
 #pragma once
 // A stand-in for the main window in pane tests: the test frame that runs jobs' dialogs,
 // answering interface requests from a table, the readiness question (0x4D1), the batch-save
-// notifications (0x7EA with a set answer, 0x7E9 recorded) and recording WM_CLOSE instead of
-// closing. Holds a language folder with the panes' English texts, a small plug-in data store
+// notifications (0x7EA with a set answer, 0x7E9 recorded), forwarding the modified mark
+// (0xBD1) to the pane and recording WM_CLOSE instead of closing. Holds a language folder with the panes' English texts, a small plug-in data store
 // and a host data block.
 #include "services/HostDataBlock.h"
 #include "services/IPluginDataMgr.h"
@@ -71,6 +71,10 @@ public:
     bool ready = true;                   // 0x4D1's answer
     int prepareAnswer = 1;               // 0x7EA's answer
     int prepareCalls = 0;
+    // 0x7EA finds edits on the current page: it stores them and raises the modified flag
+    // through the frame (0xBD1), as a page does.
+    bool prepareFindsEdits = false;
+    HWND pane = nullptr;                 // where 0xBD1 goes, as the main frame forwards it
     std::vector<WPARAM> saveDone;        // wParam of every 0x7E9
     int closeRequests = 0;
 
