@@ -26,7 +26,9 @@ function(vq_add_test name)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 180)
   endif()
-  set(props TIMEOUT ${T_TIMEOUT} LABELS "${name}")
+  # A program that crashes under Wine's crash debugger ends with exit code 0: its report fails
+  # the test instead.
+  set(props TIMEOUT ${T_TIMEOUT} LABELS "${name}" FAIL_REGULAR_EXPRESSION "wine: Unhandled|Unhandled exception:")
   # Window tests share one display (focus, mouse, foreground window): one at a time.
   set(locks)
   if(T_GUI)
