@@ -17,7 +17,7 @@ packages=(
   xvfb xauth x11-apps imagemagick
   googletest picojson-dev
   clang libclang-rt-dev llvm
-  socat iproute2 util-linux
+  iproute2 util-linux
   python3
 )
 
