@@ -880,7 +880,7 @@ TEST_F(ProgramTest, ADamagedPrinterListIsReportedAndStartUpGoesOn)
     Installation install;
     ::CreateDirectoryW(L"C:\\ProgramData\\KORVA", nullptr);
     ASSERT_TRUE(::CreateDirectoryW(install.DataFolder().c_str(), nullptr));
-    std::string fixture = VQ_SOURCE_DIR "/devicedesk/services/plugindata/tests/fixtures/PrinterSetting_HostileCount.INI";
+    std::string fixture = VQ_SOURCE_DIR "/services/plugindata/tests/fixtures/PrinterSetting_HostileCount.INI";
     ASSERT_TRUE(::CopyFileW(std::wstring(fixture.begin(), fixture.end()).c_str(), install.ListFile().c_str(), FALSE));
     testkit::Program program;
     ASSERT_TRUE(program.Start(install.Exe(), L"/bM"));

@@ -204,7 +204,7 @@ TEST_F(PrinterList, DeviceNamesMakeNoDeviceFileNames)
 TEST_F(PrinterList, ADamagedCountReadsUpToTheLimitAndSaysSo)
 {
     // The fixture: COUNT 2147483647, two printers and an empty entry between them.
-    std::string fixture = VQ_SOURCE_DIR "/devicedesk/services/plugindata/tests/fixtures/PrinterSetting_HostileCount.INI";
+    std::string fixture = VQ_SOURCE_DIR "/services/plugindata/tests/fixtures/PrinterSetting_HostileCount.INI";
     ASSERT_TRUE(CopyFileW(std::wstring(fixture.begin(), fixture.end()).c_str(), ListFile().c_str(), FALSE));
     EXPECT_EQ(PRINTER_LIST_DAMAGED, store.ReadPrinterList(folder, folder));
     ASSERT_EQ(static_cast<size_t>(kMaxListedPrinters), store.GetPrinterCount());

@@ -17,7 +17,7 @@
 # and a wineserver of its own, under <build folder>/netcfg-netns. Needs root (CI runs as root).
 set -euo pipefail
 
-root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../../.." && pwd)
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)
 build=$(cd "${1:?build folder}" && pwd)
 program=${2:?test program}
 shift 2
