@@ -25,15 +25,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         // One %s or %c built from the input: the left-justify flag, width, for a text its
         // precision, and the text (up to a few thousand characters) or the character.
         const bool isText = in.Byte() % 2 == 0;
-        std::string spec = "%";
+        std::string conversion = "%";
         if (in.Byte() % 2)
-            spec += '-';
+            conversion += '-';
         const unsigned width = (in.Byte() << 8 | in.Byte()) % 1000;
         if (width)
-            spec += std::to_string(width);
+            conversion += std::to_string(width);
         const uint8_t p = in.Byte();
         if (isText && (p & 0x80))
-            spec += "." + std::to_string((p << 8 | in.Byte()) % 1000);
+            conversion += "." + std::to_string((p << 8 | in.Byte()) % 1000);
         std::vector<char> expected;
         std::wstring out;
         if (isText) {
@@ -42,14 +42,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::string text;
             for (size_t i = 0; i < length; ++i)  // printable, the input's as far as it goes
                 text += static_cast<char>(0x20 + (i < given.size() ? given[i] : i) % 95);
-            out = FormatLangText(WideOf(spec + "s"), {WideOf(text)});
+            out = FormatLangText(WideOf(conversion + "s"), {WideOf(text)});
             expected.resize(text.size() + 1000 + 1);
-            std::snprintf(expected.data(), expected.size(), (spec + "s").c_str(), text.c_str());
+            std::snprintf(expected.data(), expected.size(), (conversion + "s").c_str(), text.c_str());
         } else {
             const char c = static_cast<char>(0x20 + in.Byte() % 95);
-            out = FormatLangText(WideOf(spec + "c"), {static_cast<int>(c)});
+            out = FormatLangText(WideOf(conversion + "c"), {static_cast<int>(c)});
             expected.resize(1000 + 2);
-            std::snprintf(expected.data(), expected.size(), (spec + "c").c_str(), c);
+            std::snprintf(expected.data(), expected.size(), (conversion + "c").c_str(), c);
         }
         FUZZ_CHECK(out == WideOf(expected.data()), "the field holds the whole text or character");
         return 0;
@@ -58,24 +58,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         // One conversion built from the input: flags, width, precision, type and value.
         static const char kFlags[] = "-+#0";
         static const char kTypes[] = "duxXi";
-        std::string spec = "%";
+        std::string conversion = "%";
         const uint8_t flags = in.Byte();
         for (int i = 0; i < 4; ++i)
             if (flags & (1 << i))
-                spec += kFlags[i];
+                conversion += kFlags[i];
         const unsigned width = (in.Byte() << 8 | in.Byte()) % 1000;
         if (width)
-            spec += std::to_string(width);
+            conversion += std::to_string(width);
         const uint8_t p = in.Byte();
         if (p & 0x80)
-            spec += "." + std::to_string((p << 8 | in.Byte()) % 1000);
+            conversion += "." + std::to_string((p << 8 | in.Byte()) % 1000);
         const char type = kTypes[in.Byte() % 5];
         const int value = static_cast<int>(in.U32());
-        const std::wstring out = FormatLangText(WideOf(spec + type), {value});
+        const std::wstring out = FormatLangText(WideOf(conversion + type), {value});
 
         // The same conversion by the C library, into room enough for it.
         std::vector<char> expected(4096);
-        const std::string c = spec + "ll" + type;
+        const std::string c = conversion + "ll" + type;
         if (type == 'd' || type == 'i')
             std::snprintf(expected.data(), expected.size(), c.c_str(), static_cast<long long>(value));
         else

@@ -17,7 +17,7 @@ bool IsFlag(wchar_t c) { return c == L'-' || c == L'+' || c == L'#' || c == L'0'
 bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
 
 // Reads one conversion at format[start] ('%'); on success sets its end and its parts.
-bool ParseConversion(const std::wstring& format, size_t start, size_t* end, std::wstring* spec, wchar_t* type)
+bool ParseConversion(const std::wstring& format, size_t start, size_t* end, std::wstring* conversion, wchar_t* type)
 {
     size_t i = start + 1;
     std::wstring flags;
@@ -42,18 +42,18 @@ bool ParseConversion(const std::wstring& format, size_t start, size_t* end, std:
     if (c != L's' && c != L'S' && c != L'd' && c != L'i' && c != L'u' && c != L'x' && c != L'X' && c != L'c')
         return false;
     *type = c;
-    *spec = L"%" + flags + width + precision;
+    *conversion = L"%" + flags + width + precision;
     *end = i + 1;
     return true;
 }
 
-std::wstring FormatOne(const std::wstring& spec, wchar_t type, const LangArg& arg)
+std::wstring FormatOne(const std::wstring& conversion, wchar_t type, const LangArg& arg)
 {
     // Room for the widest field, so a width pads the value and never cuts it.
     if (type == L's' || type == L'S') {
         std::wstring text = arg.IsText() ? arg.Text() : std::to_wstring(arg.Number());
         std::vector<wchar_t> out(text.size() + kMaxField + 1);
-        std::swprintf(out.data(), out.size(), (spec + L"ls").c_str(), text.c_str());
+        std::swprintf(out.data(), out.size(), (conversion + L"ls").c_str(), text.c_str());
         return out.data();
     }
     std::vector<wchar_t> room(kNumberRoom);
@@ -64,19 +64,21 @@ std::wstring FormatOne(const std::wstring& spec, wchar_t type, const LangArg& ar
     switch (type) {
     case L'c': {
         wchar_t one[2] = {static_cast<wchar_t>(value), 0};
-        std::swprintf(buffer, kNumberRoom, (spec + L"ls").c_str(), one);
+        std::swprintf(buffer, kNumberRoom, (conversion + L"ls").c_str(), one);
         break;
     }
-    case L'u': std::swprintf(buffer, kNumberRoom, (spec + L"llu").c_str(), static_cast<unsigned long long>(value)); break;
+    case L'u':
+        std::swprintf(buffer, kNumberRoom, (conversion + L"llu").c_str(), static_cast<unsigned long long>(value));
+        break;
     case L'x':
     case L'X': {
-        std::wstring f = spec + L"ll" + type;
+        std::wstring f = conversion + L"ll" + type;
         unsigned long long bits = value < 0 ? static_cast<unsigned long long>(static_cast<uint32_t>(value))
                                             : static_cast<unsigned long long>(value);
         std::swprintf(buffer, kNumberRoom, f.c_str(), bits);
         break;
     }
-    default: std::swprintf(buffer, kNumberRoom, (spec + L"lld").c_str(), value); break;
+    default: std::swprintf(buffer, kNumberRoom, (conversion + L"lld").c_str(), value); break;
     }
     return buffer;
 }
@@ -101,10 +103,10 @@ std::wstring FormatLangText(const std::wstring& format, std::initializer_list<La
             continue;
         }
         size_t end;
-        std::wstring spec;
+        std::wstring conversion;
         wchar_t type;
-        if (next != args.end() && ParseConversion(format, i, &end, &spec, &type)) {
-            out += FormatOne(spec, type, *next++);
+        if (next != args.end() && ParseConversion(format, i, &end, &conversion, &type)) {
+            out += FormatOne(conversion, type, *next++);
             i = end;
             continue;
         }

@@ -40,7 +40,7 @@ bool FindEncoder(const wchar_t* mime, CLSID& clsid) {
   return false;
 }
 
-void DrawCheck(Graphics& g, const ImageSpec& s) {
+void DrawCheck(Graphics& g, const ImageDescription& s) {
   const REAL w = static_cast<REAL>(s.width), h = static_cast<REAL>(s.height);
   Color paper = s.ir ? Color(255, 250, 250, 250) : (s.back ? Color(255, 246, 240, 222) : Color(255, 224, 238, 228));
   g.Clear(paper);
@@ -164,35 +164,36 @@ bool Encode(Bitmap& bitmap, const wchar_t* mime, std::vector<uint8_t>& data) {
 
 }  // namespace
 
-int MakeDocumentImage(const ImageSpec& spec, std::vector<uint8_t>& data) {
-  if (spec.width <= 0 || spec.height <= 0 || spec.dpi <= 0 || (spec.bits != 24 && spec.bits != 8 && spec.bits != 1))
+int MakeDocumentImage(const ImageDescription& wanted, std::vector<uint8_t>& data) {
+  if (wanted.width <= 0 || wanted.height <= 0 || wanted.dpi <= 0 ||
+      (wanted.bits != 24 && wanted.bits != 8 && wanted.bits != 1))
     return KS_ERR_PARAM;
-  const wchar_t* mime = spec.format == KS_FORMAT_JPEG ? L"image/jpeg"
-                        : spec.format == KS_FORMAT_TIFF ? L"image/tiff"
-                        : spec.format == KS_FORMAT_BMP ? L"image/bmp"
+  const wchar_t* mime = wanted.format == KS_FORMAT_JPEG ? L"image/jpeg"
+                        : wanted.format == KS_FORMAT_TIFF ? L"image/tiff"
+                        : wanted.format == KS_FORMAT_BMP ? L"image/bmp"
                                                        : nullptr;
   if (!mime) return KS_ERR_PARAM;
   if (!StartGdiplus()) return KS_ERR_NO_MEMORY;
-  Bitmap canvas(spec.width, spec.height, PixelFormat24bppRGB);
+  Bitmap canvas(wanted.width, wanted.height, PixelFormat24bppRGB);
   if (canvas.GetLastStatus() != Ok) return KS_ERR_NO_MEMORY;
   {
     Graphics g(&canvas);
     g.SetTextRenderingHint(TextRenderingHintAntiAlias);
-    DrawCheck(g, spec);
+    DrawCheck(g, wanted);
   }
   // JPEG carries no palette: gray and black-and-white pictures go out as gray 24-bit pixels.
-  const int bits = spec.format == KS_FORMAT_JPEG ? 24 : spec.bits;
-  std::unique_ptr<Bitmap> out = Reduce(canvas, bits, spec.ir || spec.bits != 24);
+  const int bits = wanted.format == KS_FORMAT_JPEG ? 24 : wanted.bits;
+  std::unique_ptr<Bitmap> out = Reduce(canvas, bits, wanted.ir || wanted.bits != 24);
   if (!out) return KS_ERR_NO_MEMORY;
-  if (spec.format == KS_FORMAT_JPEG && spec.bits == 1) {
+  if (wanted.format == KS_FORMAT_JPEG && wanted.bits == 1) {
     // Black and white in JPEG: threshold the gray pixels first.
     std::unique_ptr<Bitmap> bw = Reduce(canvas, 1, true);
     if (!bw) return KS_ERR_NO_MEMORY;
     Graphics g(out.get());
-    g.DrawImage(bw.get(), 0, 0, spec.width, spec.height);
+    g.DrawImage(bw.get(), 0, 0, wanted.width, wanted.height);
   }
   // A new bitmap says 96 dpi; the file tells the resolution the document was scanned at.
-  const REAL dpi = static_cast<REAL>(spec.dpi);
+  const REAL dpi = static_cast<REAL>(wanted.dpi);
   if (out->SetResolution(dpi, dpi) != Ok) return KS_ERR_NO_MEMORY;
   return Encode(*out, mime, data) ? KS_SUCCESS : KS_ERR_NO_MEMORY;
 }

@@ -8,7 +8,7 @@
 
 namespace kssim {
 
-struct ImageSpec {
+struct ImageDescription {
   int width = 0;
   int height = 0;
   int dpi = 200;     // the scan's resolution, carried by the encoded file
@@ -22,6 +22,6 @@ struct ImageSpec {
 };
 
 // Answers 0 with the encoded file image in data, or a KS_ERR_* code.
-int MakeDocumentImage(const ImageSpec& spec, std::vector<uint8_t>& data);
+int MakeDocumentImage(const ImageDescription& wanted, std::vector<uint8_t>& data);
 
 }  // namespace kssim

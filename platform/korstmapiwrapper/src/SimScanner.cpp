@@ -410,7 +410,7 @@ int SimScanner::SelectScanImage(int handle, int kind) {
 }
 
 int SimScanner::GetScanImage(int handle, DWORD transaction, KsImageInfo* image) {
-  ImageSpec spec;
+  ImageDescription wanted;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     Log("KsGetScanImage %d %lu face=%d kind=%d bits=%d format=%d dpi=%u", handle, transaction, face_, kind_, bits_,
@@ -424,26 +424,26 @@ int SimScanner::GetScanImage(int handle, DWORD transaction, KsImageInfo* image) 
     const BYTE type = s.imageType[face_];
     if (kind_ == 1 ? !HasIr(type) : !HasRgb(type)) return KS_ERR_NOT_SUPPORT;
     // A check is 6 by 2.75 inches, a card 3.375 by 2.125.
-    spec.dpi = image->resolution;
-    spec.width = static_cast<int>((s.card ? 3.375 : 6.0) * image->resolution);
-    spec.height = static_cast<int>((s.card ? 2.125 : 2.75) * image->resolution);
-    spec.bits = bits_;
-    spec.format = format_;
-    spec.ir = kind_ == 1;
-    spec.back = face_ == 1;
-    spec.card = s.card;
-    spec.label = Widen(s.document.label);
-    spec.micr = Widen(s.document.micr);
+    wanted.dpi = image->resolution;
+    wanted.width = static_cast<int>((s.card ? 3.375 : 6.0) * image->resolution);
+    wanted.height = static_cast<int>((s.card ? 2.125 : 2.75) * image->resolution);
+    wanted.bits = bits_;
+    wanted.format = format_;
+    wanted.ir = kind_ == 1;
+    wanted.back = face_ == 1;
+    wanted.card = s.card;
+    wanted.label = Widen(s.document.label);
+    wanted.micr = Widen(s.document.micr);
   }
   std::vector<uint8_t> data;
-  if (int r = MakeDocumentImage(spec, data)) return r;
+  if (int r = MakeDocumentImage(wanted, data)) return r;
   HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, data.size());
   if (!memory) return KS_ERR_NO_MEMORY;
   void* p = GlobalLock(memory);
   memcpy(p, data.data(), data.size());
   GlobalUnlock(memory);
-  image->width = static_cast<uint32_t>(spec.width);
-  image->height = static_cast<uint32_t>(spec.height);
+  image->width = static_cast<uint32_t>(wanted.width);
+  image->height = static_cast<uint32_t>(wanted.height);
   image->dataSize = static_cast<uint32_t>(data.size());
   image->data = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(memory));
   return KS_SUCCESS;

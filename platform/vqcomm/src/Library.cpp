@@ -91,51 +91,51 @@ void Library::RefreshConfig()
     m_openFailuresGiven.clear();
 }
 
-std::vector<PortSpec> Library::PortList()
+std::vector<PortDescription> Library::PortList()
 {
     RefreshConfig();
-    std::vector<PortSpec> list;
-    for (const PortSpec& p : m_config.ports)
+    std::vector<PortDescription> list;
+    for (const PortDescription& p : m_config.ports)
         if (std::find(m_removed.begin(), m_removed.end(), Key(p.kind, p.name)) == m_removed.end())
             list.push_back(p);
     return list;
 }
 
-bool Library::FindSpec(const std::wstring& kind, const std::wstring& name, PortSpec& spec)
+bool Library::DescribePort(const std::wstring& kind, const std::wstring& name, PortDescription& port)
 {
     RefreshConfig();
     std::wstring k = Key(kind, name);
-    for (const PortSpec& p : m_config.ports) {
+    for (const PortDescription& p : m_config.ports) {
         if (Key(p.kind, p.name) == k) {
-            spec = p;
+            port = p;
             return true;
         }
     }
     for (const PortRecord& r : m_added) {
         if (Key(FieldText(r.portKind, 260), FieldText(r.portName, 260)) == k) {
             // A port added by hand reaches no device unless the port list names it.
-            spec = PortSpec();
-            spec.kind = FieldText(r.portKind, 260);
-            spec.name = FieldText(r.portName, 260);
-            spec.path = FieldText(r.portPath, 260);
-            spec.deviceName = FieldText(r.deviceName, 260);
-            spec.hasDevice = false;
+            port = PortDescription();
+            port.kind = FieldText(r.portKind, 260);
+            port.name = FieldText(r.portName, 260);
+            port.path = FieldText(r.portPath, 260);
+            port.deviceName = FieldText(r.deviceName, 260);
+            port.hasDevice = false;
             return true;
         }
     }
     return false;
 }
 
-bool Library::FindRecordSpec(const PortRecord& record, PortSpec& spec)
+bool Library::DescribeRecordPort(const PortRecord& record, PortDescription& port)
 {
-    if (FindSpec(FieldText(record.portKind, 260), FieldText(record.portName, 260), spec))
+    if (DescribePort(FieldText(record.portKind, 260), FieldText(record.portName, 260), port))
         return true;
     std::wstring path = FieldText(record.portPath, 260);
     if (record.portKind[0] || record.portName[0] || path.empty())
         return false;
-    for (const PortSpec& p : PortList()) {
+    for (const PortDescription& p : PortList()) {
         if (SameText(p.path, path)) {
-            spec = p;
+            port = p;
             return true;
         }
     }
@@ -146,35 +146,35 @@ void Library::EnsureCurrent()
 {
     if (m_hasCurrent)
         return;
-    std::vector<PortSpec> list = PortList();
+    std::vector<PortDescription> list = PortList();
     std::memset(&m_current, 0, sizeof m_current);
     FillRecord(&m_current, list.empty() ? PortConfig::DefaultPort() : list.front());
     m_hasCurrent = true;
 }
 
-bool Library::CurrentSpec(PortSpec& spec)
+bool Library::DescribeCurrentPort(PortDescription& port)
 {
     EnsureCurrent();
-    return FindRecordSpec(m_current, spec);
+    return DescribeRecordPort(m_current, port);
 }
 
-void Library::FillRecord(PortRecord* r, const PortSpec& spec)
+void Library::FillRecord(PortRecord* r, const PortDescription& port)
 {
     std::memset(r, 0, sizeof *r);
-    CopyText(r->portKind, 260, spec.kind);
-    CopyText(r->portName, 260, spec.name);
-    CopyText(r->portPath, 260, spec.path);
-    CopyText(r->deviceName, 260, DeviceNameOf(spec));
-    CopyText(r->interfaceName, sizeof r->interfaceName / sizeof(wchar_t), spec.interfaceName);
+    CopyText(r->portKind, 260, port.kind);
+    CopyText(r->portName, 260, port.name);
+    CopyText(r->portPath, 260, port.path);
+    CopyText(r->deviceName, 260, DeviceNameOf(port));
+    CopyText(r->interfaceName, sizeof r->interfaceName / sizeof(wchar_t), port.interfaceName);
     r->recordType = 0;
 }
 
-std::wstring Library::DeviceNameOf(const PortSpec& spec)
+std::wstring Library::DeviceNameOf(const PortDescription& port)
 {
-    if (!spec.hasDevice)
+    if (!port.hasDevice)
         return std::wstring();
-    if (!spec.deviceName.empty())
-        return spec.deviceName;
+    if (!port.deviceName.empty())
+        return port.deviceName;
     std::string model;
     DeviceStore::Transact([&](vqsim::SimState& s) { model = s.Get("ident.model"); });
     return model.empty() ? L"VQ-K710-HX" : Utf8ToWide(model);
@@ -201,7 +201,7 @@ uint32_t Library::EnumPort(PortRecord** array, uint32_t count, uint32_t* countOu
     Guard g(&m_cs);
     if (!countOut)
         return VQC_E_BAD_ARGUMENT;
-    std::vector<PortSpec> list = PortList();
+    std::vector<PortDescription> list = PortList();
     size_t total = list.size() + m_added.size();
     *countOut = static_cast<uint32_t>(total);
     if (!array || count == 0)
@@ -230,8 +230,8 @@ uint32_t Library::EnumDevPort(const wchar_t* kind, PortRecord** array, uint32_t 
         *needed = 0;
         return VQC_E_BAD_ARGUMENT;
     }
-    std::vector<PortSpec> found;
-    for (const PortSpec& p : PortList())
+    std::vector<PortDescription> found;
+    for (const PortDescription& p : PortList())
         if (SameText(p.kind, k))
             found.push_back(p);
     *needed = static_cast<uint32_t>(found.size());
@@ -248,7 +248,7 @@ uint32_t Library::AddPort(const PortRecord* record)
         return VQC_E_BAD_ARGUMENT;
     std::wstring k = Key(FieldText(record->portKind, 260), FieldText(record->portName, 260));
     m_removed.erase(std::remove(m_removed.begin(), m_removed.end(), k), m_removed.end());
-    for (const PortSpec& p : m_config.ports)
+    for (const PortDescription& p : m_config.ports)
         if (Key(p.kind, p.name) == k)
             return VQC_OK;  // the port list keeps it already
     for (PortRecord& r : m_added) {
@@ -273,7 +273,7 @@ uint32_t Library::RemovePort(const PortRecord* record)
             return VQC_OK;
         }
     }
-    for (const PortSpec& p : PortList()) {
+    for (const PortDescription& p : PortList()) {
         if (Key(p.kind, p.name) == k) {
             m_removed.push_back(k);
             return VQC_OK;
@@ -301,12 +301,12 @@ uint32_t Library::GetPort(PortRecord* record)
         return VQC_E_BAD_ARGUMENT;
     EnsureCurrent();
     *record = m_current;
-    PortSpec spec;
-    if (FindRecordSpec(*record, spec)) {
+    PortDescription port;
+    if (DescribeRecordPort(*record, port)) {
         if (record->portPath[0] == 0)
-            CopyText(record->portPath, 260, spec.path);
-        if (record->deviceName[0] == 0 && spec.hasDevice)
-            CopyText(record->deviceName, 260, DeviceNameOf(spec));
+            CopyText(record->portPath, 260, port.path);
+        if (record->deviceName[0] == 0 && port.hasDevice)
+            CopyText(record->deviceName, 260, DeviceNameOf(port));
     }
     return VQC_OK;
 }
@@ -316,7 +316,7 @@ uint32_t Library::FindPort(PortRecord* record)
     Guard g(&m_cs);
     if (!record)
         return VQC_E_BAD_ARGUMENT;
-    for (const PortSpec& p : PortList()) {
+    for (const PortDescription& p : PortList()) {
         if (p.hasDevice && !p.faults.silent && !p.faults.testFails) {
             FillRecord(record, p);
             return VQC_OK;
@@ -338,51 +338,51 @@ uint32_t Library::GetPortName(const PortRecord* record, wchar_t* out, uint32_t c
     return VQC_OK;
 }
 
-uint32_t Library::TestAnswer(const PortSpec& spec)
+uint32_t Library::TestAnswer(const PortDescription& port)
 {
-    if (!spec.hasDevice)
+    if (!port.hasDevice)
         return VQC_E_TIMEOUT;
-    if (spec.faults.held)
+    if (port.faults.held)
         return VQC_E_PORT_IN_USE;
-    if (spec.faults.testFails || spec.faults.silent || !RepliesReadable(spec) || DeviceOffline())
+    if (port.faults.testFails || port.faults.silent || !RepliesReadable(port) || DeviceOffline())
         return VQC_E_TIMEOUT;
     return VQC_OK;
 }
 
-bool Library::RepliesReadable(const PortSpec& spec)
+bool Library::RepliesReadable(const PortDescription& port)
 {
-    const FaultScript& f = spec.faults;
+    const FaultScript& f = port.faults;
     return !f.wrongReply && (f.splitReply == 0 || f.splitReply >= kAutoStatusBytes);
 }
 
-bool Library::AnswersStatus(const PortSpec& spec)
+bool Library::AnswersStatus(const PortDescription& port)
 {
-    return spec.hasDevice && !spec.faults.silent && spec.faults.replyDelayMs < kAnswerLimitMs && RepliesReadable(spec);
+    return port.hasDevice && !port.faults.silent && port.faults.replyDelayMs < kAnswerLimitMs && RepliesReadable(port);
 }
 
 uint32_t Library::CommunicationTest(PortRecord* record)
 {
-    PortSpec spec;
+    PortDescription port;
     {
         Guard g(&m_cs);
         if (!record)
             return VQC_E_BAD_ARGUMENT;
-        if (!FindRecordSpec(*record, spec))
+        if (!DescribeRecordPort(*record, port))
             return VQC_E_COMM;
     }
-    uint32_t r = TestAnswer(spec);
+    uint32_t r = TestAnswer(port);
     if (r != VQC_OK)
         return r;
     // The device answers a status request; a reply later than the limit counts as none.
-    Sleep(std::min(spec.faults.replyDelayMs, kAnswerLimitMs));
-    if (spec.faults.replyDelayMs >= kAnswerLimitMs)
+    Sleep(std::min(port.faults.replyDelayMs, kAnswerLimitMs));
+    if (port.faults.replyDelayMs >= kAnswerLimitMs)
         return VQC_E_TIMEOUT;
 
     // The device told its name, and the port it answered on is the one the library now has.
-    CopyText(record->deviceName, 260, DeviceNameOf(spec));
+    CopyText(record->deviceName, 260, DeviceNameOf(port));
     Guard g(&m_cs);
-    PortSpec current;
-    if (m_open && !(CurrentSpec(current) && Key(current.kind, current.name) == Key(spec.kind, spec.name)))
+    PortDescription current;
+    if (m_open && !(DescribeCurrentPort(current) && Key(current.kind, current.name) == Key(port.kind, port.name)))
         DropConnection();  // another port's connection ends, as with a new selection
     m_current = *record;
     m_hasCurrent = true;
@@ -394,13 +394,13 @@ uint32_t Library::Open(uint32_t mode)
     Guard g(&m_cs);
     if (m_open)
         return VQC_E_OPEN;
-    PortSpec spec;
-    if (!CurrentSpec(spec) || !spec.hasDevice)
+    PortDescription port;
+    if (!DescribeCurrentPort(port) || !port.hasDevice)
         return VQC_E_COMM;
-    if (spec.faults.held)
+    if (port.faults.held)
         return VQC_E_PORT_IN_USE;
-    uint32_t& given = m_openFailuresGiven[Key(spec.kind, spec.name)];
-    if (given < spec.faults.openFailures) {
+    uint32_t& given = m_openFailuresGiven[Key(port.kind, port.name)];
+    if (given < port.faults.openFailures) {
         ++given;
         return VQC_E_COMM;
     }
@@ -449,14 +449,14 @@ uint32_t Library::Write(const uint8_t* buffer, uint32_t size, uint32_t* written,
     *written = 0;
     if (!m_open)
         return VQC_E_COMM;
-    PortSpec spec;
-    if (!CurrentSpec(spec))
+    PortDescription port;
+    if (!DescribeCurrentPort(port))
         return VQC_E_COMM;
-    if (spec.faults.writeHeld)
+    if (port.faults.writeHeld)
         return VQC_E_PORT_IN_USE;
     uint32_t take = size;
-    if (spec.faults.writeLimit >= 0 && static_cast<uint32_t>(spec.faults.writeLimit) < take)
-        take = static_cast<uint32_t>(spec.faults.writeLimit);
+    if (port.faults.writeLimit >= 0 && static_cast<uint32_t>(port.faults.writeLimit) < take)
+        take = static_cast<uint32_t>(port.faults.writeLimit);
 
     bool offline = false, restarted = false;
     std::vector<std::vector<uint8_t>> replies;
@@ -487,15 +487,15 @@ uint32_t Library::Write(const uint8_t* buffer, uint32_t size, uint32_t* written,
         m_device.ClearInput();
         replies.clear();
     }
-    if (!spec.faults.silent) {
-        uint64_t ready = NowMs() + spec.faults.replyDelayMs;
+    if (!port.faults.silent) {
+        uint64_t ready = NowMs() + port.faults.replyDelayMs;
         for (std::vector<uint8_t>& r : replies) {
-            if (spec.faults.wrongReply)
+            if (port.faults.wrongReply)
                 for (uint8_t& b : r)
                     b = static_cast<uint8_t>(~b);
-            if (spec.faults.splitReply > 0 && r.size() > spec.faults.splitReply) {
-                for (size_t off = 0; off < r.size(); off += spec.faults.splitReply) {
-                    size_t end = std::min(r.size(), off + spec.faults.splitReply);
+            if (port.faults.splitReply > 0 && r.size() > port.faults.splitReply) {
+                for (size_t off = 0; off < r.size(); off += port.faults.splitReply) {
+                    size_t end = std::min(r.size(), off + port.faults.splitReply);
                     m_rx.push_back(Chunk{std::vector<uint8_t>(r.begin() + off, r.begin() + end), ready, true});
                 }
             } else {
@@ -504,7 +504,7 @@ uint32_t Library::Write(const uint8_t* buffer, uint32_t size, uint32_t* written,
         }
     }
     if (take < size)
-        return spec.faults.partialWriteOk ? VQC_OK : VQC_E_WRITE_INCOMPLETE;
+        return port.faults.partialWriteOk ? VQC_OK : VQC_E_WRITE_INCOMPLETE;
     return VQC_OK;
 }
 
@@ -580,13 +580,13 @@ uint32_t Library::GetStatus(uint32_t* status)
 {
     if (!status)
         return VQC_E_BAD_ARGUMENT;
-    PortSpec spec;
+    PortDescription port;
     {
         Guard g(&m_cs);
-        if (!m_open || !CurrentSpec(spec))
+        if (!m_open || !DescribeCurrentPort(port))
             return VQC_E_COMM;
     }
-    if (!AnswersStatus(spec))
+    if (!AnswersStatus(port))
         return VQC_E_TIMEOUT;
     bool offline = false;
     uint32_t word = 0;
@@ -606,15 +606,15 @@ uint32_t Library::GetDeviceName(char* name160)
     if (!name160)
         return VQC_E_BAD_ARGUMENT;
     std::memset(name160, 0, 160);
-    PortSpec spec;
+    PortDescription port;
     {
         Guard g(&m_cs);
-        if (!CurrentSpec(spec) || !spec.hasDevice)
+        if (!DescribeCurrentPort(port) || !port.hasDevice)
             return VQC_E_COMM;
     }
-    if (spec.faults.silent || DeviceOffline())
+    if (port.faults.silent || DeviceOffline())
         return VQC_E_TIMEOUT;
-    std::string name = WideToUtf8(DeviceNameOf(spec));
+    std::string name = WideToUtf8(DeviceNameOf(port));
     std::memcpy(name160, name.data(), std::min<size_t>(name.size(), 159));
     return VQC_OK;
 }
@@ -649,23 +649,23 @@ uint32_t Library::Unlock()
 Library::StatusSnapshot Library::Snapshot()
 {
     StatusSnapshot snap;
-    PortSpec spec;
+    PortDescription port;
     bool known;
     {
         Guard g(&m_cs);
         snap.open = m_open;
-        known = CurrentSpec(spec);
+        known = DescribeCurrentPort(port);
     }
     if (!known) {
         snap.gone = !snap.open;
         return snap;
     }
     if (snap.open) {
-        snap.reporting = AnswersStatus(spec);
+        snap.reporting = AnswersStatus(port);
         snap.gone = !snap.reporting;
     } else {
         // With the port closed the device is still watched: does it answer a test?
-        uint32_t answer = TestAnswer(spec);
+        uint32_t answer = TestAnswer(port);
         snap.gone = answer == VQC_E_TIMEOUT;
         snap.reporting = answer == VQC_OK;
     }

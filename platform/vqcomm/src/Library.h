@@ -69,27 +69,27 @@ private:
     };
 
     void RefreshConfig();
-    std::vector<PortSpec> PortList();
-    bool FindSpec(const std::wstring& kind, const std::wstring& name, PortSpec& spec);
+    std::vector<PortDescription> PortList();
+    bool DescribePort(const std::wstring& kind, const std::wstring& name, PortDescription& port);
     // By kind and name; a record that names only a path (a port given on a program's command
     // line) finds the port with that path.
-    bool FindRecordSpec(const PortRecord& record, PortSpec& spec);
-    bool CurrentSpec(PortSpec& spec);
+    bool DescribeRecordPort(const PortRecord& record, PortDescription& port);
+    bool DescribeCurrentPort(PortDescription& port);
     void EnsureCurrent();
-    void FillRecord(PortRecord* r, const PortSpec& spec);
+    void FillRecord(PortRecord* r, const PortDescription& port);
     // The name the port reports for its device; empty without a device.
-    static std::wstring DeviceNameOf(const PortSpec& spec);
+    static std::wstring DeviceNameOf(const PortDescription& port);
     static bool DeviceOffline();
     // What a communication test of the port answers (without its reply delay): the device
     // must answer its status request readably.
-    static uint32_t TestAnswer(const PortSpec& spec);
+    static uint32_t TestAnswer(const PortDescription& port);
     // Whether the device's replies can be read as its status: not when it inverts every byte
     // or sends the four bytes of its automatic status in smaller pieces.
-    static bool RepliesReadable(const PortSpec& spec);
+    static bool RepliesReadable(const PortDescription& port);
     // Whether the open port's device answers a status request with a status the library can
     // read: not when it is silent, answers later than a test waits, or its replies are not
     // readable.
-    static bool AnswersStatus(const PortSpec& spec);
+    static bool AnswersStatus(const PortDescription& port);
     static uint64_t NowMs();
     void DropConnection();
 

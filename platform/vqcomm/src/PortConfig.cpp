@@ -46,9 +46,9 @@ bool PortConfig::IsKnownKind(const std::wstring& kind)
     return k == L"COM" || k == L"LPT" || k == L"USB" || k == L"NET" || k == L"BT";
 }
 
-PortSpec PortConfig::DefaultPort()
+PortDescription PortConfig::DefaultPort()
 {
-    PortSpec p;
+    PortDescription p;
     p.kind = L"USB";
     p.name = L"USB001";
     p.path = L"USB001";
@@ -68,7 +68,7 @@ PortConfig PortConfig::Load(const std::wstring& ini)
                 break;
             if (!IsKnownKind(kind))
                 continue;
-            PortSpec p;
+            PortDescription p;
             p.kind = Upper(kind);
             p.name = ReadText(ini, section, L"Name", (p.kind + std::to_wstring(i)).c_str());
             p.path = ReadText(ini, section, L"Path", p.name.c_str());

@@ -43,7 +43,7 @@ struct FaultScript {
     bool partialWriteOk = false;
 };
 
-struct PortSpec {
+struct PortDescription {
     std::wstring kind;
     std::wstring name;
     std::wstring path;
@@ -54,12 +54,12 @@ struct PortSpec {
 };
 
 struct PortConfig {
-    std::vector<PortSpec> ports;
+    std::vector<PortDescription> ports;
     uint32_t offlineMs = 3000;
 
     // Reads the file; a missing or empty file gives the default port.
     static PortConfig Load(const std::wstring& iniPath);
-    static PortSpec DefaultPort();
+    static PortDescription DefaultPort();
     // Whether a kind text is one of COM, LPT, USB, NET, BT (any case).
     static bool IsKnownKind(const std::wstring& kind);
 };
