@@ -333,7 +333,7 @@ int COperationCheckView::DeviceTestPrint()
             text += line;
         int answer = MessageBox() ? MessageBox()->Show(Handle(), MB_OKCANCEL | MB_ICONINFORMATION, text.c_str(), nullptr)
                                   : IDOK;
-        if (answer == IDCANCEL)
+        if (answer != IDOK)
             return 3;
         if (cutPaper_)
             cutPaper_->SelectSheet(destination == DEST_SLIP ? 4 : 8);

@@ -243,12 +243,17 @@ TEST_F(PageTest, TheDeviceTestPrintOnASlipAsksFirstAndCancelShowsNothing)
 {
     Make();
     SelectDestination(3);
-    host.messageBox.answers.push_back(IDCANCEL);
-    EXPECT_EQ(3, page->OnPrintTestButton(IDC_PRINT_TEST_1));
-    ASSERT_EQ(1u, Messages().size());
-    EXPECT_EQ(MB_OKCANCEL | MB_ICONINFORMATION, Messages()[0].type);
-    EXPECT_EQ(Shipped(L"PROOFPANEL_DLL_MSG", 100) + Shipped(L"PROOFPANEL_DLL_MSG", 101), Messages()[0].text);
-    EXPECT_TRUE(rig->Written().empty());
+    // Cancel, Escape and the close box answer IDCANCEL; a box that could not be shown, 0.
+    for (int answer : {IDCANCEL, 0}) {
+        SCOPED_TRACE(answer);
+        host.messageBox.calls.clear();
+        host.messageBox.answers.push_back(answer);
+        EXPECT_EQ(3, page->OnPrintTestButton(IDC_PRINT_TEST_1));
+        ASSERT_EQ(1u, Messages().size());
+        EXPECT_EQ(MB_OKCANCEL | MB_ICONINFORMATION, Messages()[0].type);
+        EXPECT_EQ(Shipped(L"PROOFPANEL_DLL_MSG", 100) + Shipped(L"PROOFPANEL_DLL_MSG", 101), Messages()[0].text);
+        EXPECT_TRUE(rig->Written().empty());
+    }
 }
 
 TEST_F(PageTest, AFontPrintOnASlipWaitsForTheSheetInVirtualTime)

@@ -104,14 +104,23 @@ TEST_F(CountersTest, ResetAfterYesOnly)
     CMaintenanceCounterBase& receipt = *dialog.Pages()[0];
     HWND button = receipt.Item(IDC_MC_FEED_RESET);
 
-    host.messageBox.answers = {IDNO};
-    sandbox.ClearWireLog();
-    ::SendMessageW(receipt.Handle(), WM_COMMAND, MAKEWPARAM(IDC_MC_FEED_RESET, BN_CLICKED), reinterpret_cast<LPARAM>(button));
-    EXPECT_EQ("1000", sandbox.StateValue("counter.22"));
-    EXPECT_EQ(L"0.004", Text(receipt, IDC_MC_FEED_RESETTABLE));
-    ASSERT_EQ(1u, host.messageBox.calls.size());
-    EXPECT_EQ(0x40000, host.messageBox.calls[0].type);
-    EXPECT_EQ(L"Reset the counter to 0?", host.messageBox.calls[0].text);
+    // No, Escape or the close box (IDCANCEL) and a box that could not be shown (0) reset nothing.
+    for (int answer : {IDNO, IDCANCEL, 0}) {
+        SCOPED_TRACE(answer);
+        host.messageBox.calls.clear();
+        host.messageBox.answers = {answer};
+        ::SendMessageW(receipt.Handle(), WM_COMMAND, MAKEWPARAM(IDC_MC_FEED_RESET, BN_CLICKED),
+                       reinterpret_cast<LPARAM>(button));
+        EXPECT_EQ("1000", sandbox.StateValue("counter.22"));
+        EXPECT_EQ(L"0.004", Text(receipt, IDC_MC_FEED_RESETTABLE));
+        ASSERT_EQ(1u, host.messageBox.calls.size());
+        EXPECT_EQ(0x40000, host.messageBox.calls[0].type);
+        EXPECT_EQ(L"Reset the counter to 0?", host.messageBox.calls[0].text);
+        host.messageBox.answers = {answer};
+        EXPECT_EQ(-8000, receipt.ResetCounter(50));
+        EXPECT_EQ("7", sandbox.StateValue("counter.50"));
+    }
+    host.messageBox.calls.clear();
 
     host.messageBox.answers = {IDYES};
     ::SendMessageW(receipt.Handle(), WM_COMMAND, MAKEWPARAM(IDC_MC_FEED_RESET, BN_CLICKED), reinterpret_cast<LPARAM>(button));
@@ -119,7 +128,7 @@ TEST_F(CountersTest, ResetAfterYesOnly)
     EXPECT_EQ("100000", sandbox.StateValue("counter.150"));
     EXPECT_EQ(L"0.000", Text(receipt, IDC_MC_FEED_RESETTABLE));
     EXPECT_EQ(L"0.423", Text(receipt, IDC_MC_FEED_TOTAL));  // not read again
-    EXPECT_EQ(2u, host.messageBox.calls.size());
+    EXPECT_EQ(1u, host.messageBox.calls.size());
 
     host.messageBox.answers = {IDYES};
     EXPECT_EQ(1, receipt.ResetCounter(50));

@@ -658,10 +658,11 @@ void CPrinterSelectDlg::OnAddPort()
 
 void CPrinterSelectDlg::OnDeletePort()
 {
+    // Only Yes deletes: Escape and the close box answer IDCANCEL, a failed box 0.
     int answer = services_.messageBox
                      ? services_.messageBox->Show(Handle(), 0x40000, texts_.GetLangString(LANG_MSG, 1).c_str(), nullptr)
                      : IDNO;
-    if (answer == IDNO)
+    if (answer != IDYES)
         return;
     int row = list_.GetSelectedItem();
     if (row < 0 || !HasLibrary())

@@ -387,17 +387,27 @@ TEST_F(PrinterSelectDlgTest, NoRowsLeaveOkAndDeleteDisabled)
 TEST_F(PrinterSelectDlgTest, DeletePortAsksAndRemovesOnlyOnYes)
 {
     Open();
-    SelectRow(0);
-    messageBox.answers = {IDNO};
-    testkit::Click(dlg.Item(IDC_DELETE_PORT));
-    ASSERT_EQ(1u, messageBox.calls.size());
-    EXPECT_EQ(0x40000, messageBox.calls[0].type);
-    EXPECT_EQ(L"Delete the port?\r\n", messageBox.calls[0].text + L"\r\n");
-    EXPECT_EQ(3u, testkit::ListViewRows(List()).size());
+    // No, Escape or the close box (IDCANCEL under Wine) and a box that could not be shown (0)
+    // keep the port: nothing reaches the library.
+    for (int answer : {IDNO, IDCANCEL, 0}) {
+        SCOPED_TRACE(answer);
+        messageBox.calls.clear();
+        sandbox.ClearWireLog();
+        SelectRow(0);
+        messageBox.answers = {answer};
+        testkit::Click(dlg.Item(IDC_DELETE_PORT));
+        ASSERT_EQ(1u, messageBox.calls.size());
+        EXPECT_EQ(0x40000, messageBox.calls[0].type);
+        EXPECT_EQ(L"Delete the port?\r\n", messageBox.calls[0].text + L"\r\n");
+        EXPECT_EQ(3u, testkit::ListViewRows(List()).size());
+        EXPECT_TRUE(vqtest::Named(sandbox.ReadWireLog(), "VQC_RemovePort").empty());
+    }
 
+    sandbox.ClearWireLog();
     SelectRow(0);
     messageBox.answers = {IDYES};
     testkit::Click(dlg.Item(IDC_DELETE_PORT));
+    EXPECT_EQ(1u, vqtest::Named(sandbox.ReadWireLog(), "VQC_RemovePort").size());
     auto rows = testkit::ListViewRows(List());
     ASSERT_EQ(2u, rows.size());
     EXPECT_EQ(L"VQ-K710-LN", rows[0][0]);

@@ -160,23 +160,31 @@ TEST_F(IpAddressDlgTest, ConfirmedOkRunsTheWorkerAndReportsTheResult)
     ASSERT_TRUE(dialog.CreateModeless(parent.Handle()));
     testkit::SetText(dialog.Item(IDC_IP_LOCATION), L"Front desk");
 
-    messageBox.answers = {IDNO};
-    testkit::Click(dialog.Item(IDOK));
-    ASSERT_EQ(1u, messageBox.calls.size());
-    EXPECT_EQ(L"Settings change.\nContinue?", messageBox.calls[0].text);
-    EXPECT_EQ(0x40000, messageBox.calls[0].type);
-    EXPECT_FALSE(dialog.IsEnded());
-    EXPECT_TRUE(IsWindowEnabled(dialog.Item(IDC_IP_LOCATION)));
+    // No, Escape or the close box (IDCANCEL) and a box that could not be shown (0) change nothing.
+    for (int answer : {IDNO, IDCANCEL, 0}) {
+        SCOPED_TRACE(answer);
+        messageBox.calls.clear();
+        messageBox.answers = {answer};
+        testkit::Click(dialog.Item(IDOK));
+        ASSERT_EQ(1u, messageBox.calls.size());
+        EXPECT_EQ(L"Settings change.\nContinue?", messageBox.calls[0].text);
+        EXPECT_EQ(0x40000, messageBox.calls[0].type);
+        EXPECT_FALSE(dialog.IsEnded());
+        EXPECT_TRUE(IsWindowEnabled(dialog.Item(IDC_IP_LOCATION)));
+        EXPECT_TRUE(IsWindowEnabled(dialog.Item(IDOK)));
+    }
+    EXPECT_EQ("Shop", device->State("location"));
 
+    messageBox.calls.clear();
     messageBox.answers = {IDYES};
     testkit::Click(dialog.Item(IDOK));
     EXPECT_FALSE(IsWindowEnabled(dialog.Item(IDC_IP_LOCATION)));
     EXPECT_FALSE(IsWindowEnabled(dialog.Item(IDCANCEL)));
     ASSERT_TRUE(testkit::PumpUntil([&] { return dialog.IsEnded(); }, 20000));
     EXPECT_EQ(IDOK, dialog.Result());
-    ASSERT_EQ(3u, messageBox.calls.size());
-    EXPECT_EQ(L"Changed", messageBox.calls[2].text);
-    EXPECT_EQ(0x10000, messageBox.calls[2].type);
+    ASSERT_EQ(2u, messageBox.calls.size());
+    EXPECT_EQ(L"Changed", messageBox.calls[1].text);
+    EXPECT_EQ(0x10000, messageBox.calls[1].type);
     EXPECT_EQ("Front desk", device->State("location"));
 }
 
@@ -400,23 +408,32 @@ TEST_F(IpAddressDlgTest, PrinterThatAnswersOnlyByMacIsReadAndChangedByMac)
 TEST_F(IpAddressDlgTest, AChangeByMacKeepsThePrintersTextsThatTheDialogNeverHad)
 {
     // Read by MAC address, the location and administrator fields start empty: the printer's
-    // texts were never read. The location left empty stays the printer's; the administrator
-    // text typed is written, on older hardware one after another, on newer in one change.
+    // texts were never read. A field left empty stays the printer's; the text typed into the
+    // other is written, on older hardware one after another, on newer in one change.
+    const struct {
+        int typed;
+        const char* location;
+        const char* admin;
+    } cases[] = {{IDC_IP_ADMIN, "Shop", "Dora"}, {IDC_IP_LOCATION, "Dora", "Bob"}};
     for (const char* hardware : {"hw=0x1000", "hw=0x2105"}) {
-        auto device = Device({"mac=0026AB0000C1", hardware, "password=", "mute=QSC:0"});
-        CIpAddressDlg byMac;
-        byMac.SetRequestApp(&app);
-        byMac.SetMessageBox(&messageBox);
-        byMac.SetDeviceAddress(kDeviceAddress);
-        byMac.SetTitle(L"Change IP Address");
-        ASSERT_TRUE(byMac.CreateModeless(parent.Handle())) << hardware;
-        ASSERT_TRUE(byMac.ByMac()) << hardware;
-        EXPECT_EQ(L"", testkit::ItemText(byMac.Handle(), IDC_IP_LOCATION)) << hardware;
-        testkit::SetText(byMac.Item(IDC_IP_ADMIN), L"Dora");
-        EXPECT_EQ(IPC_OK, byMac.RunChange()) << hardware;
-        EXPECT_EQ("Shop", device->State("location")) << hardware;
-        EXPECT_EQ("Dora", device->State("admin")) << hardware;
-        byMac.Destroy();
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(hardware) + (c.typed == IDC_IP_ADMIN ? " admin typed" : " location typed"));
+            auto device = Device({"mac=0026AB0000C1", hardware, "password=", "mute=QSC:0"});
+            CIpAddressDlg byMac;
+            byMac.SetRequestApp(&app);
+            byMac.SetMessageBox(&messageBox);
+            byMac.SetDeviceAddress(kDeviceAddress);
+            byMac.SetTitle(L"Change IP Address");
+            ASSERT_TRUE(byMac.CreateModeless(parent.Handle()));
+            ASSERT_TRUE(byMac.ByMac());
+            EXPECT_EQ(L"", testkit::ItemText(byMac.Handle(), IDC_IP_LOCATION));
+            EXPECT_EQ(L"", testkit::ItemText(byMac.Handle(), IDC_IP_ADMIN));
+            testkit::SetText(byMac.Item(c.typed), L"Dora");
+            EXPECT_EQ(IPC_OK, byMac.RunChange());
+            EXPECT_EQ(c.location, device->State("location"));
+            EXPECT_EQ(c.admin, device->State("admin"));
+            byMac.Destroy();
+        }
     }
 }
 
