@@ -4,7 +4,6 @@
 #include <winsock2.h>
 
 #include <cstdio>
-#include <cwchar>
 
 namespace ipv4 {
 
@@ -26,9 +25,33 @@ uint32_t FromBytes(unsigned a, unsigned b, unsigned c, unsigned d)
     return address;
 }
 
-bool InRange(unsigned a, unsigned b, unsigned c, unsigned d)
+// Four runs of decimal digits, each 0-255, with one point between them and nothing before,
+// between or after: no blank, no sign, no other base (the C library's %u would take " 1",
+// "+1" and "-0").
+template <class Char>
+bool ParseDotted(const Char* text, uint32_t* address)
 {
-    return a < 256 && b < 256 && c < 256 && d < 256;
+    if (!text || !address)
+        return false;
+    unsigned parts[4] = {};
+    const Char* at = text;
+    for (int i = 0; i < 4; ++i) {
+        if (i > 0 && *at++ != '.')
+            return false;
+        if (*at < '0' || *at > '9')
+            return false;
+        unsigned value = 0;
+        for (; *at >= '0' && *at <= '9'; ++at) {
+            value = value * 10 + static_cast<unsigned>(*at - '0');
+            if (value > 255)
+                return false;
+        }
+        parts[i] = value;
+    }
+    if (*at != 0)
+        return false;
+    *address = FromBytes(parts[0], parts[1], parts[2], parts[3]);
+    return true;
 }
 
 } // namespace
@@ -49,22 +72,12 @@ std::wstring WideText(uint32_t address)
 
 bool Parse(const wchar_t* text, uint32_t* address)
 {
-    unsigned a = 0, b = 0, c = 0, d = 0;
-    wchar_t rest = 0;
-    if (!text || std::swscanf(text, L"%u.%u.%u.%u%lc", &a, &b, &c, &d, &rest) != 4 || !InRange(a, b, c, d))
-        return false;
-    *address = FromBytes(a, b, c, d);
-    return true;
+    return ParseDotted(text, address);
 }
 
 bool Parse(const char* text, uint32_t* address)
 {
-    unsigned a = 0, b = 0, c = 0, d = 0;
-    char rest = 0;
-    if (!text || std::sscanf(text, "%u.%u.%u.%u%c", &a, &b, &c, &d, &rest) != 4 || !InRange(a, b, c, d))
-        return false;
-    *address = FromBytes(a, b, c, d);
-    return true;
+    return ParseDotted(text, address);
 }
 
 uint32_t FromText(const char* text)
