@@ -129,6 +129,7 @@ int CEngineBase::ReceiveBytes(uint32_t timeoutMs)
 
         got = std::min(got, kReadBufferSize);
         m_received.insert(m_received.end(), buffer.begin(), buffer.begin() + got);
+        m_lastReadGaveBytes = got > 0;
         if (result == VQC_OK)
             break;
         if (timeoutMs == 0 || Since(start) > timeoutMs)
@@ -211,26 +212,60 @@ int CEngineBase::Exchange(const std::vector<ICommander*>& commands,
         if (received != ENG_OK)
             return failed(received);
 
-        int result = ENG_E_MISMATCH;  // when there is no parser to offer the reply to
         bool acknowledged = false;
-        for (IParser* p : parsers) {
-            if (!p)
-                continue;
-            result = p->Parse(m_received);
-            if (result == ENG_OK)
-                return ENG_OK;
-            if (result == ENG_NEED_ACK) {
-                uint32_t written = 0;
-                const int ack = SendBytes(ByteSeq(1, kAck), &written, kAckTimeoutMs);
-                if (ack != ENG_OK)
-                    return failed(ack);
-                acknowledged = true;  // the device sends its reply after the ACK
-                break;
+        while (!acknowledged) {
+            int result = ENG_E_MISMATCH;  // when there is no parser to offer the reply to
+            for (IParser* p : parsers) {
+                if (!p)
+                    continue;
+                result = p->Parse(m_received);
+                if (result == ENG_OK)
+                    return ENG_OK;
+                if (result == ENG_NEED_ACK) {
+                    uint32_t written = 0;
+                    const int ack = SendBytes(ByteSeq(1, kAck), &written, kAckTimeoutMs);
+                    if (ack != ENG_OK)
+                        return failed(ack);
+                    acknowledged = true;  // the device sends its reply after the ACK
+                    break;
+                }
             }
+            // No parser took what came: a port may hand a reply over in pieces, so what came
+            // may be the start of it. Read on and offer the whole again.
+            if (!acknowledged && !ReceiveMore(t0, timeoutMs))
+                return failed(result);
         }
-        if (!acknowledged)
-            return failed(result);
     }
+}
+
+bool CEngineBase::ReceiveMore(uint32_t t0, uint32_t timeoutMs)
+{
+    // Within the exchange's time, or while the device is still sending (a time-out shorter
+    // than its pieces, as the support probe's); the read buffer's size bounds a device that
+    // never stops.
+    bool sending = m_lastReadGaveBytes;
+    while (m_received.size() < kReadBufferSize) {
+        const uint32_t elapsed = Since(t0);
+        const uint32_t left = elapsed < timeoutMs ? timeoutMs - elapsed : 0;
+        if (left == 0 && !sending)
+            return false;
+        std::vector<uint8_t> buffer(kReadBufferSize, 0);
+        uint32_t got = 0;
+        const uint32_t result =
+            m_comm->Read(buffer.data(), kReadBufferSize, &got, left == 0 ? kIoTimeoutMs : std::min(left, kIoTimeoutMs));
+        if (result != VQC_OK && result != VQC_E_TIMEOUT && result != VQC_E_NO_DATA)
+            return false;
+        got = std::min(got, kReadBufferSize);
+        m_received.insert(m_received.end(), buffer.begin(), buffer.begin() + got);
+        m_lastReadGaveBytes = got > 0;
+        if (got > 0)
+            return true;
+        sending = false;
+        const uint32_t now = Since(t0);
+        if (now < timeoutMs)
+            SleepFor(std::min(timeoutMs - now, kRetrySleepMs));
+    }
+    return false;
 }
 
 int CEngineBase::IsSupport(ICommander* query, IParser* queryParser)

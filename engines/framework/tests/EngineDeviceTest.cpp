@@ -128,6 +128,34 @@ TEST_F(EngineDevice, SplitReplyGivesTheFirstPieceOnly)
     EXPECT_EQ(ByteSeq(kReply119.begin(), kReply119.begin() + 4), out);
 }
 
+// Every piece size, from one byte to past the whole reply: the exchange gets the whole reply,
+// long before its time-out, and the mode change's reply too.
+TEST_F(EngineDevice, ReplyInPiecesOfAnySizeIsPutTogether)
+{
+    OnePort("");
+    for (size_t piece = 1; piece <= kReply119.size() + 1; ++piece) {
+        SCOPED_TRACE("SplitReply=" + std::to_string(piece));
+        sandbox.WriteIni("[Port1]\r\nKind=USB\r\nName=USB001\r\nSplitReply=" + std::to_string(piece) + "\r\n");
+        FixedCommand command(kGet119);
+        CCustomizeValueParser parser(6, 119);
+        const DWORD t0 = GetTickCount();
+        EXPECT_EQ(ENG_OK, engine.Execute(&command, &parser, 5000));
+        EXPECT_LT(GetTickCount() - t0, 4000u);
+        EXPECT_EQ(kReply119, engine.Received());
+    }
+}
+
+TEST_F(EngineDevice, SupportProbeWithRepliesInPieces)
+{
+    OnePort("SplitReply=4\r\n");
+    FixedCommand known(kGet119);
+    CCustomizeValueParser parser(6, 119);
+    EXPECT_EQ(ENG_OK, engine.IsSupport(&known, &parser));
+    FixedCommand unknown({0x1D, 0x28, 0x45, 0x02, 0x00, 0x06, 200});
+    CCustomizeValueParser unknownParser(6, 200);
+    EXPECT_EQ(ENG_E_NOT_SUPPORTED, engine.IsSupport(&unknown, &unknownParser));
+}
+
 TEST_F(EngineDevice, WrongReplyIsAMismatch)
 {
     OnePort("WrongReply=1\r\n");

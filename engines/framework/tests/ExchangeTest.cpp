@@ -66,7 +66,50 @@ TEST_F(Exchange, WrongReplyFailsOnlyAfterTheWholeTimeOut)
     comm.Reply({0x37, 0x28, 0x00});
     EXPECT_EQ(ENG_E_MISMATCH, engine.Execute(&cmd, &parser, 5000));
     EXPECT_EQ(5000u, Elapsed());
-    EXPECT_EQ(1u, comm.Count('R'));
+    // The exchange read on for the rest of a reply that never came.
+    EXPECT_EQ(1u, parser.seen.size());
+}
+
+// A reply that the port hands over in pieces is put together until a parser takes it, each
+// piece offered with everything before it.
+TEST_F(Exchange, ReplyInPiecesIsPutTogether)
+{
+    FixedCommand cmd({1});
+    ScriptedParser parser({ENG_E_MISMATCH, ENG_E_MISMATCH, ENG_OK});
+    comm.Reply({0x37, 0x27, '1', '1'});
+    comm.Reply({'9', 0x1F, '5', '0'}, 300);
+    comm.Reply({'0', 0x00}, 300);
+    EXPECT_EQ(ENG_OK, engine.Execute(&cmd, &parser, 5000));
+    ASSERT_EQ(3u, parser.seen.size());
+    EXPECT_EQ((ByteSeq{0x37, 0x27, '1', '1', '9', 0x1F, '5', '0', '0', 0x00}), parser.seen[2]);
+    EXPECT_EQ((ByteSeq{0x37, 0x27, '1', '1', '9', 0x1F, '5', '0', '0', 0x00}), engine.Received());
+    EXPECT_LT(Elapsed(), 5000u);
+}
+
+// The rest of a reply must come within the exchange's time: what comes later is not waited for.
+TEST_F(Exchange, ReplyWhoseRestComesTooLateFails)
+{
+    FixedCommand cmd({1});
+    ScriptedParser parser({ENG_E_MISMATCH});
+    comm.Reply({0x37, 0x27});
+    comm.defaultRead.costMs = 100;
+    EXPECT_EQ(ENG_E_MISMATCH, engine.Execute(&cmd, &parser, 1000));
+    EXPECT_GE(Elapsed(), 1000u);
+    EXPECT_LE(Elapsed(), 1300u);
+    EXPECT_EQ(1u, parser.seen.size());
+}
+
+// A time-out shorter than the pieces (the support probe's) still reads on while the device
+// is sending.
+TEST_F(Exchange, PiecesThatKeepComingAreReadAfterAShortTimeOut)
+{
+    FixedCommand cmd({1});
+    ScriptedParser parser({ENG_E_MISMATCH, ENG_OK});
+    comm.Reply({0x41, 0x42});
+    comm.Reply({0x43});
+    EXPECT_EQ(ENG_OK, engine.Execute(&cmd, &parser, 1));
+    ASSERT_EQ(2u, parser.seen.size());
+    EXPECT_EQ((ByteSeq{0x41, 0x42, 0x43}), parser.seen[1]);
 }
 
 TEST_F(Exchange, SilentDeviceTimesOut)

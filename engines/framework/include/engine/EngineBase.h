@@ -50,12 +50,17 @@ public:
 protected:
     int SendBytes(const ByteSeq& bytes, uint32_t* written, uint32_t timeoutMs);
     int ReceiveBytes(uint32_t timeoutMs);
+    // Reads on after a reply that no parser took, appending to what came before: true when
+    // more bytes arrived; false when the exchange's time from t0 is over and the device has
+    // stopped sending, or a read failed.
+    bool ReceiveMore(uint32_t t0, uint32_t timeoutMs);
 
     ByteSeq m_received;
     std::mutex m_lock;  // guards the callback and its context
     IVQCommEx* m_comm;
     ENGINE_CALLBACK m_callback;
     void* m_context;
+    bool m_lastReadGaveBytes = false;  // the receive step's last Read returned bytes
 
 private:
     CEngineBase(const CEngineBase&) = delete;
