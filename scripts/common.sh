@@ -34,9 +34,10 @@ vq_start_display() {
   export DISPLAY=":$n"
 }
 
-# Starts one wineserver for the build's prefix and keeps it alive for the run.
+# Starts one wineserver for the build's prefix (or the prefix given) and keeps it alive for the
+# run.
 vq_start_wine() {
-  export WINEPREFIX=$BUILD_DIR/wineprefix WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  export WINEPREFIX=${1:-$BUILD_DIR/wineprefix} WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
   "$ROOT/scripts/make-prefix.sh" "$WINEPREFIX"
   wineserver -p || true  # one already running for the prefix (exit 2) is used as it is
   wine cmd /c exit 0 >/dev/null 2>&1 || true

@@ -1,0 +1,73 @@
+// Stripetuner.exe with a reader on USB HID: the simulated HID reader (ZentraHid.sys) is a HID
+// device of the test's prefix, reached through the program's own SetupAPI and HID calls. Found,
+// checked, edited and written back, all by window messages from outside.
+#include "StripetunerDriver.h"
+
+#include <gtest/gtest.h>
+
+using namespace stdriver;
+
+namespace {
+
+// Presses CHECK CURRENT READER SETTINGS and answers the report's text.
+std::wstring CheckReport(Program& program, HWND main) {
+    PostClick(main, 1230);
+    HWND report = program.Wait(L"Current Cardglyd Settings");
+    if (!report) return L"(no report)";
+    std::wstring text = TextOf(GetDlgItem(report, 1238));
+    PostClick(report, IDOK);
+    for (int i = 0; i < 100 && IsWindow(report); ++i) Sleep(50);
+    return text;
+}
+
+// Answers the timed message's text and closes it.
+std::wstring TakeMessage(Program& program, HWND main) {
+    HWND message = program.Wait(L"Cardglyd configuration utility", main);
+    if (!message) return L"(no message)";
+    std::wstring text = TextOf(GetDlgItem(message, 1238));
+    PostClick(message, IDOK);
+    for (int i = 0; i < 100 && IsWindow(message); ++i) Sleep(50);
+    return text;
+}
+
+}  // namespace
+
+// With no reader remembered, the one USB reader there is (the HID one) is found without a
+// question; a setting sent to it is read back, and the program remembers the reader.
+TEST(HidReaderE2ETest, TheHidReaderIsFoundReadEditedAndWritten) {
+    RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Zentra");
+    Program program;
+    ASSERT_TRUE(program.Start());
+    HWND main = program.Wait(L"Cardglyd configuration utility");
+    ASSERT_NE(nullptr, main);
+
+    std::wstring report = CheckReport(program, main);
+    EXPECT_NE(std::wstring::npos, report.find(L"INTERFACE_TYPE: USB-HID\r")) << report;
+    EXPECT_NE(std::wstring::npos, report.find(L"Beep Volume: HIGH\r")) << report;
+    EXPECT_EQ(std::wstring::npos, report.find(L"Baud Rate:")) << "no RS232 lines for a HID reader";
+
+    PostClick(main, 1231);  // CHANGE BASIC READER SETTINGS
+    HWND basic = WaitChildDialog(main, 1126);
+    ASSERT_NE(nullptr, basic);
+    HWND general = WaitChildDialog(basic, 1027);
+    ASSERT_NE(nullptr, general);
+    EXPECT_EQ(BST_CHECKED, SendMessageW(GetDlgItem(general, 1029), BM_GETCHECK, 0, 0));
+    PostClick(general, 1027);  // beep OFF
+    PostClick(basic, 1012);    // Send to MSR
+    EXPECT_EQ(L"The configuration settings have been written to Cardglyd device successfully!\n",
+              TakeMessage(program, main));
+    PostClick(basic, IDOK);  // Close
+    for (int i = 0; i < 100 && IsWindow(basic); ++i) Sleep(50);
+    EXPECT_FALSE(IsWindow(basic));
+
+    report = CheckReport(program, main);
+    EXPECT_NE(std::wstring::npos, report.find(L"Beep Volume: OFF\r")) << report;
+    EXPECT_NE(std::wstring::npos, report.find(L"INTERFACE_TYPE: USB-HID\r")) << report;
+
+    PostClick(main, 1233);  // EXIT
+    DWORD code = 1;
+    ASSERT_TRUE(program.WaitExit(&code));
+    EXPECT_EQ(0u, code);
+    EXPECT_EQ(5u, ReadSetting(L"InterfaceType", 99));
+    EXPECT_NE(0xFFFFFFFFu, ReadSetting(L"DeviceIndex", 0xFFFFFFFFu));
+}
