@@ -68,6 +68,37 @@ HWND WaitForWindow(const wchar_t* className, const wchar_t* title, DWORD process
     }
 }
 
+bool WaitForNoWindow(const wchar_t* className, const wchar_t* title, DWORD processId, DWORD timeoutMs)
+{
+    DWORD start = ::GetTickCount();
+    for (;;) {
+        Search search{className, title, processId, nullptr};
+        ::EnumWindows(&MatchTopLevel, reinterpret_cast<LPARAM>(&search));
+        if (!search.found)
+            return true;
+        if (::GetTickCount() - start >= timeoutMs)
+            return false;
+        ::Sleep(20);
+    }
+}
+
+bool WaitUntilAnswering(HWND window, DWORD timeoutMs)
+{
+    DWORD_PTR result = 0;
+    return ::SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, timeoutMs, &result) != 0;
+}
+
+bool WaitUntilGone(HWND window, DWORD timeoutMs)
+{
+    DWORD start = ::GetTickCount();
+    while (::IsWindow(window) && ::IsWindowVisible(window)) {
+        if (::GetTickCount() - start >= timeoutMs)
+            return false;
+        ::Sleep(20);
+    }
+    return true;
+}
+
 HWND FindChildWithText(HWND parent, const std::wstring& text)
 {
     for (HWND child : Children(parent))

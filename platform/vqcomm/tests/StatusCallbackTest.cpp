@@ -1,6 +1,8 @@
 // The automatic status reports on the library's own thread.
 #include "VQCommTestBase.h"
 
+#include "testkit/ImportPatch.h"
+
 #include <atomic>
 #include <mutex>
 
@@ -22,6 +24,11 @@ struct Seen {
         for (auto& r : reports)
             n += r.first == type;
         return n;
+    }
+    DWORD Thread()
+    {
+        std::lock_guard<std::mutex> l(m);
+        return thread;
     }
     bool WaitFor(uint32_t type, uint32_t word, DWORD ms = 3000)
     {
@@ -59,6 +66,41 @@ uint32_t __stdcall StatusProc(uint32_t status, uint32_t context)
     return 0;
 }
 
+// Counts the status monitor's looks at the device. The monitor rests between two looks with a
+// Sleep through the library's own imports, on a thread of its own, and nothing else in the
+// library sleeps off the caller's thread. A check that something did not happen waits for a
+// few looks rather than for a fixed time.
+class MonitorLooks {
+public:
+    explicit MonitorLooks(HMODULE library)
+        : patch_("KERNEL32.dll", "Sleep", reinterpret_cast<void*>(&CountingSleep), library)
+    {
+        caller_ = GetCurrentThreadId();
+    }
+    bool Patched() const { return patch_.Patched(); }
+    // Waits until the monitor has ended `looks` more looks; false after three seconds. The first
+    // of them may have begun before the call: two whole looks see what was set before it.
+    bool WaitFor(long looks = 3)
+    {
+        const long until = count_ + looks;
+        for (DWORD t0 = GetTickCount(); count_ < until; Sleep(5))
+            if (GetTickCount() - t0 >= 3000)
+                return false;
+        return true;
+    }
+
+private:
+    static void WINAPI CountingSleep(DWORD ms)
+    {
+        if (GetCurrentThreadId() != caller_)
+            ++count_;
+        Sleep(ms);
+    }
+    static inline std::atomic<long> count_{0};
+    static inline std::atomic<DWORD> caller_{0};
+    testkit::ImportPatch patch_;
+};
+
 uint64_t SharedNowMs()
 {
     FILETIME ft;
@@ -71,10 +113,12 @@ uint64_t SharedNowMs()
 TEST_F(VQCommTest, RawStatusReportsTheWordsOnItsOwnThreadAndEveryChange)
 {
     sandbox->SetState("status.auto=0x00000010\nstatus.detail=0x00000201");
+    MonitorLooks looks(lib->Module());
+    ASSERT_TRUE(looks.Patched());
     Seen seen;
     EXPECT_EQ(VQC_E_BAD_ARGUMENT, lib->RegistRawStatusCallBack(nullptr, &seen));
     ASSERT_EQ(VQC_OK, lib->RegistRawStatusCallBack(RawStatus, &seen));
-    Sleep(150);
+    ASSERT_TRUE(looks.WaitFor());
     EXPECT_EQ(0, seen.calls.load());  // nothing while no port is open and the device is there
     ASSERT_EQ(VQC_OK, lib->OpenPort());
     EXPECT_TRUE(seen.WaitFor(1, 0x10));
@@ -106,15 +150,23 @@ TEST_F(VQCommTest, NoCallbackRunsAfterUnregisteringHasReturned)
     seen.sleepMs = 30;  // the callback is often running when unregistering starts
     for (int round = 0; round < 10; ++round) {
         seen.unregistered = false;
-        int before = seen.calls;
+        {
+            std::lock_guard<std::mutex> l(seen.m);
+            seen.thread = 0;
+        }
         ASSERT_EQ(VQC_OK, lib->RegistRawStatusCallBack(RawStatus, &seen));
-        for (DWORD t0 = GetTickCount(); seen.calls == before && GetTickCount() - t0 < 3000;)
+        for (DWORD t0 = GetTickCount(); seen.Thread() == 0 && GetTickCount() - t0 < 3000;)
             Sleep(1);
-        Sleep(round * 5);
+        // The monitor's thread lives on until it sees the unregistering at its next look.
+        HANDLE monitor = OpenThread(SYNCHRONIZE, FALSE, seen.Thread());
+        ASSERT_NE(nullptr, monitor);
+        Sleep(round * 5);  // unregistering meets the callback at another point each round
         ASSERT_EQ(VQC_OK, lib->UnregistRawStatusCallback());
         seen.unregistered = true;
         sandbox->SetState("status.detail=" + std::to_string(round + 1));  // would be reported
-        Sleep(120);
+        // A late call would come before the thread ends.
+        EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(monitor, 3000));
+        CloseHandle(monitor);
     }
     EXPECT_EQ(0, seen.lateCalls.load());
 }
@@ -123,12 +175,17 @@ namespace {
 
 struct SelfRemoving {
     vqtest::VQCommLibrary* lib;
+    std::atomic<HANDLE> thread{nullptr};  // the thread of the first call
     std::atomic<int> calls{0};
 };
 
 uint32_t __stdcall RemoveItself(uint32_t, const int32_t*, void* context)
 {
     SelfRemoving* x = static_cast<SelfRemoving*>(context);
+    HANDLE self = nullptr;
+    if (!x->thread && DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &self,
+                                      SYNCHRONIZE, FALSE, 0))
+        x->thread = self;
     ++x->calls;
     x->lib->UnregistRawStatusCallback();
     return 0;
@@ -144,32 +201,37 @@ TEST_F(VQCommTest, UnregisteringFromInsideTheCallbackEndsTheReports)
     ASSERT_EQ(VQC_OK, lib->RegistRawStatusCallBack(RemoveItself, &ctx));
     for (DWORD t0 = GetTickCount(); ctx.calls == 0 && GetTickCount() - t0 < 3000;)
         Sleep(5);
+    ASSERT_NE(nullptr, ctx.thread.load());
     sandbox->SetState("status.auto=0x00000030");
-    Sleep(200);
+    // The monitor's thread ends at its next look; a further call would come before.
+    EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(ctx.thread, 3000));
+    CloseHandle(ctx.thread);
     EXPECT_EQ(1, ctx.calls.load());
 }
 
 TEST_F(VQCommTest, AClosedPortWhoseDeviceIsGoneIsReportedLostOnceAndBackOnce)
 {
     OnePort("");
+    MonitorLooks looks(lib->Module());
+    ASSERT_TRUE(looks.Patched());
     Seen seen;
     ASSERT_EQ(VQC_OK, lib->OpenPort());
     ASSERT_EQ(VQC_OK, lib->RegistRawStatusCallBack(RawStatus, &seen));
     ASSERT_TRUE(seen.WaitFor(1, 0x10));
     ASSERT_EQ(VQC_OK, lib->Close());
-    Sleep(200);
+    ASSERT_TRUE(looks.WaitFor());
     EXPECT_EQ(0, seen.Count(999));  // closed by the program, the device is there
 
     OnePort("TestFails=1\r\n");  // the device stops answering
     EXPECT_TRUE(seen.WaitFor(999, 0xDEAD));
-    Sleep(200);
+    ASSERT_TRUE(looks.WaitFor());
     EXPECT_EQ(1, seen.Count(999));
     // The device answers again: its words once more, the port still closed.
     const int words = seen.Count(1);
     OnePort("");
     for (DWORD t0 = GetTickCount(); seen.Count(1) == words && GetTickCount() - t0 < 3000;)
         Sleep(10);
-    Sleep(200);
+    ASSERT_TRUE(looks.WaitFor());
     EXPECT_EQ(words + 1, seen.Count(1));
     OnePort("TestFails=1\r\n");
     ASSERT_TRUE(seen.WaitFor(999, 0xDEAD));
@@ -194,6 +256,8 @@ TEST_F(VQCommTest, AnOpenPortWhoseDeviceStopsAnsweringItsStatusIsReportedLostOnc
         {"SplitReply=4\r\n", true},  // the four status bytes still come in one piece
         {"ReplyDelayMs=200\r\n", true},
     };
+    MonitorLooks looks(lib->Module());
+    ASSERT_TRUE(looks.Patched());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
         OnePort("");
@@ -206,12 +270,12 @@ TEST_F(VQCommTest, AnOpenPortWhoseDeviceStopsAnsweringItsStatusIsReportedLostOnc
         OnePort(c.fault);
         uint32_t status = 0;
         if (c.answers) {
-            Sleep(300);
+            ASSERT_TRUE(looks.WaitFor());
             EXPECT_EQ(0, seen.Count(999));
             EXPECT_EQ(VQC_OK, lib->GetStatus(&status));
         } else {
             EXPECT_TRUE(seen.WaitFor(999, 0xDEAD));
-            Sleep(200);
+            ASSERT_TRUE(looks.WaitFor());
             EXPECT_EQ(1, seen.Count(999));
             // What the status request of a page meets.
             EXPECT_EQ(VQC_E_TIMEOUT, lib->GetStatus(&status));
@@ -219,7 +283,7 @@ TEST_F(VQCommTest, AnOpenPortWhoseDeviceStopsAnsweringItsStatusIsReportedLostOnc
             OnePort("");
             for (DWORD t0 = GetTickCount(); seen.Count(1) == words && GetTickCount() - t0 < 3000;)
                 Sleep(10);
-            Sleep(200);
+            ASSERT_TRUE(looks.WaitFor());
             EXPECT_EQ(words + 1, seen.Count(1));
             EXPECT_EQ(1, seen.Count(999));
         }

@@ -1,6 +1,8 @@
 #pragma once
-// Puts a replacement in this program's import slot of a system function while it lives, so a
-// test reaches a failure or a moment that the real function gives only by chance.
+// Puts a replacement in the import slot of a system function while it lives, so a test reaches
+// a failure or a moment that the real function gives only by chance, or sees when it is called.
+// The slot is this program's, or that of `module` (a DLL it has loaded) when one is given; only
+// calls through that module's own imports meet the replacement.
 #include <windows.h>
 
 #include <cstring>
@@ -9,9 +11,9 @@ namespace testkit {
 
 class ImportPatch {
 public:
-    ImportPatch(const char* dll, const char* function, void* replacement)
+    ImportPatch(const char* dll, const char* function, void* replacement, HMODULE module = nullptr)
     {
-        auto* base = reinterpret_cast<BYTE*>(::GetModuleHandleW(nullptr));
+        auto* base = reinterpret_cast<BYTE*>(module ? module : ::GetModuleHandleW(nullptr));
         auto* nt = reinterpret_cast<IMAGE_NT_HEADERS*>(base + reinterpret_cast<IMAGE_DOS_HEADER*>(base)->e_lfanew);
         const IMAGE_DATA_DIRECTORY& imports = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
         for (auto* d = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress); d->Name; ++d) {

@@ -11,6 +11,14 @@ namespace testkit {
 // Waits until a visible top-level window with this class (null: any) and title (null: any)
 // exists, of process `processId` (0: any); null after `timeoutMs`.
 HWND WaitForWindow(const wchar_t* className, const wchar_t* title, DWORD processId = 0, DWORD timeoutMs = 20000);
+// Waits until no visible top-level window of that class, title and process is left; false
+// after `timeoutMs`.
+bool WaitForNoWindow(const wchar_t* className, const wchar_t* title, DWORD processId = 0, DWORD timeoutMs = 20000);
+// Waits until the thread of a window of another thread or program takes messages again: a
+// dialog that shows has then ended its set-up and runs its own loop. False after `timeoutMs`.
+bool WaitUntilAnswering(HWND window, DWORD timeoutMs = 20000);
+// Waits until the window is destroyed or hidden; false after `timeoutMs`.
+bool WaitUntilGone(HWND window, DWORD timeoutMs = 20000);
 // The first child (at any depth) whose text is `text`, or null.
 HWND FindChildWithText(HWND parent, const std::wstring& text);
 // The texts of every child (at any depth), in window order.

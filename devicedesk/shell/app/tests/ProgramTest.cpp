@@ -232,7 +232,7 @@ void StartAndChoosePrinter(const Installation& install, testkit::Program& progra
     ASSERT_TRUE(program.Start(install.Exe(), L"/bM"));
     HWND dialog = testkit::WaitForWindow(L"#32770", kTitle, program.ProcessId(), 30000);
     ASSERT_NE(nullptr, dialog);
-    ::Sleep(300);
+    ASSERT_TRUE(testkit::WaitUntilAnswering(dialog));
     ASSERT_TRUE(testkit::ClickChildButton(dialog, IDOK));
 }
 
@@ -275,11 +275,11 @@ bool RunAndClose(const Installation& install, std::vector<std::wstring>* message
                     text = t;
             messages->push_back(text);
             testkit::ClickChildButton(box, IDOK);
-            ::Sleep(200);
+            testkit::WaitUntilGone(box);
         } else if (HWND dialog = testkit::WaitForWindow(L"#32770", kTitle, pid, 50)) {
-            ::Sleep(300);
+            testkit::WaitUntilAnswering(dialog);
             testkit::ClickChildButton(dialog, IDOK);
-            ::Sleep(200);
+            testkit::WaitUntilGone(dialog);
         } else if (HWND frame = testkit::WaitForWindow(kFrameClass, kTitle, pid, 50)) {
             ::PostMessageW(frame, WM_CLOSE, 0, 0);
             DWORD code = 0;
@@ -477,8 +477,7 @@ TEST_F(ProgramTest, CommandLinePortInUseEndsAfterTheSplash)
     // The splash was told to close before the message showed.
     EXPECT_TRUE(testkit::FindChildWithText(box,
         L"Cannot launch the printer because it is in use by another application.") != nullptr);
-    ::Sleep(300);
-    EXPECT_EQ(nullptr, testkit::WaitForWindow(L"VQUtilSplash", nullptr, program.ProcessId(), 100));
+    EXPECT_TRUE(testkit::WaitForNoWindow(L"VQUtilSplash", nullptr, program.ProcessId()));
     testkit::ClickChildButton(box, IDOK);
     DWORD code = 0;
     ASSERT_TRUE(program.Wait(20000, &code));
@@ -520,7 +519,7 @@ TEST_F(ProgramTest, PrinterChosenInTheDialogOpensTheMainWindow)
     ASSERT_NE(nullptr, dialog);
     EXPECT_NE(nullptr, ::GetPropW(dialog, L"VQ_UTILITY_VQ-K710"));
     EXPECT_EQ(nullptr, testkit::WaitForWindow(L"VQUtilSplash", nullptr, program.ProcessId(), 100));
-    ::Sleep(300);
+    ASSERT_TRUE(testkit::WaitUntilAnswering(dialog));
     ASSERT_TRUE(testkit::ClickChildButton(dialog, IDOK));
     HWND frame = testkit::WaitForWindow(kFrameClass, kTitle, program.ProcessId(), 30000);
     ASSERT_NE(nullptr, frame);
@@ -536,7 +535,7 @@ TEST_F(ProgramTest, CancelledPrinterDialogEndsTheProgram)
     ASSERT_TRUE(program.Start(BinFile(L"Devicedesk.exe"), L"/bM"));
     HWND dialog = testkit::WaitForWindow(L"#32770", kTitle, program.ProcessId(), 30000);
     ASSERT_NE(nullptr, dialog);
-    ::Sleep(300);
+    ASSERT_TRUE(testkit::WaitUntilAnswering(dialog));
     ASSERT_TRUE(testkit::ClickChildButton(dialog, IDCANCEL));
     DWORD code = 0;
     ASSERT_TRUE(program.Wait(20000, &code));
@@ -551,7 +550,7 @@ TEST_F(ProgramTest, CouponModeExitsWithZero)
     // The last m option counts: the coupon mode shows the printer dialog.
     HWND dialog = testkit::WaitForWindow(L"#32770", kTitle, program.ProcessId(), 30000);
     ASSERT_NE(nullptr, dialog);
-    ::Sleep(300);
+    ASSERT_TRUE(testkit::WaitUntilAnswering(dialog));
     ASSERT_TRUE(testkit::ClickChildButton(dialog, IDCANCEL));
     DWORD code = 1;
     ASSERT_TRUE(program.Wait(20000, &code));
@@ -684,7 +683,7 @@ TEST_F(ProgramTest, MenuFileOfEachStartMode)
         if (c.printerDialog) {
             HWND dialog = testkit::WaitForWindow(L"#32770", kTitle, program.ProcessId(), 30000);
             ASSERT_NE(nullptr, dialog);
-            ::Sleep(300);
+            ASSERT_TRUE(testkit::WaitUntilAnswering(dialog));
             ASSERT_TRUE(testkit::ClickChildButton(dialog, IDOK));
         }
         HWND frame = testkit::WaitForWindow(kFrameClass, nullptr, program.ProcessId(), 30000);
@@ -704,7 +703,7 @@ TEST_F(ProgramTest, TheSecondOfTwoPrintersChosenIsTheOneOpened)
     ASSERT_TRUE(program.Start(BinFile(L"Devicedesk.exe"), L"/bM"));
     HWND dialog = testkit::WaitForWindow(L"#32770", kTitle, program.ProcessId(), 30000);
     ASSERT_NE(nullptr, dialog);
-    ::Sleep(300);
+    ASSERT_TRUE(testkit::WaitUntilAnswering(dialog));
     HWND list = ::GetDlgItem(dialog, IDC_PRINTER_LIST);
     auto rows = testkit::RemoteListViewRows(list);
     ASSERT_LE(2u, rows.size());
@@ -753,7 +752,7 @@ TEST_F(ProgramTest, PrinterInformationShowsTheScannerSpeedAndTheCounters)
     EXPECT_EQ(L"60", WaitForText(details, IDC_MC_CARD_TOTAL, L"60", 5000));
     testkit::TakeScreenshot(TestDirFile(L"counters_dialog.png"));
     ASSERT_TRUE(testkit::ClickChildButton(details, IDOK));
-    ::Sleep(300);
+    ASSERT_TRUE(testkit::WaitUntilGone(details));
     ::PostMessageW(frame, WM_CLOSE, 0, 0);
     DWORD code = 0;
     ASSERT_TRUE(program.Wait(20000, &code));
@@ -813,7 +812,7 @@ TEST_F(ProgramTest, StatusDriverPortOptionOpensTheListedPortOrAsks)
         ASSERT_TRUE(program.Start(install.Exe(), L"/pKSDPRT9 /bM"));
         HWND dialog = testkit::WaitForWindow(L"#32770", kTitle, program.ProcessId(), 30000);
         ASSERT_NE(nullptr, dialog);
-        ::Sleep(300);
+        ASSERT_TRUE(testkit::WaitUntilAnswering(dialog));
         ASSERT_TRUE(testkit::ClickChildButton(dialog, IDCANCEL));
         DWORD code = 0;
         ASSERT_TRUE(program.Wait(20000, &code));
@@ -888,7 +887,7 @@ TEST_F(ProgramTest, ADamagedPrinterListIsReportedAndStartUpGoesOn)
               AnswerMessageBox(program.ProcessId()));
     HWND dialog = testkit::WaitForWindow(L"#32770", kTitle, program.ProcessId(), 30000);
     ASSERT_NE(nullptr, dialog);
-    ::Sleep(300);
+    ASSERT_TRUE(testkit::WaitUntilAnswering(dialog));
     ASSERT_TRUE(testkit::ClickChildButton(dialog, IDCANCEL));
     DWORD code = 0;
     ASSERT_TRUE(program.Wait(20000, &code));
@@ -1095,7 +1094,7 @@ TEST_F(ProgramTest, AnEmptyMenuFileStillShowsTheStatusAndSavePanes)
     ASSERT_TRUE(program.Start(install.Exe(), L"/bM"));
     HWND dialog = testkit::WaitForWindow(L"#32770", kTitle, program.ProcessId(), 30000);
     ASSERT_NE(nullptr, dialog);
-    ::Sleep(300);
+    ASSERT_TRUE(testkit::WaitUntilAnswering(dialog));
     ASSERT_TRUE(testkit::ClickChildButton(dialog, IDOK));
     HWND frame = testkit::WaitForWindow(kFrameClass, kTitle, program.ProcessId(), 30000);
     ASSERT_NE(nullptr, frame);
