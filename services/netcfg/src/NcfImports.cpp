@@ -110,6 +110,10 @@ const unsigned long kPebLoaderData = 0x0C;
 const unsigned long kLoaderInLoadOrder = 0x0C;
 const int kNameMax = 260;
 const uint32_t kPageSize = 0x1000;
+// The most pages made writable at once: a relocation block's values lie on at most three (its
+// offsets reach 0xFFF past a start that need not be a page's); one library's import slots on
+// sixteen hold some sixteen thousand functions.
+const uint32_t kMostPages = 16;
 
 // Names are compared by a hash that the compiler works out, so that no string of this module is
 // needed before it is relocated (FNV-1a over the names in lower case).
@@ -204,6 +208,32 @@ bool Protect(const Ntdll& nt, void* address, SIZE_T size, ULONG protection, ULON
     return nt.protect(ThisProcess(), &at, &n, protection, old) >= 0;
 }
 
+// Makes each page of [from, from + size) writable on its own, runs `write()` and gives each page
+// back its own protection: the pages may lie in sections of different protections (code, data,
+// read-only data), and one call over them all would give every page the first one's. False,
+// with nothing written and every page as it was, when a page could not be made writable.
+template <typename Write>
+bool WithPagesWritable(const Ntdll& nt, uint8_t* from, SIZE_T size, Write write)
+{
+    const uintptr_t first = reinterpret_cast<uintptr_t>(from) & ~uintptr_t(kPageSize - 1);
+    const uintptr_t end = reinterpret_cast<uintptr_t>(from) + size;
+    const uint32_t pages = uint32_t((end - first + kPageSize - 1) / kPageSize);
+    if (pages > kMostPages) return false;
+    ULONG old[kMostPages];
+    uint32_t made = 0;
+    while (made < pages &&
+           Protect(nt, reinterpret_cast<void*>(first + made * kPageSize), kPageSize, PAGE_EXECUTE_READWRITE, &old[made]))
+        ++made;
+    const bool writable = made == pages;
+    if (writable) write();
+    while (made > 0) {
+        --made;
+        ULONG was = 0;
+        Protect(nt, reinterpret_cast<void*>(first + made * kPageSize), kPageSize, old[made], &was);
+    }
+    return writable;
+}
+
 // Walks the base relocation blocks; `visit(block, entries, count)` for each, false stops.
 // False when a block does not fit the directory.
 template <typename Visit>
@@ -242,17 +272,23 @@ bool ApplyRelocations(uint8_t* base, uint32_t delta, const Ntdll& nt)
     if (!known) return false;
     return EachRelocationBlock(base, dir, [&](const IMAGE_BASE_RELOCATION* block, const WORD* entries, DWORD count) {
         uint8_t* page = base + block->VirtualAddress;
-        // A value may end on the next page, which belongs to the same section.
-        const SIZE_T span = kPageSize + sizeof(uint32_t) - 1;
-        ULONG old = 0;
-        if (!Protect(nt, page, span, PAGE_EXECUTE_READWRITE, &old)) return false;
+        // The block's values reach from its start to the end of its last one (which may lie on
+        // the next page).
+        bool any = false;
+        DWORD last = 0;
         for (DWORD i = 0; i < count; ++i) {
             if ((entries[i] >> 12) != IMAGE_REL_BASED_HIGHLOW) continue;
-            auto* value = reinterpret_cast<uint32_t*>(page + (entries[i] & 0xFFF));
-            *value += delta;
+            any = true;
+            if (DWORD(entries[i] & 0xFFF) > last) last = entries[i] & 0xFFF;
         }
-        Protect(nt, page, span, old, &old);
-        return true;
+        if (!any) return true;
+        return WithPagesWritable(nt, page, last + sizeof(uint32_t), [&] {
+            for (DWORD i = 0; i < count; ++i) {
+                if ((entries[i] >> 12) != IMAGE_REL_BASED_HIGHLOW) continue;
+                auto* value = reinterpret_cast<uint32_t*>(page + (entries[i] & 0xFFF));
+                *value += delta;
+            }
+        });
     });
 }
 
@@ -275,7 +311,8 @@ bool Unbound(const uint8_t* base, const IMAGE_IMPORT_DESCRIPTOR* d)
     return false;
 }
 
-void BindAll(uint8_t* base, const IMAGE_IMPORT_DESCRIPTOR* d, const Ntdll& nt)
+// False when a table could not be made writable.
+bool BindAll(uint8_t* base, const IMAGE_IMPORT_DESCRIPTOR* d, const Ntdll& nt)
 {
     for (; d->Name; ++d) {
         const char* dll = reinterpret_cast<const char*>(Rva(base, d->Name));
@@ -294,22 +331,23 @@ void BindAll(uint8_t* base, const IMAGE_IMPORT_DESCRIPTOR* d, const Ntdll& nt)
         auto* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + d->FirstThunk);
         size_t count = 0;
         while (names[count].u1.AddressOfData) ++count;
-        ULONG old = 0;
-        const bool writable = Protect(nt, slots, count * sizeof *slots, PAGE_READWRITE, &old);
-        for (size_t i = 0; i < count; ++i) {
-            void* address = nullptr;
-            const DWORD entry = names[i].u1.AddressOfData;
-            if (IMAGE_SNAP_BY_ORDINAL32(entry)) {
-                nt.find(module, nullptr, IMAGE_ORDINAL32(entry), &address);
-            } else {
-                const auto* byName = reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(Rva(base, entry));
-                CountedString function = Counted(reinterpret_cast<const char*>(byName->Name));
-                nt.find(module, &function, 0, &address);
+        const bool written = WithPagesWritable(nt, reinterpret_cast<uint8_t*>(slots), count * sizeof *slots, [&] {
+            for (size_t i = 0; i < count; ++i) {
+                void* address = nullptr;
+                const DWORD entry = names[i].u1.AddressOfData;
+                if (IMAGE_SNAP_BY_ORDINAL32(entry)) {
+                    nt.find(module, nullptr, IMAGE_ORDINAL32(entry), &address);
+                } else {
+                    const auto* byName = reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(Rva(base, entry));
+                    CountedString function = Counted(reinterpret_cast<const char*>(byName->Name));
+                    nt.find(module, &function, 0, &address);
+                }
+                if (address) slots[i].u1.Function = reinterpret_cast<DWORD>(address);
             }
-            if (address) slots[i].u1.Function = reinterpret_cast<DWORD>(address);
-        }
-        if (writable) Protect(nt, slots, count * sizeof *slots, old, &old);
+        });
+        if (!written) return false;
     }
+    return true;
 }
 
 // The base that the module's absolute addresses point at now: the linked one until the
@@ -320,16 +358,18 @@ __attribute__((noinline, noipa)) uint32_t AddressedBase()
 }
 
 // After the relocations: binds the import table when the loader left it unbound. Not inlined,
-// so that none of its absolute addresses is taken before the relocations are applied.
-__attribute__((noinline, noipa)) void BindTable(uint8_t* base, const Ntdll& nt)
+// so that none of its absolute addresses is taken before the relocations are applied. False when
+// the table could not be written.
+__attribute__((noinline, noipa)) bool BindTable(uint8_t* base, const Ntdll& nt)
 {
     const IMAGE_DATA_DIRECTORY& dir = Headers(base)->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-    if (!dir.VirtualAddress) return;
+    if (!dir.VirtualAddress) return true;
     const auto* imports = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(Rva(base, dir.VirtualAddress));
-    if (!Unbound(base, imports)) return;  // started as a program, a DLL, or on Windows: the loader bound it
-    BindAll(base, imports, nt);
+    if (!Unbound(base, imports)) return true;  // started as a program, a DLL, or on Windows: the loader bound it
+    if (!BindAll(base, imports, nt)) return false;
     // Now that the table is bound, the start-up code's fix-up of imported data can run.
     _pei386_runtime_relocator();
+    return true;
 }
 
 bool Prepare(uint8_t* base, const Ntdll& nt)
@@ -340,11 +380,16 @@ bool Prepare(uint8_t* base, const Ntdll& nt)
         if (!ApplyRelocations(base, loaded - addressed, nt)) return false;
         nt.flush(ThisProcess(), base, Headers(base)->OptionalHeader.SizeOfImage);
     }
-    BindTable(base, nt);
-    return true;
+    return BindTable(base, nt);
 }
 
 }  // namespace
+
+bool RelocateImage(uint8_t* base, uint32_t delta)
+{
+    Ntdll nt;
+    return FindNtdll(nt) && ApplyRelocations(base, delta, nt);
+}
 
 bool BindImports()
 {

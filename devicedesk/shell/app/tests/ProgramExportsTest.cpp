@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -97,6 +98,30 @@ struct LoadedProgram {
     GetSettings getSettings = nullptr;
 };
 
+// Each page of a loaded module and its protection, write-copy counted as read-write (a page the
+// program writes to turns from the one into the other).
+std::vector<DWORD> PageProtections(HMODULE module)
+{
+    auto* base = reinterpret_cast<const uint8_t*>(module);
+    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(
+        base + reinterpret_cast<const IMAGE_DOS_HEADER*>(base)->e_lfanew);
+    std::vector<DWORD> protections;
+    for (DWORD at = 0; at < nt->OptionalHeader.SizeOfImage; at += 0x1000) {
+        MEMORY_BASIC_INFORMATION info = {};
+        ::VirtualQuery(base + at, &info, sizeof info);
+        DWORD p = info.Protect & 0xFF;
+        if (p == PAGE_WRITECOPY) p = PAGE_READWRITE;
+        if (p == PAGE_EXECUTE_WRITECOPY) p = PAGE_EXECUTE_READWRITE;
+        protections.push_back(p);
+    }
+    return protections;
+}
+
+bool Writable(DWORD protection)
+{
+    return (protection & (PAGE_READWRITE | PAGE_EXECUTE_READWRITE)) != 0;
+}
+
 // One thread's first calls, made once `go` is set: the settings, which reach the client state
 // (made on first use, through the run-time library's imports). Windows Sockets' start and end
 // are left to one thread, as Wine counts them without a lock.
@@ -185,6 +210,44 @@ TEST(ProgramExports, CallableWhenItsBaseIsTaken)
     NcfTcpIpSettings tcpip{};
     EXPECT_EQ(NCF_OK, program.getSettings(local, &tcpip, nullptr));
     EXPECT_EQ(local, tcpip.address);
+    EXPECT_EQ(0, program.cleanup());
+}
+
+// The first call moves the program page by page; afterwards every page has the protection the
+// loader gave it: no page of code or read-only data (.rdata among them) is writable, and every
+// page of data still is.
+TEST(ProgramExports, AMovedProgramKeepsEachPagesProtection)
+{
+    BaseTaken taken;
+    ASSERT_TRUE(taken.Held());
+    LoadedProgram program(ProgramPath());
+    ASSERT_NE(nullptr, program.module);
+    ASSERT_NE(kProgramBase, static_cast<void*>(program.module));
+    ASSERT_TRUE(program.Complete());
+    const std::vector<DWORD> loaded = PageProtections(program.module);
+
+    ASSERT_EQ(0, program.startup());
+    EXPECT_EQ(6, program.getMaxTimeout());
+    const std::vector<DWORD> moved = PageProtections(program.module);
+    EXPECT_EQ(loaded, moved);
+
+    auto* base = reinterpret_cast<const uint8_t*>(program.module);
+    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(
+        base + reinterpret_cast<const IMAGE_DOS_HEADER*>(base)->e_lfanew);
+    const IMAGE_SECTION_HEADER* section = IMAGE_FIRST_SECTION(nt);
+    bool sawReadOnlyData = false;
+    for (WORD i = 0; i < nt->FileHeader.NumberOfSections; ++i, ++section) {
+        const std::string name(reinterpret_cast<const char*>(section->Name),
+                               strnlen(reinterpret_cast<const char*>(section->Name), IMAGE_SIZEOF_SHORT_NAME));
+        const bool writable = (section->Characteristics & IMAGE_SCN_MEM_WRITE) != 0;
+        sawReadOnlyData = sawReadOnlyData || name == ".rdata";
+        for (DWORD at = section->VirtualAddress; at < section->VirtualAddress + section->Misc.VirtualSize;
+             at += 0x1000) {
+            ASSERT_LT(at / 0x1000, moved.size());
+            EXPECT_EQ(writable, Writable(moved[at / 0x1000])) << name << " page " << std::hex << at;
+        }
+    }
+    EXPECT_TRUE(sawReadOnlyData);
     EXPECT_EQ(0, program.cleanup());
 }
 
