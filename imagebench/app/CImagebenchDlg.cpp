@@ -239,14 +239,12 @@ void CImagebenchDlg::OnScan() {
   ClearPreviews();
   SetItemText(IDC_MICR_TEXT, L"");
 
-  runFolder_.clear();
-  if (config_.saveScanImage || config_.saveScanMicr) {
-    SYSTEMTIME now;
-    GetLocalTime(&now);
-    std::wstring folder = RunFolderName(ItemText(IDC_OUTPUT_FOLDER), now);
-    // A folder that cannot be made leaves the run without one: saving then reports it.
-    if (CreateDirectoryW(folder.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS) runFolder_ = folder;
-  }
+  SYSTEMTIME now;
+  GetLocalTime(&now);
+  runFolder_ = RunFolderName(ItemText(IDC_OUTPUT_FOLDER), now);
+  runFolderState_ = RunFolder::NotMade;
+  // A run whose files could not be saved does not start: one message, and nothing scanned.
+  if ((config_.saveScanImage || config_.saveScanMicr) && !MakeRunFolder()) return;
 
   int r = 0;
   if (config_.media == kMediaCard) {
@@ -263,6 +261,21 @@ void CImagebenchDlg::OnScan() {
   }
   if (!r) r = app_->Scan().Start();
   if (r) ShowError(r);
+}
+
+// Makes the run folder the first time a run needs it. A folder that cannot be made is reported
+// once per run; the run's later files are then left unsaved without a message each.
+bool CImagebenchDlg::MakeRunFolder() {
+  if (runFolderState_ == RunFolder::NotMade) {
+    bool made = CreateDirectoryW(runFolder_.c_str(), nullptr) != FALSE;
+    if (!made && GetLastError() == ERROR_ALREADY_EXISTS) {
+      const DWORD attributes = GetFileAttributesW(runFolder_.c_str());
+      made = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+    }
+    runFolderState_ = made ? RunFolder::Made : RunFolder::Failed;
+    if (!made) Box(L"Cannot create a folder.", L"Fail to Create Folder", MB_OK | MB_ICONERROR);
+  }
+  return runFolderState_ == RunFolder::Made;
 }
 
 void CImagebenchDlg::OnCancelScan() {
@@ -313,9 +326,7 @@ void CImagebenchDlg::HandleImages(DWORD transaction) {
       r = app_->Image().GetImage(&q);
       if (r) {
         ShowError(r);
-      } else if (runFolder_.empty()) {
-        Box(L"Cannot create a folder.", L"Fail to Create Folder", MB_OK | MB_ICONERROR);
-      } else {
+      } else if (MakeRunFolder()) {
         std::wstring path = ImageFileName(runFolder_, transaction, q.kind == 1, q.face == 1, q.bits == 1);
         const void* bytes = GlobalLock(q.data);
         const bool written = WriteWholeFile(path, bytes, q.dataSize, false);
@@ -332,11 +343,7 @@ void CImagebenchDlg::HandleMicr(DWORD transaction) {
   CMicrResult result;
   int r = app_->Micr().GetResult(transaction, result);
   SetItemText(IDC_MICR_TEXT, r ? ErrorName(r) : FromUtf8(result.micr));
-  if (r || !config_.saveScanMicr) return;
-  if (runFolder_.empty()) {
-    Box(L"Cannot create a folder.", L"Fail to Create Folder", MB_OK | MB_ICONERROR);
-    return;
-  }
+  if (r || !config_.saveScanMicr || !MakeRunFolder()) return;
   std::string text = MicrFileText(result);
   if (!WriteWholeFile(MicrFileName(runFolder_, transaction), text.data(), text.size(), true))
     Box(L"Cannot create a file.", L"Fail to Create File", MB_OK | MB_ICONERROR);

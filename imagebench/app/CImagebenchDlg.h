@@ -52,6 +52,7 @@ class CImagebenchDlg : public winkit::Dialog, private IScanEvents, private IStat
   void OnConfiguration();
   void OnMicrCleaning();
   void OnBrowse();
+  bool MakeRunFolder();
   // Handles the waiting events in order, unless one is being handled or a message is open.
   void RunEvents();
   void HandleEvent(const ScanEvent& event);
@@ -66,7 +67,10 @@ class CImagebenchDlg : public winkit::Dialog, private IScanEvents, private IStat
   ScanConfig config_;
   CApp* app_ = nullptr;
   CImageBox previews_[6];
+  // The folder of the current scan run, named when the run starts and made when it first
+  // needs it (at the start when saving is on).
   std::wstring runFolder_;
+  enum class RunFolder { NotMade, Made, Failed } runFolderState_ = RunFolder::NotMade;
   HICON icon_ = nullptr;
   HICON smallIcon_ = nullptr;
   bool errorFromCancelScan_ = false;

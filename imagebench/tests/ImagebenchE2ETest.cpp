@@ -296,25 +296,96 @@ TEST_F(Imagebench, CancelScanWhileScanning) {
   EXPECT_EQ(sim.Calls("KsCancelScan").size(), 1u);
 }
 
-TEST_F(Imagebench, FailedCleaningAndAMissingFolderAreReported) {
+TEST_F(Imagebench, FailedCleaningIsReported) {
   SimSession sim("delay 20\nfail KsMicrCleaning -1100\ndocument micr=T1T\n");
   Launch();
   std::wstring text;
   ProgramDriver::Post(main_, IDC_MICR_CLEANING);
   ASSERT_TRUE(program_.Answer(L"ERR_PAPER_INSERT(-1100)", text));
   ASSERT_TRUE(WaitFor([&] { return sim.Calls("KsCancelError").size() == 1; }));
+}
 
-  // An output folder whose parent is missing: the run folder cannot be made.
-  const std::wstring missing = output_ + L"missing\\deeper\\";
-  SendMessageW(GetDlgItem(main_, IDC_OUTPUT_FOLDER), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(missing.c_str()));
-  ProgramDriver::Click(main_, IDC_SAVE_IMAGE);  // saving images off
-  ProgramDriver::Click(main_, IDC_SAVE_MICR);   // MICR on
+// A run folder that cannot be made (its parent is missing) is said once, and no scan starts,
+// whatever is to be saved.
+TEST_F(Imagebench, ARunFolderThatCannotBeMadeStopsTheScanWithOneMessage) {
+  struct Case {
+    bool images, micr;
+  } cases[] = {{true, false}, {false, true}, {true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.images) + std::to_string(c.micr));
+    SimSession sim(kTwoChecks);
+    Launch();
+    const std::wstring missing = output_ + L"missing\\deeper\\";
+    SetOutputFolder(missing);
+    if (!c.images) ProgramDriver::Click(main_, IDC_SAVE_IMAGE);  // on at start
+    if (c.micr) ProgramDriver::Click(main_, IDC_SAVE_MICR);      // off at start
+    ProgramDriver::Post(main_, IDC_SCAN);
+    std::wstring text;
+    ASSERT_TRUE(program_.Answer(L"Fail to Create Folder", text));
+    EXPECT_EQ(text, L"Cannot create a folder.");
+    Sleep(1000);  // time for a scan to bring its checks, had it started
+    EXPECT_EQ(OpenMessages(), L"");
+    EXPECT_TRUE(sim.Calls("KsScanContinuous").empty());
+    EXPECT_EQ(MicrText(), L"");
+    EXPECT_EQ(GetFileAttributesW(missing.c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_TRUE(Entries(output_).empty());
+    TearDown();
+    main_ = nullptr;
+    output_.clear();
+  }
+}
+
+// Saving switched on while a run scans, with no folder to be made: one message for the run,
+// and the run goes on to its last check.
+TEST_F(Imagebench, SavingSwitchedOnMidRunWithoutAFolderIsSaidOnce) {
+  std::string script = "delay 400\n";
+  for (int i = 1; i <= 4; ++i) script += "document micr=T" + std::to_string(i) + "T\n";
+  SimSession sim(script);
+  Launch();
+  SetOutputFolder(output_ + L"missing\\deeper\\");
+  ProgramDriver::Click(main_, IDC_SAVE_IMAGE);  // nothing to save: the scan starts
   ProgramDriver::Post(main_, IDC_SCAN);
+  ASSERT_TRUE(WaitFor([&] { return !sim.Calls("KsScanContinuous").empty(); }));
+  ProgramDriver::Click(main_, IDC_SAVE_IMAGE);
+  ProgramDriver::Click(main_, IDC_SAVE_MICR);
+  std::wstring text;
   ASSERT_TRUE(program_.Answer(L"Fail to Create Folder", text));
   EXPECT_EQ(text, L"Cannot create a folder.");
-  EXPECT_EQ(ProgramDriver::TextOf(GetDlgItem(main_, IDC_MICR_TEXT)), L"T1T");
-  EXPECT_EQ(GetFileAttributesW(missing.c_str()), INVALID_FILE_ATTRIBUTES);
+  ASSERT_TRUE(WaitFor([&] { return MicrText() == L"T4T"; })) << MicrText();
+  Sleep(500);
+  EXPECT_EQ(OpenMessages(), L"");
   EXPECT_TRUE(Entries(output_).empty());
+}
+
+// Escape and the close box in the configuration dialog leave the configuration as it was.
+TEST_F(Imagebench, ACancelledConfigurationChangesNothing) {
+  SimSession sim("delay 20\ndocument\n");
+  Launch();
+  for (int way = 0; way < 3; ++way) {
+    SCOPED_TRACE(way);
+    ProgramDriver::Post(main_, IDC_CONFIGURATION);
+    HWND dialog = program_.WaitWindow(L"Configuration");
+    ASSERT_NE(dialog, nullptr);
+    ProgramDriver::Click(dialog, IDC_TYPE_RGB_IR);
+    ProgramDriver::Click(dialog, IDC_MEDIA_CARD);
+    if (way == 0) {
+      // The key as the user presses it: the dialog's own message loop turns it into IDCANCEL.
+      HWND focus = GetDlgItem(dialog, IDC_MEDIA_CARD);
+      PostMessageW(focus, WM_KEYDOWN, VK_ESCAPE, 0x00010001);
+      PostMessageW(focus, WM_KEYUP, VK_ESCAPE, 0xC0010001);
+    } else if (way == 1) {
+      PostMessageW(dialog, WM_CLOSE, 0, 0);
+    } else {
+      ProgramDriver::Post(dialog, IDCANCEL);
+    }
+    ASSERT_TRUE(WaitFor([&] { return !IsWindow(dialog); }));
+    EXPECT_TRUE(IsWindowVisible(GetDlgItem(main_, IDC_PREVIEW1)));  // still RGB or IR alone
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(main_, IDC_PREVIEW3)));
+  }
+  ProgramDriver::Post(main_, IDC_SCAN);
+  ASSERT_TRUE(WaitFor([&] { return !sim.Calls("KsScanContinuous").empty(); }));
+  EXPECT_TRUE(sim.Calls("KsScanContinuous 1 33").empty());  // a check scan, as before
+  EXPECT_FALSE(program_.HasExited());
 }
 
 namespace {

@@ -52,27 +52,35 @@ SYSTEMTIME LocalTimeIn(int seconds) {
 
 }  // namespace
 
-// The output folder cannot be made, so every image asks for a message. The second and third
-// checks come while the first one's message is open: they wait, the messages follow one
-// another, and each check's front and back are fetched and shown together.
+// No image file can be made (a folder holds each one's name), so every image asks for a
+// message. The second and third checks come while the first one's message is open: they wait,
+// the messages follow one another, and each check's front and back are fetched and shown
+// together.
 TEST_F(Imagebench, EventsWaitWhileAMessageIsOpen) {
   SimSession sim(kThreeChecks);
   Launch();
-  SetOutputFolder(output_ + L"missing\\deeper\\");
+  // The run folder is named after the second the scan starts: prepare the next minute's.
+  for (int s = -1; s <= 60; ++s) {
+    const std::wstring run = output_ + Stamp(LocalTimeIn(s)) + L"\\";
+    CreateDirectoryW(run.c_str(), nullptr);
+    for (const wchar_t* check : {L"001", L"002", L"003"})
+      for (const wchar_t* face : {L"_ImageFront.jpg", L"_ImageBack.jpg"})
+        CreateDirectoryW((run + check + face).c_str(), nullptr);
+  }
   ProgramDriver::Post(main_, IDC_SCAN);
   const int kMessages = 6;  // front and back of three checks
   for (int i = 0; i < kMessages; ++i) {
-    HWND box = program_.WaitWindow(L"Fail to Create Folder");
+    HWND box = program_.WaitWindow(L"Fail to Create File");
     ASSERT_NE(box, nullptr) << i;
     if (i == 0) {
       ASSERT_TRUE(WaitFor([&] { return !sim.Calls("event 3 204").empty(); }));  // every check has come
       EXPECT_FALSE(WaitFor([&] { return program_.Dialogs().size() > 2; }, 1500)) << OpenMessages();
     }
-    EXPECT_EQ(OpenMessages(), L"Fail to Create Folder") << i;
+    EXPECT_EQ(OpenMessages(), L"Fail to Create File") << i;
     EXPECT_FALSE(IsWindowEnabled(main_)) << i;  // the message is modal until it is answered
     std::wstring text;
-    ASSERT_TRUE(program_.Answer(L"Fail to Create Folder", text)) << i;
-    EXPECT_EQ(text, L"Cannot create a folder.");
+    ASSERT_TRUE(program_.Answer(L"Fail to Create File", text)) << i;
+    EXPECT_EQ(text, L"Cannot create a file.");
   }
   EXPECT_TRUE(WaitFor([&] { return IsWindowEnabled(main_) != FALSE; }));
   EXPECT_FALSE(WaitFor([&] { return !OpenMessages().empty(); }, 500)) << OpenMessages();
