@@ -27,7 +27,16 @@ int InterfaceTypeOfModelNumber(const std::string& text) {
 
 BOOL CModelNumberDlg::OnInitDialog() {
     RECT r = ClientRect();
-    HRGN region = CreateRoundRectRgn(0, 0, r.right + 1, r.bottom + 1, 80, 80);
+    // The region is in window coordinates: it is laid over the client area, where the border
+    // is painted, so that the dialog frame around it never takes the border's right and
+    // bottom edges.
+    RECT window;
+    GetWindowRect(Handle(), &window);
+    POINT client = {0, 0};
+    ClientToScreen(Handle(), &client);
+    const int dx = client.x - window.left, dy = client.y - window.top;
+    // The region leaves out its last row and column: one more takes in the whole client area.
+    HRGN region = CreateRoundRectRgn(dx, dy, dx + r.right + 1, dy + r.bottom + 1, 80, 80);
     SetWindowRgn(Handle(), region, TRUE);
     m_editFont = CreateFontW(20, 0, 0, 0, FW_LIGHT, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                              CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, L"Arial");

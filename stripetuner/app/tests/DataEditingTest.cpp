@@ -7,6 +7,7 @@
 #include "MainMenuDlg.h"
 #include "NewFieldDlg.h"
 #include "SequenceFormulaDlg.h"
+#include "testkit/Gui.h"
 
 #include <memory>
 #include <string>
@@ -479,6 +480,54 @@ TEST_F(DataEditingTest, FormulaDialogsAppendByDoubleClickAndStoreOnOk) {
             EXPECT_EQ(ok ? Bytes({0x21, 0x43, 0x01}) : Bytes({0x21}), ctx.config.formulas[format]) << format << ok;
             dlg->Destroy();
         }
+    }
+}
+
+namespace {
+
+// The lines of a list box that are wider than its client area, at the list's own font.
+std::vector<std::wstring> CutLines(HWND list) {
+    std::vector<std::wstring> cut;
+    RECT client;
+    GetClientRect(list, &client);
+    HDC dc = GetDC(list);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(list, WM_GETFONT, 0, 0)));
+    const int count = static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        wchar_t text[256] = L"";
+        SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text));
+        SIZE size = {0, 0};
+        GetTextExtentPoint32W(dc, text, static_cast<int>(wcslen(text)), &size);
+        if (size.cx + 2 > client.right) cut.push_back(text);  // the list draws its lines 2 pixels in
+    }
+    SelectObject(dc, old);
+    ReleaseDC(list, dc);
+    return cut;
+}
+
+}  // namespace
+
+// Every field name of the formula dialogs shows whole in its list, the longest AAMVA names too.
+TEST_F(DataEditingTest, FormulaDialogsShowEveryFieldNameWhole) {
+    const bool tracks[3] = {true, true, true};
+    const std::vector<std::wstring> none;
+    for (int format : {0, 1, 2}) {
+        ReaderContext ctx;
+        std::unique_ptr<CSequenceFormulaDlg> dlg;
+        if (format == 0) dlg.reset(new CCreditCardFormulaDlg(&ctx, tracks));
+        if (format == 1) dlg.reset(new CDMVFormulaDlg(&ctx, tracks));
+        if (format == 2) dlg.reset(new CAAMVAFormulaDlg(&ctx, tracks));
+        ASSERT_TRUE(dlg->CreateModeless(nullptr));
+        dlg->Show(SW_SHOW);
+        for (int id : {CSequenceFormulaDlg::IDC_TRACK1_LIST, CSequenceFormulaDlg::IDC_TRACK2_LIST,
+                       CSequenceFormulaDlg::IDC_TRACK3_LIST}) {
+            HWND list = dlg->Item(id);
+            if (!list) continue;
+            EXPECT_EQ(none, CutLines(list)) << format << " list " << id;
+        }
+        EXPECT_EQ(none, testkit::ClippedTexts(dlg->Handle())) << format;
+        if (format == 2) apptest::Screenshot(L"stripetuner_aamva_formula");
+        dlg->Destroy();
     }
 }
 
