@@ -49,6 +49,44 @@ BOOL CALLBACK CheckWindow(HWND window, LPARAM param)
     return TRUE;
 }
 
+struct FindUsablePopup {
+    HWND owner;
+    HWND found = nullptr;
+};
+
+bool IsOwnedBy(HWND window, HWND owner)
+{
+    for (HWND at = ::GetWindow(window, GW_OWNER); at; at = ::GetWindow(at, GW_OWNER))
+        if (at == owner)
+            return true;
+    return false;
+}
+
+BOOL CALLBACK CheckPopup(HWND window, LPARAM param)
+{
+    auto* search = reinterpret_cast<FindUsablePopup*>(param);
+    if (::IsWindowVisible(window) && ::IsWindowEnabled(window) && IsOwnedBy(window, search->owner)) {
+        search->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// The window of the running instance that takes the user's input: while a dialog or a message
+// box is open, the window it disabled would swallow every click and key, so the popup comes
+// forward instead.
+HWND UsableWindowOf(HWND window)
+{
+    HWND popup = ::GetLastActivePopup(window);
+    if (popup && ::IsWindowVisible(popup) && ::IsWindowEnabled(popup))
+        return popup;
+    if (::IsWindowEnabled(window))
+        return window;
+    FindUsablePopup search{window};
+    ::EnumThreadWindows(::GetWindowThreadProcessId(window, nullptr), CheckPopup, reinterpret_cast<LPARAM>(&search));
+    return search.found ? search.found : window;
+}
+
 }  // namespace
 
 HANDLE AcquireSingleInstance(const std::wstring& mutexModel, const std::wstring& propertyModel)
@@ -61,8 +99,13 @@ HANDLE AcquireSingleInstance(const std::wstring& mutexModel, const std::wstring&
         FindWindowByProperty search;
         search.property = L"VQ_UTILITY_" + propertyModel;
         ::EnumWindows(CheckWindow, reinterpret_cast<LPARAM>(&search));
-        if (search.found)
-            ::SetForegroundWindow(search.found);
+        if (search.found) {
+            if (::IsIconic(search.found))
+                ::ShowWindow(search.found, SW_RESTORE);
+            // The whole program comes up, its usable window on top and active.
+            ::SetWindowPos(search.found, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+            ::SetForegroundWindow(UsableWindowOf(search.found));
+        }
         ::CloseHandle(mutex);
         return nullptr;
     }

@@ -511,6 +511,138 @@ TEST_F(ProgramTest, SecondStartForTheSameModelEndsAtOnce)
     EXPECT_TRUE(first.Wait(20000, &code));
 }
 
+// A window of this test program takes the foreground, as another program the user turned to.
+class OtherProgramWindow {
+public:
+    OtherProgramWindow()
+        : window_(::CreateWindowExW(0, L"STATIC", L"another program", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200,
+                                    100, nullptr, nullptr, nullptr, nullptr))
+    {
+        ::SetForegroundWindow(window_);
+        PumpFor(200);
+    }
+    ~OtherProgramWindow() { ::DestroyWindow(window_); }
+    HWND Handle() const { return window_; }
+    static void PumpFor(DWORD ms)
+    {
+        for (DWORD start = ::GetTickCount(); ::GetTickCount() - start < ms; ::Sleep(10)) {
+            MSG msg;
+            while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+                ::DispatchMessageW(&msg);
+        }
+    }
+
+private:
+    HWND window_;
+};
+
+// Waits until `window` is the foreground window; the foreground window at the end.
+HWND WaitForForeground(HWND window, DWORD timeoutMs = 5000)
+{
+    HWND at = nullptr;
+    for (DWORD start = ::GetTickCount(); ::GetTickCount() - start < timeoutMs; OtherProgramWindow::PumpFor(20)) {
+        at = ::GetForegroundWindow();
+        if (at == window)
+            break;
+    }
+    return at;
+}
+
+// Whether top-level window `upper` lies above `lower`.
+bool Above(HWND upper, HWND lower)
+{
+    for (HWND w = ::GetWindow(upper, GW_HWNDNEXT); w; w = ::GetWindow(w, GW_HWNDNEXT))
+        if (w == lower)
+            return true;
+    return false;
+}
+
+// Presses a key as the user does, through the system's input queue (it goes to the foreground
+// window).
+void TypeKey(WORD key)
+{
+    INPUT input[2] = {};
+    for (INPUT& in : input) {
+        in.type = INPUT_KEYBOARD;
+        in.ki.wVk = key;
+    }
+    input[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    ::SendInput(2, input, sizeof(INPUT));
+}
+
+// Starts the program a second time, which ends at once.
+void StartASecondTime()
+{
+    testkit::Program second;
+    ASSERT_TRUE(second.Start(BinFile(L"Devicedesk.exe"), L"/mR /rUSB001"));
+    DWORD code = 0;
+    ASSERT_TRUE(second.Wait(20000, &code));
+    EXPECT_EQ(1u, code);
+}
+
+// While the first instance has a dialog or a question open, its disabled window would take no
+// click or key: a second start brings forward the window the user can use.
+TEST_F(ProgramTest, ASecondStartBringsForwardTheDialogOrQuestionTheFirstHasOpen)
+{
+    {
+        SCOPED_TRACE("counter details");
+        testkit::Program first;
+        ASSERT_TRUE(first.Start(BinFile(L"Devicedesk.exe"), L"/mR /rUSB001"));
+        HWND frame = testkit::WaitForWindow(kFrameClass, kTitle, first.ProcessId(), 30000);
+        ASSERT_NE(nullptr, frame);
+        HWND button = testkit::FindDescendantWithId(frame, IDC_INFO_COUNTERS);
+        ASSERT_NE(nullptr, button);
+        EXPECT_EQ(L"Online", WaitForText(frame, IDC_STATUS_STATE, L"Online"));
+        ::PostMessageW(button, BM_CLICK, 0, 0);
+        HWND details = testkit::WaitForWindow(L"#32770", L"Details", first.ProcessId(), 20000);
+        ASSERT_NE(nullptr, details);
+        EXPECT_FALSE(::IsWindowEnabled(frame));
+
+        OtherProgramWindow other;
+        ASSERT_EQ(other.Handle(), WaitForForeground(other.Handle()));
+        StartASecondTime();
+        EXPECT_EQ(details, WaitForForeground(details));
+        // The main window comes up with it, under it.
+        EXPECT_TRUE(Above(details, frame));
+        EXPECT_TRUE(Above(frame, other.Handle()));
+        testkit::TakeScreenshot(TestDirFile(L"second_start_details.png"));
+        // The keys go to it: Escape closes the details and the main window takes input again.
+        TypeKey(VK_ESCAPE);
+        for (DWORD start = ::GetTickCount(); ::IsWindow(details) && ::GetTickCount() - start < 5000;)
+            ::Sleep(20);
+        EXPECT_FALSE(::IsWindow(details));
+        EXPECT_TRUE(::IsWindowEnabled(frame));
+        CloseAndWait(frame, first);
+    }
+    {
+        SCOPED_TRACE("the printer dialog's question");
+        testkit::Program first;
+        ASSERT_TRUE(first.Start(BinFile(L"Devicedesk.exe"), L""));
+        HWND dialog = testkit::WaitForWindow(L"#32770", kTitle, first.ProcessId(), 30000);
+        ASSERT_NE(nullptr, dialog);
+        ::Sleep(300);
+        ASSERT_TRUE(testkit::ClickChildButton(dialog, IDC_DELETE_PORT));
+        HWND question = testkit::WaitForWindow(L"#32770", L"VQ-K710 Utility", first.ProcessId(), 20000);
+        ASSERT_NE(nullptr, question);
+
+        OtherProgramWindow other;
+        ASSERT_EQ(other.Handle(), WaitForForeground(other.Handle()));
+        sandbox_.ClearWireLog();
+        StartASecondTime();
+        EXPECT_EQ(question, WaitForForeground(question));
+        // Escape answers the question: nothing is deleted.
+        TypeKey(VK_ESCAPE);
+        for (DWORD start = ::GetTickCount(); ::IsWindow(question) && ::GetTickCount() - start < 5000;)
+            ::Sleep(20);
+        EXPECT_FALSE(::IsWindow(question));
+        ::Sleep(300);
+        EXPECT_TRUE(vqtest::Named(sandbox_.ReadWireLog(), "VQC_RemovePort").empty());
+        ASSERT_TRUE(testkit::ClickChildButton(dialog, IDCANCEL));
+        DWORD code = 0;
+        ASSERT_TRUE(first.Wait(20000, &code));
+    }
+}
+
 TEST_F(ProgramTest, PrinterChosenInTheDialogOpensTheMainWindow)
 {
     testkit::Program program;

@@ -10,5 +10,6 @@ bool IsAdministrator();
 
 // Creates the mutex "Global\<model>_UTILITY" owned: its handle, or null when it cannot be
 // made or another instance holds it; the other instance's window (the one carrying the
-// property "VQ_UTILITY_" + propertyModel) then comes to the foreground.
+// property "VQ_UTILITY_" + propertyModel) then comes to the foreground, or, while it has a
+// dialog or a message box open, that popup.
 HANDLE AcquireSingleInstance(const std::wstring& mutexModel, const std::wstring& propertyModel);
