@@ -519,7 +519,6 @@ public:
                                     100, nullptr, nullptr, nullptr, nullptr))
     {
         ::SetForegroundWindow(window_);
-        PumpFor(200);
     }
     ~OtherProgramWindow() { ::DestroyWindow(window_); }
     HWND Handle() const { return window_; }
@@ -608,9 +607,8 @@ TEST_F(ProgramTest, ASecondStartBringsForwardTheDialogOrQuestionTheFirstHasOpen)
         testkit::TakeScreenshot(TestDirFile(L"second_start_details.png"));
         // The keys go to it: Escape closes the details and the main window takes input again.
         TypeKey(VK_ESCAPE);
-        for (DWORD start = ::GetTickCount(); ::IsWindow(details) && ::GetTickCount() - start < 5000;)
-            ::Sleep(20);
-        EXPECT_FALSE(::IsWindow(details));
+        EXPECT_TRUE(testkit::WaitUntilGone(details, 5000));
+        EXPECT_TRUE(testkit::WaitUntilAnswering(frame));
         EXPECT_TRUE(::IsWindowEnabled(frame));
         CloseAndWait(frame, first);
     }
@@ -620,7 +618,7 @@ TEST_F(ProgramTest, ASecondStartBringsForwardTheDialogOrQuestionTheFirstHasOpen)
         ASSERT_TRUE(first.Start(BinFile(L"Devicedesk.exe"), L""));
         HWND dialog = testkit::WaitForWindow(L"#32770", kTitle, first.ProcessId(), 30000);
         ASSERT_NE(nullptr, dialog);
-        ::Sleep(300);
+        ASSERT_TRUE(testkit::WaitUntilAnswering(dialog));
         ASSERT_TRUE(testkit::ClickChildButton(dialog, IDC_DELETE_PORT));
         HWND question = testkit::WaitForWindow(L"#32770", L"VQ-K710 Utility", first.ProcessId(), 20000);
         ASSERT_NE(nullptr, question);
@@ -632,10 +630,8 @@ TEST_F(ProgramTest, ASecondStartBringsForwardTheDialogOrQuestionTheFirstHasOpen)
         EXPECT_EQ(question, WaitForForeground(question));
         // Escape answers the question: nothing is deleted.
         TypeKey(VK_ESCAPE);
-        for (DWORD start = ::GetTickCount(); ::IsWindow(question) && ::GetTickCount() - start < 5000;)
-            ::Sleep(20);
-        EXPECT_FALSE(::IsWindow(question));
-        ::Sleep(300);
+        EXPECT_TRUE(testkit::WaitUntilGone(question, 5000));
+        EXPECT_TRUE(testkit::WaitUntilAnswering(dialog));
         EXPECT_TRUE(vqtest::Named(sandbox_.ReadWireLog(), "VQC_RemovePort").empty());
         ASSERT_TRUE(testkit::ClickChildButton(dialog, IDCANCEL));
         DWORD code = 0;
