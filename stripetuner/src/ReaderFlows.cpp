@@ -91,13 +91,15 @@ bool SendCommand(ReaderPort* port, uint8_t id, const uint8_t* data, size_t count
 }
 
 std::string FirmwareTextFromReply(const uint8_t* reply, size_t length) {
-    std::string text;
-    if (!reply || length <= 4) return text;
-    size_t i = 0;
-    while (i + 1 < length && reply[i] != kStx) ++i;
-    if (reply[i] != kStx) return text;
-    for (++i; i + 1 < length && reply[i] != kEtx; ++i) text += static_cast<char>(reply[i]);
-    return text;
+    if (!reply || length <= 4) return std::string();
+    size_t stx = 0;
+    while (stx < length && reply[stx] != kStx) ++stx;
+    size_t etx = stx + 1;
+    while (etx < length && reply[etx] != kEtx) ++etx;
+    // A reply cut before its check byte, or with a wrong one, tells no version: a version cut
+    // short would name another family or firmware.
+    if (etx + 1 >= length || ComputeLrc(reply + stx, etx + 1 - stx) != reply[etx + 1]) return std::string();
+    return std::string(reply + stx + 1, reply + etx);
 }
 
 }  // namespace stripetuner

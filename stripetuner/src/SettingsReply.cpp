@@ -12,8 +12,10 @@ class ReplyWalker {
 public:
     ReplyWalker(const uint8_t* reply, size_t length, ReaderConfig& c) : r(reply), n(length), cfg(c) {}
 
-    // `whole`: the reply must end with its ETX item and the LRC.
-    bool Run(size_t stx, bool whole);
+    // True when the walk reaches the ETX item and the check byte right after it matches.
+    // `exact`: nothing may follow the check byte (a settings file); a reader's reply may go on
+    // (a HID reply is padded to whole reports).
+    bool Run(size_t stx, bool exact);
 
 private:
     bool Has(size_t pos, size_t count) const { return pos <= n && count <= n - pos; }
@@ -28,14 +30,14 @@ private:
     ReaderConfig& cfg;
 };
 
-bool ReplyWalker::Run(size_t stx, bool whole) {
+bool ReplyWalker::Run(size_t stx, bool exact) {
     size_t pos = stx + 1;
     while (pos < n) {
         uint8_t id = r[pos];
         if (id == kEtx) {
-            if (n < 2) return false;
-            if (whole && pos != n - 2) return false;
-            return ComputeLrc(r + stx, n - 1 - stx) == r[n - 1];
+            if (!Has(pos, 2)) return false;  // cut before its check byte
+            if (exact && pos != n - 2) return false;
+            return ComputeLrc(r + stx, pos + 1 - stx) == r[pos + 1];
         }
         if (id == kLetterSet || id == kLetterRead) {
             ++pos;
@@ -86,7 +88,7 @@ bool ReplyWalker::Run(size_t stx, bool whole) {
             pos = data + len;
         }
     }
-    return !whole;  // the reply ended, or was cut in an item, before its ETX
+    return false;  // the reply ended, or was cut in an item, before its ETX
 }
 
 void ReplyWalker::TakeAddedFields(size_t data, size_t len) {
@@ -172,13 +174,13 @@ void ReplyWalker::TakeFormulas(size_t data, size_t len) {
 
 namespace {
 
-bool Parse(const uint8_t* reply, size_t length, ReaderConfig* config, bool whole) {
+bool Parse(const uint8_t* reply, size_t length, ReaderConfig* config, bool exact) {
     if (!reply || !config) return false;
     ResetToDefaults(*config);
     size_t stx = 0;
     if (length > 0 && (reply[0] == kAck || reply[0] == kAckKeyboard)) stx = 1;
     if (stx >= length || reply[stx] != kStx) return false;
-    return ReplyWalker(reply, length, *config).Run(stx, whole);
+    return ReplyWalker(reply, length, *config).Run(stx, exact);
 }
 
 }  // namespace

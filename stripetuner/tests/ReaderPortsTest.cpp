@@ -8,6 +8,7 @@
 #include "stripetuner/ReaderTiming.h"
 #include "stripetuner/ReaderUi.h"
 #include "stripetuner/SerialLinkSettings.h"
+#include "stripetuner/SettingsPackets.h"
 
 #include "SimHidApi.h"
 #include "SimHookDriver.h"
@@ -101,6 +102,74 @@ TEST_F(HidTest, PlainReaderIsReadWrittenAndReadBack) {
     port.reset();
     EXPECT_EQ(0, api.openHandles);
     EXPECT_EQ(0, api.preparsedHeld);
+}
+
+namespace {
+
+// The whole model as the full settings packet carries it, with the fields no packet carries.
+std::vector<uint8_t> Snapshot(const ReaderConfig& c) {
+    uint8_t packet[1024];
+    size_t size = sizeof packet;
+    EXPECT_TRUE(BuildFullSettingsPacket(c, packet, &size));
+    std::vector<uint8_t> all(packet, packet + size);
+    all.insert(all.end(), c.serialNumber, c.serialNumber + sizeof c.serialNumber);
+    all.push_back(c.lastPollingInterval);
+    all.push_back(c.Get(kSecurityLevel));
+    all.push_back(static_cast<uint8_t>(c.interfaceType));
+    return all;
+}
+
+// The length of the reader's whole review-all reply, acknowledgement included.
+size_t ReadAllReplyLength(zentra::ZentraReader& reader, bool keyboard) {
+    const uint8_t cmd[] = {0x02, 0x52, 0x1F, 0x03, 0x02 ^ 0x52 ^ 0x1F ^ 0x03};
+    return reader.Answer(cmd, sizeof cmd, keyboard).size();
+}
+
+}  // namespace
+
+// A reply cut at any length by the line is a failed read, and the model keeps every value it
+// had: the reader's settings below never reach it.
+TEST_F(HidTest, EveryCutReadAllReplyFailsAndChangesNothing) {
+    plainReader.items[kPreamble] = {4, 'P', 'R', 'E', 'X'};
+    plainReader.items[kPostamble] = {5, 'P', 'O', 'S', 'T', 'X'};
+    plainReader.items[kBeepVolume] = {'0'};
+    const size_t whole = ReadAllReplyLength(plainReader, false);
+    ASSERT_GT(whole, 40u);
+    HidPort port(5);
+    ASSERT_TRUE(port.Open(1));
+    ReaderConfig config(5);
+    config.SetString(kPreamble, std::string("MINE"));
+    config.Set(kTrackSelect, '7');
+    const std::vector<uint8_t> before = Snapshot(config);
+    for (size_t n = 1; n < whole; ++n) {
+        plainReader.cutReadAllAt = n;
+        EXPECT_FALSE(ReadAllSettings(config, &port)) << "cut at " << n << " of " << whole;
+        EXPECT_EQ(before, Snapshot(config)) << "cut at " << n;
+    }
+    plainReader.cutReadAllAt = 0;
+    ASSERT_TRUE(ReadAllSettings(config, &port));
+    EXPECT_EQ((Bytes{'P', 'R', 'E', 'X'}), config.GetString(kPreamble));
+    EXPECT_EQ((Bytes{'P', 'O', 'S', 'T', 'X'}), config.GetString(kPostamble));
+}
+
+TEST_F(HidTest, EveryCutFirmwareReplyTellsNoVersion) {
+    const uint8_t cmd[] = {0x02, 0x52, 0x22, 0x03, 0x71};
+    const size_t whole = plainReader.Answer(cmd, sizeof cmd, false).size();
+    ASSERT_GT(whole, 10u);
+    for (size_t n = 1; n < whole; ++n) {
+        plainReader.cutFirmwareAt = n;
+        HidPort port(5);
+        ASSERT_TRUE(port.Open(1));
+        std::string text;
+        EXPECT_FALSE(port.GetFirmwareVersion(text)) << "cut at " << n << ": " << text;
+        EXPECT_TRUE(port.firmwareText.empty());
+    }
+    plainReader.cutFirmwareAt = 0;
+    HidPort port(5);
+    ASSERT_TRUE(port.Open(1));
+    std::string text;
+    ASSERT_TRUE(port.GetFirmwareVersion(text));
+    EXPECT_EQ(0u, text.find("ZENTRA MSR V3.40"));
 }
 
 TEST_F(HidTest, FirmwareVersionOfAnOlderKeyboardReaderIsCached) {

@@ -105,29 +105,57 @@ TEST_F(SerialWineTest, EnumerationClassifiesPortsBySymbolicName) {
     EXPECT_EQ(std::vector<std::wstring>{L"COM7"}, names(4));
 }
 
-// A reader sent a new line answers only on it: the next connection, at the line the program
-// remembers, hears nothing; the scan runs and finds the reader at its new baud rate and stop bits
-// (not at the right baud rate with the old stop bits), remembers them, and the reader is read
-// there. The fixed wait before each reply is left out: a probe waits for the first byte anyway.
-TEST_F(SerialWineTest, ReaderSentANewLineIsFoundByTheScan) {
+// A reader sent a new line: a VALUE or SECURE reader takes it at once and the program
+// remembers it; a standard reader keeps its line until it starts again and the program keeps
+// the old one. Either way the next connection is made at the remembered line, with no scan.
+// A standard reader started again answers only on its new line: the remembered line goes
+// unanswered, and the scan finds the reader at its new baud rate and stop bits (not at the
+// right baud rate with the old stop bits). The fixed wait before each reply is left out: a
+// probe waits for the first byte anyway.
+TEST_F(SerialWineTest, ReaderSentANewLineIsReachedAtTheLineItUses) {
     SetReaderSleep(NoWait);
     int index = Com5Index();
     ASSERT_GE(index, 0);
-    std::unique_ptr<ReaderPort> port(CreateReaderPort(1));
-    ASSERT_TRUE(port->Open(index));
-    ReaderConfig config;
-    ASSERT_TRUE(ReadAllSettings(config, port.get()));
-    port->family = kFamilyStandard;  // as the program knows it from the version text
-    config.Set(kBaudRate, '7');      // 38400, early in the scan: each probe unanswered takes a second
-    config.Set(kStopBit, '1');       // two stop bits
-    ASSERT_EQ(kWriteOk, WriteSettings(config, port.get())) << "the answer comes on the old line";
-    port->Close();
-    frontEnd.Lock();
-    EXPECT_EQ(38400, reader.BaudRate());
-    EXPECT_EQ(2, reader.StopBits());
-    frontEnd.Unlock();
-    EXPECT_EQ(0, LinkSettings().baudRate) << "a standard reader's new line is not remembered";
+    const struct {
+        const char* firmware;
+        int family;
+        int remembered;  // baud rate remembered after the write
+    } cases[] = {{"ZENTRA MSR V3.40", kFamilyStandard, 9600}, {"ZENTRA VALUE V2.00", kFamilyValue, 38400},
+                 {"ZENTRA SECURE V4.10", kFamilySecure, 38400}};
+    for (const auto& c : cases) {
+        frontEnd.Stop();
+        reader = zentra::ZentraReader();
+        reader.firmwareText = c.firmware;
+        ASSERT_TRUE(frontEnd.Start(L"\\\\.\\COM6"));
+        SetLinkSettings(9600, 8, 0, 0);
+        std::unique_ptr<ReaderPort> port(CreateReaderPort(1));
+        ASSERT_TRUE(port->Open(index)) << c.firmware;
+        ReaderConfig config;
+        ASSERT_TRUE(ReadAllSettings(config, port.get())) << c.firmware;
+        port->family = c.family;     // as the program knows it from the version text
+        config.Set(kBaudRate, '7');  // 38400, early in the scan: each probe unanswered takes a second
+        config.Set(kStopBit, '1');   // two stop bits
+        ASSERT_EQ(kWriteOk, WriteSettings(config, port.get())) << c.firmware << ": the answer comes on the old line";
+        port->Close();
+        EXPECT_EQ(c.remembered, LinkSettings().baudRate) << c.firmware;
 
+        g_connecting = 0;
+        ASSERT_TRUE(port->Open(index)) << c.firmware << ": the reader answers at the remembered line";
+        EXPECT_EQ(0, g_connecting) << c.firmware << ": no scan";
+        ReaderConfig back;
+        ASSERT_TRUE(ReadAllSettings(back, port.get())) << c.firmware;
+        EXPECT_EQ('7', back.Get(kBaudRate)) << c.firmware;
+        port->Close();
+    }
+
+    // The standard reader of a new start uses the line it was given.
+    frontEnd.Stop();
+    reader = zentra::ZentraReader();
+    reader.items[kBaudRate] = {'7'};
+    reader.items[kStopBit] = {'1'};
+    ASSERT_TRUE(frontEnd.Start(L"\\\\.\\COM6"));
+    SetLinkSettings(9600, 8, 0, 0);
+    std::unique_ptr<ReaderPort> port(CreateReaderPort(1));
     g_connecting = 0;
     ASSERT_TRUE(port->Open(index)) << "the scan finds the reader";
     EXPECT_EQ(1, g_connecting) << "the remembered line went unanswered: the scan ran";

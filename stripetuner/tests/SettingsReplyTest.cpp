@@ -63,11 +63,14 @@ TEST(SettingsReply, OddLengthsAndEmptyStringsKeepDefaults) {
     ReaderConfig c;
     c.SetString(kPreamble, std::string("old"));
     // A byte setting with length 2 moves two bytes on; its data is read as the next items.
-    ASSERT_TRUE(Parse(Frame({0x11, 2, 0x12, 1, '4', 0xD2, 1, 0, 0x35, 4, 2, 'x'}), c));
+    // A string whose length does not match its count moves two bytes on too: its count byte is
+    // read as the next item's id.
+    ASSERT_TRUE(Parse(Frame({0x11, 2, 0x12, 1, '4', 0xD2, 1, 0, 0x35, 2, 0x13, 1, '7'}), c));
     EXPECT_EQ('2', c.Get(kBeepVolume));
     EXPECT_EQ('4', c.Get(kInterCharDelay));
     EXPECT_TRUE(c.GetString(kPreamble).empty());
     EXPECT_TRUE(c.GetString(kTrack2Prefix).empty()) << "length does not match the count";
+    EXPECT_EQ('7', c.Get(kTrackSelect));
 }
 
 TEST(SettingsReply, DataEditBlocksComeBackAsBuilt) {
@@ -142,7 +145,10 @@ TEST(SettingsReply, FormulaEntriesWithABadIdEndTheBlock) {
     EXPECT_TRUE(c.formulas[1].empty());
 }
 
-TEST(SettingsReply, EveryTruncationStaysInsideTheReply) {
+// A reply counts only whole: cut anywhere before its check byte it fails, with or without the
+// zero padding that a HID reply brings after the cut (and a copy of exactly the cut bytes
+// catches any read past them).
+TEST(SettingsReply, EveryCutLengthFails) {
     ReaderConfig full;
     full.family = kFamilyStandard;
     full.firmware = 3.5;
@@ -153,16 +159,45 @@ TEST(SettingsReply, EveryTruncationStaysInsideTheReply) {
     uint8_t packet[1024];
     size_t size = sizeof packet;
     ASSERT_TRUE(BuildFullSettingsPacket(full, packet, &size));
-    for (size_t n = 1; n < size; ++n) {
-        // Copy the prefix into a buffer of exactly n bytes so that any read past it is caught.
-        std::vector<uint8_t> cut(packet, packet + n);
-        cut.shrink_to_fit();
-        ReaderConfig c;
-        bool ok = ParseSettingsReply(cut.data(), cut.size(), &c);
-        if (n < size - 1) {
-            EXPECT_TRUE(ok) << "a reply cut at " << n << " ends the walk without ETX";
+    ASSERT_NE(0, packet[size - 1]) << "a zero check byte cut off would come back as padding";
+    for (uint8_t lead : {0, 0x06, 0xFA}) {
+        std::vector<uint8_t> reply;
+        if (lead) reply.push_back(lead);
+        reply.insert(reply.end(), packet, packet + size);
+        for (size_t n = 0; n < reply.size(); ++n) {
+            std::vector<uint8_t> cut(reply.begin(), reply.begin() + n);
+            cut.shrink_to_fit();
+            ReaderConfig c;
+            EXPECT_FALSE(ParseSettingsReply(cut.data(), cut.size(), &c)) << "cut at " << n << " after " << int(lead);
+            std::vector<uint8_t> padded = cut;
+            padded.resize(n + 63, 0);
+            EXPECT_FALSE(ParseSettingsReply(padded.data(), padded.size(), &c)) << "padded cut at " << n;
         }
+        ReaderConfig c;
+        EXPECT_TRUE(ParseSettingsReply(reply.data(), reply.size(), &c)) << int(lead);
+        EXPECT_EQ((Bytes{'P', 'R', 'E'}), c.GetString(kPreamble));
     }
+}
+
+TEST(SettingsReply, BytesAfterTheCheckByteAreAllowedInAReplyOnly) {
+    std::vector<uint8_t> good = Frame({0xD2, 4, 3, 'P', 'R', 'E'}, 0x06);
+    for (std::vector<uint8_t> after : {std::vector<uint8_t>{0, 0, 0, 0}, std::vector<uint8_t>{0x15, 0, 0},
+                                        std::vector<uint8_t>{0x55}}) {
+        std::vector<uint8_t> r = good;
+        r.insert(r.end(), after.begin(), after.end());
+        ReaderConfig c;
+        EXPECT_TRUE(ParseSettingsReply(r.data(), r.size(), &c)) << after.size();
+        EXPECT_EQ((Bytes{'P', 'R', 'E'}), c.GetString(kPreamble));
+        EXPECT_FALSE(ParseSettingsPacket(r.data() + 1, r.size() - 1, &c)) << "a file ends at its check byte";
+    }
+    EXPECT_FALSE(ParseSettingsPacket(good.data() + 1, good.size() - 1, nullptr));
+    ReaderConfig c;
+    EXPECT_TRUE(ParseSettingsPacket(good.data() + 1, good.size() - 1, &c));
+    // The check byte is the one right after ETX, not the reply's last byte.
+    std::vector<uint8_t> wrong = good;
+    wrong.back() ^= 0x40;
+    wrong.push_back(good.back());
+    EXPECT_FALSE(ParseSettingsReply(wrong.data(), wrong.size(), &c));
 }
 
 TEST(SettingsReply, CorruptLengthsNeverReadPastTheEnd) {
@@ -182,6 +217,6 @@ TEST(SettingsReply, CorruptLengthsNeverReadPastTheEnd) {
         std::vector<uint8_t> r(b);
         r.shrink_to_fit();
         ReaderConfig c;
-        EXPECT_TRUE(ParseSettingsReply(r.data(), r.size(), &c));
+        EXPECT_FALSE(ParseSettingsReply(r.data(), r.size(), &c)) << "cut inside an item";
     }
 }

@@ -1,5 +1,7 @@
 #include "zentra/ZentraReader.h"
 
+#include <cctype>
+
 #include <algorithm>
 
 namespace zentra {
@@ -91,6 +93,14 @@ uint8_t ZentraReader::Setting(uint8_t id) const {
     return it != items.end() && !it->second.empty() ? it->second[0] : 0;
 }
 
+bool ZentraReader::TakesNewLineAtOnce(const uint8_t* packet, size_t size) const {
+    if (size >= 3 && packet[0] == kStx && packet[1] == 'S' && packet[2] == 0x18) return true;
+    std::string upper = firmwareText;
+    for (char& c : upper) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+    size_t value = upper.find("VALUE", 1), secure = upper.find("SECURE", 1);
+    return value != std::string::npos || secure != std::string::npos;
+}
+
 int ZentraReader::BaudRate() const {
     switch (Setting(0x41)) {
     case '3': return 2400;
@@ -144,6 +154,7 @@ Bytes ZentraReader::Answer(const uint8_t* packet, size_t size, bool kb) {
         Bytes frame = ReadAllReply();
         if (damageReadAll) frame.back() ^= 0x01;
         reply.insert(reply.end(), frame.begin(), frame.end());
+        if (cutReadAllAt && cutReadAllAt < reply.size()) reply.resize(cutReadAllAt);
         return reply;
     }
     if (letter == 'R' && id == 0x22) {
@@ -151,6 +162,7 @@ Bytes ZentraReader::Answer(const uint8_t* packet, size_t size, bool kb) {
         if (!kb) reply.push_back(ack);
         Bytes frame = FirmwareReply();
         reply.insert(reply.end(), frame.begin(), frame.end());
+        if (cutFirmwareAt && cutFirmwareAt < reply.size()) reply.resize(cutFirmwareAt);
         return reply;
     }
     if (letter == 'S' && id == 0x18) {

@@ -59,6 +59,22 @@ TEST(ZentraReader, SetCommandsChangeSettingsAndLine) {
     EXPECT_EQ(Bytes{0x16}, r.Answer(bad.data(), bad.size(), false));
 }
 
+TEST(ZentraReader, OnlyTheValueAndSecureFamiliesTakeANewLineAtOnce) {
+    const Bytes set = Packet('S', {0x41, 1, '6'});
+    const Bytes factory = {0x02, 0x53, 0x18, 0x03, 0x02 ^ 0x53 ^ 0x18 ^ 0x03};
+    const struct {
+        const char* firmware;
+        bool atOnce;
+    } cases[] = {{"ZENTRA MSR V3.40", false}, {"ZENTRA VALUE V2.00", true}, {"zentra secure v4.1", true},
+                 {"VALUE MSR V1.00", false}, {"", false}};
+    for (const auto& c : cases) {
+        ZentraReader r;
+        r.firmwareText = c.firmware;
+        EXPECT_EQ(c.atOnce, r.TakesNewLineAtOnce(set.data(), set.size())) << c.firmware;
+        EXPECT_TRUE(r.TakesNewLineAtOnce(factory.data(), factory.size())) << c.firmware;
+    }
+}
+
 TEST(ZentraReader, PacketLengthOfShortAndItemPackets) {
     Bytes fw = Packet('R', {0x22});
     EXPECT_EQ(5u, ZentraReader::PacketLength(fw.data(), fw.size()));

@@ -101,7 +101,8 @@ void SerialFrontEnd::Run() {
                 Lock();
                 const Line before = LineOf(m_reader);
                 answer = m_reader.Answer(input.data() + stx, n - stx, false);
-                lineChanged = !(LineOf(m_reader) == before);
+                lineChanged = !(LineOf(m_reader) == before) &&
+                              m_reader.TakesNewLineAtOnce(input.data() + stx, n - stx);
                 Unlock();
             }
             input.erase(input.begin(), input.begin() + n);

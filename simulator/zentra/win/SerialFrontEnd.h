@@ -1,7 +1,8 @@
 #pragma once
 // The simulated reader behind a serial port: a thread that reads command packets from the port
-// and writes the reader's answers. The port uses the reader's line (its settings 0x41 to 0x45),
-// and takes the new one after answering a command that changed it.
+// and writes the reader's answers. The port starts on the reader's line (its settings 0x41 to
+// 0x45), and takes a new one after answering the command that changed it when the reader does
+// so at once (ZentraReader::TakesNewLineAtOnce); otherwise at the next Start.
 #include "zentra/ZentraReader.h"
 
 #include <windows.h>

@@ -30,7 +30,8 @@ public:
 };
 
 // Takes the version text out of a firmware-version reply: the characters after the first STX up
-// to ETX, never past the second-to-last byte. Empty for a reply of 4 bytes or fewer.
+// to ETX. Empty for a reply of 4 bytes or fewer, and for one that does not hold its whole packet
+// (ETX and the LRC of STX through ETX right after it; bytes after that are allowed).
 std::string FirmwareTextFromReply(const uint8_t* reply, size_t length);
 
 }  // namespace stripetuner

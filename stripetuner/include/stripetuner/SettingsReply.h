@@ -8,15 +8,15 @@
 namespace stripetuner {
 
 // Resets the model to its defaults, then stores every item of the reply. The reply may begin
-// with 0x06 or 0xFA; then STX is required. At ETX the LRC (the last byte of the reply) is
-// checked over STX up to the byte before it, and that check is the result. A reply that ends
-// without ETX, or in the middle of an item, ends the walk with success. Never reads outside
-// reply[0 .. length-1].
+// with 0x06 or 0xFA; then STX is required. It counts only when it holds its whole packet: the
+// walk must reach an ETX item, and the byte after it must be the LRC of STX through ETX; bytes
+// after that (the padding of a HID reply) are allowed. A reply cut anywhere before its check
+// byte fails (the model then holds what was parsed before the cut: callers parse into a copy).
+// Never reads outside reply[0 .. length-1].
 bool ParseSettingsReply(const uint8_t* reply, size_t length, ReaderConfig* config);
 
-// A settings packet that must be whole, as a settings file carries it: as ParseSettingsReply,
-// but the walk must end at an ETX item that stands right before the LRC, the last byte; a
-// packet that ends before its settings do, or goes on past its LRC, fails.
+// A settings packet as a settings file carries it: as ParseSettingsReply, but the LRC must be
+// the last byte; a packet that goes on past its LRC fails.
 bool ParseSettingsPacket(const uint8_t* packet, size_t length, ReaderConfig* config);
 
 }  // namespace stripetuner

@@ -42,6 +42,11 @@ public:
     std::set<uint8_t> refusedIds;
     // A fault for tests: the review-all reply goes out with a wrong check byte.
     bool damageReadAll = false;
+    // Faults for tests, as a line that drops the rest of a reply: the review-all or the
+    // firmware-version reply goes out cut to this many bytes, the acknowledgement included
+    // (0: whole).
+    size_t cutReadAllAt = 0;
+    size_t cutFirmwareAt = 0;
 
     // Counters for tests.
     int commandsAnswered = 0;
@@ -54,7 +59,13 @@ public:
     // Takes a memory back; false, and the reader unchanged, for bytes that are not one.
     bool RestoreMemory(const Bytes& memory);
 
-    // The line the reader uses now, from its settings 0x41 to 0x45.
+    // Whether the reader takes a new line (0x41 to 0x45) at once, after answering the command
+    // that set it: the VALUE and SECURE families do (the family is found in the version text);
+    // a reader of the standard family keeps its line until it starts again. The factory
+    // default (0x18) takes the default line at once in every family.
+    bool TakesNewLineAtOnce(const uint8_t* packet, size_t size) const;
+
+    // The line the reader's settings 0x41 to 0x45 name (the one it starts with).
     int BaudRate() const;
     int DataBits() const;
     int StopBits() const;      // 1 or 2
