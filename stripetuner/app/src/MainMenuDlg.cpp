@@ -213,9 +213,13 @@ void CMainMenuDlg::OnCheckSettings() {
     if (!ok) {
         ShowTimedMessage("Could not open the device! Please make sure the device is connected.");
     } else {
-        if (existed && !ReadAllSettings(m_ctx.config, m_ctx.port)) {
-            ShowTimedMessage("Read configuration information unsuccessfully.");
-            ok = false;
+        if (existed) {
+            if (ReadAllSettings(m_ctx.config, m_ctx.port)) {
+                RefreshOpenPages();
+            } else {
+                ShowTimedMessage("Read configuration information unsuccessfully.");
+                ok = false;
+            }
         }
         if (ok) {
             if (m_ctx.port->GetInterfaceType() == kIfPs2Keyboard) AppWait(800);
@@ -276,7 +280,17 @@ void CMainMenuDlg::OnExit() {
     DestroyAdvanced();
 }
 
-void CMainMenuDlg::OnCancel() { OnExit(); }
+void CMainMenuDlg::OnCancel() {
+    // Escape anywhere in the window comes here: the sub-dialogs and their pages are controls of
+    // this dialog. It cancels the interface selection, the one sub-dialog with a cancel; the
+    // settings dialogs have none (their pages keep their edits), and it never ends the program.
+    if (m_select && m_select->IsVisible()) m_select->Cancel();
+}
+
+void CMainMenuDlg::RefreshOpenPages() {
+    if (m_ctx.basic) m_ctx.basic->RefreshPages();
+    if (m_ctx.advanced) m_ctx.advanced->RefreshPages();
+}
 
 bool CMainMenuDlg::OnReconnectMessage() {
     if (m_select) {

@@ -50,6 +50,8 @@ protected:
     void OnDestroy() override;
     void OnOK() override {}
     void OnCancel() override;
+    // The close box (and Alt+F4) ends the program, as EXIT does.
+    void OnClose() override { OnExit(); }
     LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
 
 private:
@@ -63,6 +65,8 @@ private:
     void DestroyAdvanced();
     void DestroyInterfaceDialog();
     void StorePortFirmware();
+    // Shows the model on every page of the open settings dialogs (after a read changed it).
+    void RefreshOpenPages();
     void PaintPanel(HDC dc, const RECT& client);
 
     ReaderContext m_ctx;

@@ -17,6 +17,8 @@ public:
     ~CSelectInterfaceDlg() override;
 
     int SelectedRadio() const { return m_radio; }
+    // As the CANCEL button (the main dialog hands it Escape).
+    void Cancel() { OnCancel(); }
 
 protected:
     BOOL OnInitDialog() override;

@@ -210,12 +210,18 @@ void CSettingsContainer::OnLoadFromFile() {
     ReaderPort* port = m_ctx->port;
     if (port) {
         port->Open(m_ctx->deviceIndex);
-        if (IsAdvanced() && port->GetInterfaceType() != InterfaceTypeForHidFormat(c.Get(kHidFormat)))
+        // Only a USB HID reader switches between its two interfaces by its HID format: a reader
+        // on a serial or the keyboard port keeps its interface whatever the file holds.
+        int type = port->GetInterfaceType();
+        if (IsAdvanced() && (type == kIfUsbHid || type == kIfUsbHidKb) &&
+            type != InterfaceTypeForHidFormat(c.Get(kHidFormat)))
             c.hidFormatChanged = 1;
         port->Close();
     }
+    // The model changed under both dialogs: the other one's pages show it too, whichever
+    // dialog loaded the file.
     RefreshPages();
-    if (IsAdvanced()) RefreshOther();
+    RefreshOther();
     ShowTimedMessage("Load configuration from file successfully.");
 }
 

@@ -21,6 +21,11 @@ public:
 
     // Shows the model on the pages this dialog refreshes.
     virtual void RefreshPages() = 0;
+    // Shows the model on the pages of both settings dialogs (those that exist).
+    void RefreshEveryOpenPage() {
+        RefreshPages();
+        RefreshOther();
+    }
     int PageCount() const { return static_cast<int>(m_pages.size()); }
     CSettingsPage* Page(int i) const { return m_pages[i]; }
     CSettingsPage* PageByTag(const char* tag) const;

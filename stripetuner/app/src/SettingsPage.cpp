@@ -46,6 +46,9 @@ bool CSettingsPage::OnCommand(UINT id, UINT code, HWND control) {
     if (code == BN_CLICKED) {
         if (static_cast<int>(id) == m_defaultId) {
             OnDefaultPage();
+            // A page's defaults reach settings that other pages show too (0x19 on the RS232,
+            // Track and Keyboard pages, 0x10 on General and Output Format).
+            if (m_container) m_container->RefreshEveryOpenPage();
             return true;
         }
         if (id == IDC_PAGE_HELP) {

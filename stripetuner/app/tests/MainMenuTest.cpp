@@ -10,6 +10,7 @@
 #include "SkinPainter.h"
 #include "stripetuner/SettingsPackets.h"
 #include "testkit/Screenshot.h"
+#include "winkit/MessageLoop.h"
 
 #include <atomic>
 #include <thread>
@@ -147,6 +148,80 @@ TEST_F(MainMenuTest, BasicSettingsEditedOnAPageReachTheReader) {
     Click(basic->Handle(), IDOK);  // Close
     apptest::Pump();
     EXPECT_EQ(nullptr, main.Context().basic);
+}
+
+namespace {
+
+// A key pressed on a control, through the translation the program's message loop gives it.
+void PressKey(HWND control, UINT key) {
+    SetFocus(control);
+    MSG msg = {control, WM_KEYDOWN, key, 0};
+    if (!winkit::PreTranslate(&msg)) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+
+// Whether something asked the program to end (and takes that request away).
+bool QuitPosted() {
+    MSG msg;
+    return PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != FALSE;
+}
+
+}  // namespace
+
+// Escape never ends the program: on a settings page (the Data Editing page included) it does
+// nothing, on the interface selection it cancels the selection, on the menu it does nothing.
+// The close box ends the program.
+TEST_F(MainMenuTest, EscapeNeverEndsTheProgramAndTheCloseBoxDoes) {
+    AddHidReader(reader, false);
+    HWND dlg = Open();
+    CAdvancedSettingsDlg* adv = nullptr;
+    Click(dlg, CMainMenuDlg::IDC_CHANGE_ADVANCED);
+    adv = main.Context().advanced;
+    ASSERT_NE(nullptr, adv);
+    HWND dataEdit = adv->PageByTag("DataEdit")->Handle();
+    Click(dataEdit, 1109);  // an edit on the page
+    PressKey(GetDlgItem(dataEdit, 1104), VK_ESCAPE);
+    EXPECT_FALSE(QuitPosted()) << "Escape on the Data Editing page";
+    apptest::Pump();
+    ASSERT_EQ(adv, main.Context().advanced);
+    EXPECT_TRUE(adv->IsVisible());
+    EXPECT_EQ('1', main.Context().config.Get(kDataEditing)) << "the edit is kept";
+    Click(adv->Handle(), IDOK);
+    apptest::Pump();
+
+    Click(dlg, CMainMenuDlg::IDC_CHANGE_BASIC);
+    CBasicSettingsDlg* basic = main.Context().basic;
+    ASSERT_NE(nullptr, basic);
+    HWND general = basic->Page(0)->Handle();
+    Click(general, 1027);  // beep OFF
+    for (HWND control : {GetDlgItem(general, 1027), GetDlgItem(basic->Handle(), CSettingsContainer::IDC_SEND)}) {
+        PressKey(control, VK_ESCAPE);
+        EXPECT_FALSE(QuitPosted()) << "Escape on a settings page";
+        apptest::Pump();
+        ASSERT_EQ(basic, main.Context().basic);
+        EXPECT_TRUE(basic->IsVisible());
+    }
+    EXPECT_EQ('0', main.Context().config.Get(kBeepVolume));
+    Click(basic->Handle(), IDOK);
+    apptest::Pump();
+
+    Click(dlg, CMainMenuDlg::IDC_SELECT_INTERFACE);
+    CSelectInterfaceDlg* select = main.InterfaceDialog();
+    ASSERT_NE(nullptr, select);
+    ASSERT_TRUE(select->IsVisible());
+    PressKey(select->Item(CSelectInterfaceDlg::IDC_CONNECTIONS), VK_ESCAPE);
+    EXPECT_FALSE(QuitPosted()) << "Escape on the interface selection";
+    apptest::Pump();
+    EXPECT_EQ(nullptr, main.InterfaceDialog()) << "cancelled, as with its CANCEL";
+
+    PressKey(GetDlgItem(dlg, CMainMenuDlg::IDC_CHECK_SETTINGS), VK_ESCAPE);
+    EXPECT_FALSE(QuitPosted()) << "Escape on the menu";
+    EXPECT_TRUE(main.IsWindow());
+
+    SendMessageW(dlg, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(QuitPosted()) << "the close box ends the program";
 }
 
 TEST_F(MainMenuTest, ReconnectMessageReopensTheRememberedReader) {

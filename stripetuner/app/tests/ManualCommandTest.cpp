@@ -199,12 +199,15 @@ TEST_F(ManualCommandTest, BootLoaderNeedsTheAccessCodeAndConfirmation) {
     EXPECT_EQ(answered, reader.commandsAnswered);
     EXPECT_EQ(L"razovuvu 2904", apptest::Text(page, CBootLoaderDlg::IDC_ACCESS_CODE));
 
-    SetDlgItemTextW(page, CBootLoaderDlg::IDC_ACCESS_CODE, L"Razovuvu 2904");
-    Record().answers.push_back(IDNO);
-    Click(page, IDOK);
-    EXPECT_EQ("Warning", Record().captions.back());
-    EXPECT_EQ(L"", apptest::Text(page, CBootLoaderDlg::IDC_ACCESS_CODE));
-    EXPECT_EQ(answered, reader.commandsAnswered);
+    for (int answer : {IDNO, IDCANCEL}) {  // No, and Escape or the close box
+        SetDlgItemTextW(page, CBootLoaderDlg::IDC_ACCESS_CODE, L"Razovuvu 2904");
+        Record().answers.push_back(answer);
+        Click(page, IDOK);
+        EXPECT_EQ("Warning", Record().captions.back());
+        EXPECT_EQ(L"", apptest::Text(page, CBootLoaderDlg::IDC_ACCESS_CODE)) << answer;
+        EXPECT_EQ(answered, reader.commandsAnswered) << answer;
+        EXPECT_FALSE(reader.bootLoaderMode) << answer;
+    }
 
     SetDlgItemTextW(page, CBootLoaderDlg::IDC_ACCESS_CODE, L"Razovuvu 2904");
     Record().answers.push_back(IDYES);

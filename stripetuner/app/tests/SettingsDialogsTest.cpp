@@ -4,6 +4,7 @@
 #include "MainMenuDlg.h"
 #include "Rs232Page.h"
 #include "SettingsPage.h"
+#include "stripetuner/HidPort.h"
 #include "stripetuner/SettingsFile.h"
 
 #include <cstdio>
@@ -92,6 +93,132 @@ TEST_F(SettingsDialogsTest, SavedFileLoadsBackIntoThePages) {
     EXPECT_EQ(shown, Record().timed.size());
 }
 
+// A file loaded in either settings dialog shows on the pages of both.
+TEST_F(SettingsDialogsTest, LoadedFileShowsOnThePagesOfBothDialogs) {
+    AddHidReader(reader, false);
+    Open();
+    CAdvancedSettingsDlg* adv = Advanced();
+    ASSERT_NE(nullptr, adv);
+    CBasicSettingsDlg* basic = Basic();
+    ASSERT_NE(nullptr, basic);
+    HWND dataEdit = adv->PageByTag("DataEdit")->Handle();
+    HWND general = basic->Page(0)->Handle();
+    Record().chosenFile = TempFile(L"stgui_both.cfs2");
+    const struct {
+        CSettingsContainer* loader;
+        uint8_t beep, dataEditing;
+        int beepRadio, dataEditRadio;
+    } cases[] = {{basic, '0', '1', 1027, 1109}, {adv, '2', '0', 1029, 1110}, {basic, '0', '0', 1027, 1110},
+                 {adv, '2', '1', 1029, 1109}};
+    for (const auto& c : cases) {
+        ReaderConfig file;
+        file.family = kFamilyStandard;
+        file.Set(kBeepVolume, c.beep);
+        file.Set(kDataEditing, c.dataEditing);
+        Bytes bytes;
+        ASSERT_TRUE(BuildSettingsFileBytes(file, true, bytes));
+        FILE* f = _wfopen(Record().chosenFile.c_str(), L"wb");
+        ASSERT_NE(nullptr, f);
+        fwrite(bytes.data(), 1, bytes.size(), f);
+        fclose(f);
+        Click(c.loader->Handle(), CSettingsContainer::IDC_LOAD);
+        ASSERT_EQ("Load configuration from file successfully.", Record().timed.back());
+        const char* who = c.loader == basic ? "loaded in the basic dialog" : "loaded in the advanced dialog";
+        EXPECT_TRUE(apptest::Checked(general, c.beepRadio)) << who;
+        EXPECT_TRUE(apptest::Checked(dataEdit, c.dataEditRadio)) << who;
+        EXPECT_FALSE(apptest::Checked(dataEdit, c.dataEditRadio == 1109 ? 1110 : 1109)) << who;
+    }
+    DeleteFileW(Record().chosenFile.c_str());
+}
+
+// A page's Default Page restores settings that other pages show too: those pages show the
+// defaults at once, so that Send writes what every page shows.
+TEST_F(SettingsDialogsTest, DefaultPageShowsOnEveryPageThatShowsTheSetting) {
+    AddHidReader(reader, false);
+    Open();
+    CAdvancedSettingsDlg* adv = Advanced();
+    ASSERT_NE(nullptr, adv);
+    CBasicSettingsDlg* basic = Basic();
+    ASSERT_NE(nullptr, basic);
+    HWND general = basic->Page(0)->Handle();
+    HWND track = basic->Page(3)->Handle();
+    HWND keyboard = basic->Page(4)->Handle();
+    HWND output = adv->PageByTag("OutputFmt")->Handle();
+    ReaderConfig& c = main.Context().config;
+
+    Click(keyboard, 1261);  // Alt Key Output: bit 3 of 0x19
+    ASSERT_TRUE(c.Get(kSendOutFormat) & 0x08);
+    Click(track, CSettingsPage::IDC_DEFAULT_PAGE);  // 0x19 back to '1'
+    EXPECT_FALSE(c.Get(kSendOutFormat) & 0x08);
+    EXPECT_TRUE(apptest::Checked(keyboard, 1260)) << "the Keyboard page shows Ctrl";
+    EXPECT_FALSE(apptest::Checked(keyboard, 1261));
+
+    c.Set(kTerminalType, '4');  // NoteBook
+    adv->RefreshPages();
+    ASSERT_TRUE(apptest::Checked(output, 1036));
+    Click(general, CSettingsPage::IDC_DEFAULT_PAGE);  // 0x10 back to '0'
+    EXPECT_EQ('0', c.Get(kTerminalType));
+    EXPECT_TRUE(apptest::Checked(output, 1024)) << "the Output Format page shows IBM PC/AT";
+    EXPECT_FALSE(apptest::Checked(output, 1036));
+}
+
+namespace {
+
+// A reader that the port reaches as a HID reader but that calls itself RS232: the in-process
+// tests have no serial line, and the file load asks the port no more than its interface type.
+class Rs232Stand : public HidPort {
+public:
+    Rs232Stand() : HidPort(kIfUsbHid) {}
+    int GetInterfaceType() const override { return kIfRs232; }
+};
+
+}  // namespace
+
+// Load from File in the advanced dialog says the interface is switched, and reconnects, only
+// when a USB HID reader's file names the other HID interface: a reader on RS232 keeps its
+// interface whatever the file's HID format.
+TEST_F(SettingsDialogsTest, LoadedFileSwitchesTheInterfaceOfAHidReaderOnly) {
+    const std::string written = "The configuration settings have been written to Cardglyd device successfully!\n";
+    const std::string switched = written + "The interface is switched, please wait some second to re-open it.";
+    const struct {
+        bool rs232;
+        uint8_t hidFormat;
+        bool switches;
+    } cases[] = {{false, '8', true}, {false, '0', false}, {true, '8', false}, {true, '0', false}};
+    AddHidReader(reader, false);
+    Record().chosenFile = TempFile(L"stgui_hidformat.cfs2");
+    for (const auto& c : cases) {
+        Open();
+        CAdvancedSettingsDlg* adv = Advanced();
+        ASSERT_NE(nullptr, adv);
+        if (c.rs232) {
+            ReaderPort* old = main.Context().port;
+            auto* port = new Rs232Stand();
+            port->family = old->family;
+            port->firmwareNumber = old->firmwareNumber;
+            port->firmwareText = old->firmwareText;
+            delete old;
+            main.Context().port = port;
+        }
+        ReaderConfig file;
+        SetHidFormat(file, c.hidFormat);
+        Bytes bytes;
+        ASSERT_TRUE(BuildSettingsFileBytes(file, true, bytes));
+        FILE* f = _wfopen(Record().chosenFile.c_str(), L"wb");
+        ASSERT_NE(nullptr, f);
+        fwrite(bytes.data(), 1, bytes.size(), f);
+        fclose(f);
+        Click(adv->Handle(), CSettingsContainer::IDC_LOAD);
+        ASSERT_EQ("Load configuration from file successfully.", Record().timed.back());
+        Click(adv->Handle(), CSettingsContainer::IDC_SEND);
+        EXPECT_EQ(c.switches ? switched : written, Record().timed.back()) << c.rs232 << " " << c.hidFormat;
+        EXPECT_EQ(!c.switches, adv->IsVisible()) << "the dialog closes only for the reconnect";
+        main.Destroy();
+        apptest::Pump();
+    }
+    DeleteFileW(Record().chosenFile.c_str());
+}
+
 // A settings file that is refused changes neither the model nor the pages, so that Send to MSR
 // afterwards writes what the pages show: not the values of a file with a wrong check byte, and
 // not the defaults of a file that ends after its STX and 'S' (18 bytes).
@@ -155,6 +282,78 @@ TEST_F(SettingsDialogsTest, DamagedReplyChangesNothingThatIsSent) {
     Click(basic->Handle(), CSettingsContainer::IDC_SEND);
     EXPECT_EQ('4', reader.Setting(kBeepVolume)) << "the reader gets what the page shows";
     EXPECT_TRUE(apptest::Checked(general, 1041));
+}
+
+// The line drops the rest of the reader's review-all reply, at every length: CHECK CURRENT
+// READER SETTINGS reports a failed read and shows no report, the model and the pages keep what
+// they showed, and Send to MSR writes that.
+TEST_F(SettingsDialogsTest, CutReplyAtEveryLengthIsAFailedReadThatChangesNothing) {
+    reader.items[kPreamble] = {4, 'P', 'R', 'E', 'X'};
+    reader.items[kPostamble] = {5, 'P', 'O', 'S', 'T', 'X'};
+    const uint8_t readAll[] = {0x02, 0x52, 0x1F, 0x03, 0x02 ^ 0x52 ^ 0x1F ^ 0x03};
+    const Bytes whole = reader.Answer(readAll, sizeof readAll, false);
+    ASSERT_GT(whole.size(), 40u);
+    ASSERT_NE(0, whole.back()) << "a HID reply's zero padding would stand in for a cut-off zero check byte";
+    AddHidReader(reader, false);
+    Open();
+    CBasicSettingsDlg* basic = Basic();
+    ASSERT_NE(nullptr, basic);
+    HWND page = basic->PageByTag("PrePost")->Handle();
+    ASSERT_EQ(L"PREX", apptest::Text(page, 1041));
+    for (size_t n = 1; n < whole.size(); ++n) {
+        reader.cutReadAllAt = n;
+        Record().timed.clear();
+        Click(main.Handle(), CMainMenuDlg::IDC_CHECK_SETTINGS);
+        ASSERT_FALSE(Record().timed.empty()) << n;
+        EXPECT_EQ("Read configuration information unsuccessfully.", Record().timed.back()) << "cut at " << n;
+        EXPECT_TRUE(Record().reports.empty()) << "cut at " << n;
+        EXPECT_EQ((Bytes{'P', 'R', 'E', 'X'}), main.Context().config.GetString(kPreamble)) << "cut at " << n;
+        EXPECT_EQ((Bytes{'P', 'O', 'S', 'T', 'X'}), main.Context().config.GetString(kPostamble)) << "cut at " << n;
+        EXPECT_EQ(L"PREX", apptest::Text(page, 1041)) << "cut at " << n;
+    }
+    reader.cutReadAllAt = 0;
+    Click(basic->Handle(), CSettingsContainer::IDC_SEND);
+    EXPECT_EQ((Bytes{4, 'P', 'R', 'E', 'X'}), reader.items[kPreamble]);
+    EXPECT_EQ((Bytes{5, 'P', 'O', 'S', 'T', 'X'}), reader.items[kPostamble]);
+    Click(main.Handle(), CMainMenuDlg::IDC_CHECK_SETTINGS);
+    ASSERT_EQ(1u, Record().reports.size());
+    EXPECT_NE(std::string::npos, Record().reports[0].find("Preamble:PREX\r\nPostamble:POSTX"));
+}
+
+// After CHECK CURRENT READER SETTINGS has read the reader, every open page shows what was read,
+// and Send to MSR writes what the pages show.
+TEST_F(SettingsDialogsTest, CheckCurrentShowsWhatItReadOnEveryOpenPage) {
+    reader.items[kPreamble] = {4, 'P', 'R', 'E', 'X'};
+    AddHidReader(reader, false);
+    Open();
+    CAdvancedSettingsDlg* adv = Advanced();
+    ASSERT_NE(nullptr, adv);
+    CBasicSettingsDlg* basic = Basic();
+    ASSERT_NE(nullptr, basic);
+    HWND prePost = basic->PageByTag("PrePost")->Handle();
+    HWND general = basic->Page(0)->Handle();
+    HWND dataEdit = adv->PageByTag("DataEdit")->Handle();
+    HWND edit = GetDlgItem(prePost, 1041);
+    SendMessageW(edit, EM_SETSEL, 4, 4);
+    for (char ch : std::string("ABC")) SendMessageW(edit, WM_CHAR, ch, 0);
+    ASSERT_EQ(L"PREXABC", apptest::Text(prePost, 1041));
+    Click(general, 1027);     // beep OFF
+    Click(dataEdit, 1109);    // data editing enabled
+    ASSERT_EQ('1', main.Context().config.Get(kDataEditing));
+
+    Click(main.Handle(), CMainMenuDlg::IDC_CHECK_SETTINGS);
+    ASSERT_EQ(1u, Record().reports.size());
+    EXPECT_EQ(L"PREX", apptest::Text(prePost, 1041));
+    EXPECT_TRUE(apptest::Checked(general, 1029)) << "the reader's beep volume HIGH";
+    EXPECT_FALSE(apptest::Checked(general, 1027));
+    EXPECT_TRUE(apptest::Checked(dataEdit, 1110)) << "the reader's data editing: disabled";
+    EXPECT_FALSE(apptest::Checked(dataEdit, 1109));
+
+    Click(general, 1041);  // Quick LOW, after the read
+    Click(basic->Handle(), CSettingsContainer::IDC_SEND);
+    EXPECT_EQ((Bytes{4, 'P', 'R', 'E', 'X'}), reader.items[kPreamble]) << "what the page shows";
+    EXPECT_EQ('4', reader.Setting(kBeepVolume));
+    EXPECT_EQ('0', reader.Setting(kDataEditing));
 }
 
 TEST_F(SettingsDialogsTest, DefaultAllResetsTheReaderAndReadsItBack) {
@@ -239,7 +438,8 @@ TEST_F(SettingsDialogsTest, TerminalTypeWarningAsksBeforeTheExternalKeyboard) {
         int answer;
         uint8_t after;
         int checked;  // the one checked radio
-    } cases[] = {{'0', IDNO, '0', 1024}, {'1', IDNO, '1', 1024}, {'6', IDNO, '6', 1026}, {'0', IDYES, '5', 1025}};
+    } cases[] = {{'0', IDNO, '0', 1024},     {'1', IDNO, '1', 1024},     {'6', IDNO, '6', 1026},
+                 {'0', IDCANCEL, '0', 1024}, {'6', IDCANCEL, '6', 1026}, {'0', IDYES, '5', 1025}};
     AddHidReader(reader, false);
     Open();
     CAdvancedSettingsDlg* adv = Advanced();

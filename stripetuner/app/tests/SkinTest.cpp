@@ -172,6 +172,31 @@ TEST_F(SkinTest, MessageBoxesShowTheirButtonsAndWholeCaption) {
     EXPECT_NE(nullptr, FindSkinNode(b)) << "the program's own dialogs stay skinned";
 }
 
+namespace {
+
+int g_button = 0;  // what the next question is answered with
+
+void CALLBACK AnswerMessageBox(HWND, UINT, UINT_PTR timer, DWORD) {
+    HWND box = FindWindowW(L"#32770", kMessageTitle);
+    DWORD process = 0;
+    if (!box || !IsWindowVisible(box) || (GetWindowThreadProcessId(box, &process), process != GetCurrentProcessId()))
+        return;
+    KillTimer(nullptr, timer);
+    PostMessageW(box, WM_COMMAND, g_button, 0);
+}
+
+}  // namespace
+
+// The program's Yes/No question is answered yes by its Yes button only: Escape and the close
+// box (IDCANCEL under this system) answer no, as No does.
+TEST_F(SkinTest, QuestionIsYesOnlyOnItsYesButton) {
+    for (int button : {IDCANCEL, IDNO, IDYES}) {
+        g_button = button;
+        SetTimer(nullptr, 0, 50, AnswerMessageBox);
+        EXPECT_EQ(button == IDYES, AskYesNoMessageBox("Change it?")) << button;
+    }
+}
+
 // A focused radio's focus rectangle runs around its caption, not through the first letter.
 TEST_F(SkinTest, RadioFocusRectangleLeavesTheCaptionAlone) {
     InstallSkin(nullptr, true);

@@ -72,8 +72,8 @@ public:
         }
         return nullptr;
     }
-    bool WaitExit(DWORD* code) {
-        if (WaitForSingleObject(m_pi.hProcess, 20000) != WAIT_OBJECT_0) return false;
+    bool WaitExit(DWORD* code, DWORD milliseconds = 20000) {
+        if (WaitForSingleObject(m_pi.hProcess, milliseconds) != WAIT_OBJECT_0) return false;
         GetExitCodeProcess(m_pi.hProcess, code);
         return true;
     }
