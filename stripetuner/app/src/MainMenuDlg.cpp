@@ -323,6 +323,16 @@ bool CMainMenuDlg::OnReconnectMessage() {
 }
 
 bool CMainMenuDlg::OnCommand(UINT id, UINT code, HWND control) {
+    // Enter in a sub-dialog comes here (the dialog manager hands the keys of the pages to this
+    // dialog) with the button it presses: the focused button, or the default button of the
+    // sub-dialog that has the focus. The click goes to that button's own dialog.
+    if (code == BN_CLICKED && control && GetParent(control) != Handle() && IsChild(Handle(), control)) {
+        HWND owner = GetParent(control);
+        HWND focus = GetFocus();
+        if (IsWindowVisible(control) && IsWindowEnabled(control) && (focus == control || IsChild(owner, focus)))
+            SendMessageW(owner, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(control));
+        return true;
+    }
     if (code != BN_CLICKED) return CBackgroundDlg::OnCommand(id, code, control);
     switch (id) {
     case IDC_SELECT_INTERFACE: OnSelectInterface(); return true;

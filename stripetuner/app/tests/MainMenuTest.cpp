@@ -224,6 +224,46 @@ TEST_F(MainMenuTest, EscapeNeverEndsTheProgramAndTheCloseBoxDoes) {
     EXPECT_TRUE(QuitPosted()) << "the close box ends the program";
 }
 
+// Enter presses the focused button of a sub-dialog, or the default button of the sub-dialog
+// that has the focus: CONTINUE on the interface selection. On the Data Editing page, whose OK
+// is hidden and disabled, it closes nothing.
+TEST_F(MainMenuTest, EnterPressesTheButtonOfTheSubDialogWithTheFocus) {
+    AddHidReader(reader, false);
+    HWND dlg = Open();
+    Click(dlg, CMainMenuDlg::IDC_SELECT_INTERFACE);
+    CSelectInterfaceDlg* select = main.InterfaceDialog();
+    ASSERT_NE(nullptr, select);
+    Click(select->Handle(), CSelectInterfaceDlg::IDC_RADIO_USB);
+    PressKey(select->Item(CSelectInterfaceDlg::IDC_CONNECTIONS), VK_RETURN);
+    apptest::Pump();
+    EXPECT_EQ(nullptr, main.InterfaceDialog()) << "CONTINUE connected the reader";
+    ASSERT_NE(nullptr, main.Context().port);
+    EXPECT_EQ(kIfUsbHid, main.Context().interfaceType);
+
+    Click(dlg, CMainMenuDlg::IDC_CHANGE_BASIC);
+    CBasicSettingsDlg* basic = main.Context().basic;
+    ASSERT_NE(nullptr, basic);
+    Click(basic->Page(0)->Handle(), 1027);  // beep OFF
+    Record().timed.clear();
+    HWND send = basic->Item(CSettingsContainer::IDC_SEND);
+    SendMessageW(dlg, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(send), TRUE);  // as Tab reaches it
+    PressKey(send, VK_RETURN);
+    EXPECT_EQ('0', reader.Setting(kBeepVolume)) << "Send to MSR was pressed";
+    ASSERT_EQ(1u, Record().timed.size());
+    Click(basic->Handle(), IDOK);
+    apptest::Pump();
+
+    Click(dlg, CMainMenuDlg::IDC_CHANGE_ADVANCED);
+    CAdvancedSettingsDlg* adv = main.Context().advanced;
+    ASSERT_NE(nullptr, adv);
+    HWND dataEdit = adv->PageByTag("DataEdit")->Handle();
+    PressKey(GetDlgItem(dataEdit, 1104), VK_RETURN);
+    apptest::Pump();
+    EXPECT_EQ(adv, main.Context().advanced);
+    EXPECT_TRUE(adv->IsVisible());
+    EXPECT_FALSE(QuitPosted());
+}
+
 TEST_F(MainMenuTest, ReconnectMessageReopensTheRememberedReader) {
     AddHidReader(reader, false);
     HWND dlg = Open();
