@@ -11,14 +11,42 @@ namespace {
 struct ThreadSkin {
     HHOOK hook = nullptr;
     SkinNode* head = nullptr;
+    unsigned hookRuns = 0;
 };
 
 thread_local ThreadSkin t_skin;
 
-LRESULT CALLBACK CallWndHook(int code, WPARAM wp, LPARAM lp) {
-    if (code == HC_ACTION) {
-        const CWPSTRUCT* cwp = reinterpret_cast<const CWPSTRUCT*>(lp);
-        if (cwp->message == WM_CREATE) SkinWindow(cwp->hwnd);  // allocates from the heap: no exceptions
+// The original procedure of a button being created, until its WM_CREATE.
+const wchar_t kPendingProp[] = L"StripetunerSkinPending";
+
+// A button being created is skinned at its WM_CREATE, once the system has given it its caption
+// and style; until then its own procedure runs unchanged.
+LRESULT CALLBACK PendingWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    WNDPROC original = reinterpret_cast<WNDPROC>(GetPropW(hwnd, kPendingProp));
+    if (!original) return DefWindowProcW(hwnd, msg, wp, lp);
+    if (msg == WM_CREATE || msg == WM_NCDESTROY) {
+        RemovePropW(hwnd, kPendingProp);
+        SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
+        // SkinWindow allocates from the heap: no exceptions.
+        if (msg == WM_CREATE && SkinWindow(hwnd)) return CallWindowProcW(SkinWndProc, hwnd, msg, wp, lp);
+    }
+    return CallWindowProcW(original, hwnd, msg, wp, lp);
+}
+
+// Only the creation of windows calls into the skin: a hook on every message sent (as a
+// call-window hook is) costs each message a trip through the system, and a settings dialog
+// with its pages sends some thousands while it is made.
+LRESULT CALLBACK CreateHook(int code, WPARAM wp, LPARAM lp) {
+    ++t_skin.hookRuns;
+    if (code == HCBT_CREATEWND) {
+        HWND hwnd = reinterpret_cast<HWND>(wp);
+        wchar_t cls[16] = L"";
+        GetClassNameW(hwnd, cls, 16);
+        if (_wcsicmp(cls, L"Button") == 0 && !GetPropW(hwnd, kPendingProp)) {
+            LONG_PTR original = GetWindowLongPtrW(hwnd, GWLP_WNDPROC);
+            if (original && SetPropW(hwnd, kPendingProp, reinterpret_cast<HANDLE>(original)))
+                SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&PendingWndProc));
+        }
     }
     return CallNextHookEx(t_skin.hook, code, wp, lp);
 }
@@ -86,6 +114,8 @@ int SkinKindOf(HWND window) {
     return kSkinNone;
 }
 
+unsigned SkinHookRuns() { return t_skin.hookRuns; }
+
 SkinNode* FindSkinNode(HWND window) {
     for (SkinNode* n = t_skin.head; n; n = n->next)
         if (n->window == window) return n;
@@ -137,7 +167,7 @@ LRESULT InstallSkin(HWND window, bool on) {
         if (on) {
             if (!t_skin.hook) {
                 EnumThreadWindows(GetCurrentThreadId(), SkinTop, TRUE);
-                t_skin.hook = SetWindowsHookExW(WH_CALLWNDPROC, CallWndHook, nullptr, GetCurrentThreadId());
+                t_skin.hook = SetWindowsHookExW(WH_CBT, CreateHook, nullptr, GetCurrentThreadId());
                 result = t_skin.hook != nullptr;
             }
             LoadSkinBitmaps();

@@ -1,6 +1,6 @@
 #pragma once
 // The program's flat green-and-orange look for push buttons, check boxes and radio buttons. A
-// per-thread hook subclasses every such control as it is created; the subclass tracks the
+// per-thread hook on window creation subclasses every such control as it is created; the subclass tracks the
 // control's state and paints it. Edits, combo boxes and other controls keep the system's look.
 #include <windows.h>
 
@@ -38,6 +38,9 @@ void UnskinWindow(HWND window);
 SkinNode* FindSkinNode(HWND window);
 // The kind a window is skinned as, or kSkinNone.
 int SkinKindOf(HWND window);
+// How many times the skin's hook has run on this thread: it runs as windows are made, not for
+// every message.
+unsigned SkinHookRuns();
 
 LRESULT CALLBACK SkinWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 

@@ -59,6 +59,34 @@ std::wstring TempFile(const wchar_t* name) {
 
 }  // namespace
 
+// The basic dialog comes up in the panel and nowhere else: made hidden, its pages filled while
+// it waits only its two 100 ms steps (its first page, then the main dialog), shown once placed.
+// The main dialog never paints over its children, so neither its buttons nor the new dialog
+// are drawn over while it repaints.
+TEST_F(SettingsDialogsTest, TheBasicDialogShowsOnlyInThePanelAfterTwoSteps) {
+    AddHidReader(reader, false);
+    Open();
+    EXPECT_TRUE(GetWindowLongW(main.Handle(), GWL_STYLE) & WS_CLIPCHILDREN);
+    ASSERT_NE(nullptr, Basic());  // finds the reader first
+    const unsigned before = Record().waited;
+    std::vector<bool> shownDuringWaits;
+    Record().duringWait = [&](unsigned) {
+        CBasicSettingsDlg* basic = main.Context().basic;
+        shownDuringWaits.push_back(basic && basic->IsWindow() && IsWindowVisible(basic->Handle()));
+    };
+    CBasicSettingsDlg* basic = Basic();
+    Record().duringWait = nullptr;
+    ASSERT_NE(nullptr, basic);
+    EXPECT_EQ(200u, Record().waited - before);
+    EXPECT_EQ((std::vector<bool>{false, false}), shownDuringWaits);
+    EXPECT_TRUE(IsWindowVisible(basic->Handle()));
+    RECT panel, placed;
+    GetWindowRect(main.Item(CMainMenuDlg::IDC_PANEL), &panel);
+    GetWindowRect(basic->Handle(), &placed);
+    EXPECT_EQ(panel.left, placed.left);
+    EXPECT_EQ(panel.top, placed.top);
+}
+
 TEST_F(SettingsDialogsTest, SavedFileLoadsBackIntoThePages) {
     AddHidReader(reader, false);
     Open();

@@ -75,6 +75,26 @@ TEST_F(SkinTest, ButtonsCreatedWhileTheSkinIsOnKeepTheirCaptionInTheNode) {
     EXPECT_EQ(nullptr, FindSkinNode(edit));
 }
 
+// The skin costs the messages of the program nothing: its hook runs as windows are made, never
+// for the messages sent to them (a settings dialog sends thousands while its pages are made).
+TEST_F(SkinTest, TheSkinRunsAsWindowsAreMadeNotForEveryMessage) {
+    InstallSkin(nullptr, true);
+    HWND b = MakeButton(parent, BS_PUSHBUTTON, L"Send to MSR");
+    ASSERT_NE(nullptr, FindSkinNode(b));
+    const unsigned before = SkinHookRuns();
+    for (int i = 0; i < 200; ++i) {
+        SendMessageW(b, WM_GETTEXTLENGTH, 0, 0);
+        SendMessageW(b, BM_GETCHECK, 0, 0);
+    }
+    EXPECT_EQ(before, SkinHookRuns());
+    HWND radio = MakeButton(parent, BS_AUTORADIOBUTTON, L"OFF");
+    EXPECT_GT(SkinHookRuns(), before);
+    SkinNode* node = FindSkinNode(radio);
+    ASSERT_NE(nullptr, node) << "a control made later is skinned";
+    EXPECT_STREQ(L"OFF", node->caption);
+    EXPECT_EQ(kSkinRadio, node->kind);
+}
+
 TEST_F(SkinTest, SwitchingOffRestoresTheCaption) {
     HWND b = MakeButton(parent, BS_PUSHBUTTON, L"HELP");
     InstallSkin(nullptr, true);
