@@ -81,7 +81,64 @@ int CPluginDataMgr::SetData(uint32_t id, void* data, uint32_t size)
     Entry* entry = Find(id);
     if (!entry)
         return PDM_E_UNKNOWN_ID;
+    // The first change while edits are applied keeps what the block held.
+    if (m_applyingEdits && !entry->holdsEdits && !entry->changedWhileApplying) {
+        try {
+            entry->imageBeforeEdits = entry->image;
+        } catch (const std::bad_alloc&) {
+            return PDM_E_NO_MEMORY;
+        }
+        entry->sizeBeforeEdits = entry->size;
+        entry->changedWhileApplying = true;
+    }
     return StoreImage(*entry, data, size);
+}
+
+void CPluginDataMgr::BeginApplyingEdits()
+{
+    m_applyingEdits = true;
+}
+
+void CPluginDataMgr::EndApplyingEdits(bool edited)
+{
+    m_applyingEdits = false;
+    for (auto& entry : m_entries) {
+        if (!entry->changedWhileApplying)
+            continue;
+        entry->changedWhileApplying = false;
+        if (edited)
+            entry->holdsEdits = true;
+        else
+            std::vector<uint8_t>().swap(entry->imageBeforeEdits);
+    }
+}
+
+void CPluginDataMgr::EditsSaved()
+{
+    for (auto& entry : m_entries) {
+        entry->holdsEdits = false;
+        std::vector<uint8_t>().swap(entry->imageBeforeEdits);
+    }
+}
+
+void CPluginDataMgr::DiscardUnsavedEdits()
+{
+    for (auto& entry : m_entries) {
+        if (!entry->holdsEdits)
+            continue;
+        entry->image.swap(entry->imageBeforeEdits);
+        entry->size = entry->sizeBeforeEdits;
+        entry->holdsEdits = false;
+        std::vector<uint8_t>().swap(entry->imageBeforeEdits);
+    }
+}
+
+bool CPluginDataMgr::HasUnsavedEdits() const
+{
+    for (const auto& entry : m_entries)
+        if (entry->holdsEdits)
+            return true;
+    return false;
 }
 
 int CPluginDataMgr::GetData(uint32_t id, void* buffer, uint32_t size)

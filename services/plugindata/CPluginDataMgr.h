@@ -1,6 +1,7 @@
 #pragma once
 // The one store of the pages' data blocks, with the list of known printers (PrinterSetting.INI)
 // and the per-printer setting file that keeps the blocks between runs.
+#include "FileReplace.h"
 #include "services/IPluginDataMgr.h"
 
 // winspool.h maps AddPrinter to AddPrinterW; the store's operation keeps its own name (code that
@@ -53,6 +54,19 @@ public:
 
     void ClearData();
 
+    // Edits that have not reached the device. The host brackets each call that may put a
+    // page's edits into the store (a page being left, its pending edits applied before a
+    // save) with BeginApplyingEdits and EndApplyingEdits: with edited true, each block changed
+    // in between keeps what it held before (the device's values, as last read or saved) until
+    // the edits are saved or thrown away; with false the changes were no edits.
+    void BeginApplyingEdits();
+    void EndApplyingEdits(bool edited);
+    // The device took the store's values (a save succeeded): nothing is held back any more.
+    void EditsSaved();
+    // The edits are thrown away: each block that holds some gets back what it held before.
+    void DiscardUnsavedEdits();
+    bool HasUnsavedEdits() const;
+
     // 1: the store is written to the setting file at exit.
     void SetSaveFlag(int flag) { m_saveFlag = flag; }
     int GetSaveFlag() const { return m_saveFlag; }
@@ -68,6 +82,9 @@ public:
     // not exist yet, so it never takes over another printer's setting file.
     int ReadPrinterList(const std::wstring& folder, const std::wstring& base);
     int WritePrinterList(const std::wstring& folder);
+    // Why the last WritePrinterList wrote nothing although it had printers to write (None
+    // when it wrote the list or had nothing to write).
+    FileWriteFailure PrinterListWriteFailure() const { return m_listWriteFailure; }
     void AddPrinter(const std::wstring& base, const wchar_t* deviceName, const wchar_t* portName);
     int FindPrinter(const wchar_t* deviceName, const wchar_t* portName) const;
     std::wstring GetSettingFilePath(const wchar_t* deviceName, const wchar_t* portName) const;
@@ -82,6 +99,8 @@ public:
     // possible (another program still holds it) nothing is written.
     int WriteSettingFile(const std::wstring& path, uint32_t version1, uint32_t version2, const std::string& modelName);
     int ReadSettingFile(const std::wstring& path);
+    // Why the last WriteSettingFile with the save flag set wrote nothing (None when it wrote).
+    FileWriteFailure SettingFileWriteFailure() const { return m_settingWriteFailure; }
     // The file of the last failed read when it was there (empty when none).
     const std::wstring& UnreadSettingFile() const { return m_unreadSettingFile; }
 
@@ -92,19 +111,35 @@ private:
         uint32_t reserved;
         uint32_t size;               // what counts of the image
         std::vector<uint8_t> image;  // never shorter than size
+        // What the block held before edits that the device does not hold yet.
+        bool holdsEdits = false;
+        bool changedWhileApplying = false;
+        uint32_t sizeBeforeEdits = 0;
+        std::vector<uint8_t> imageBeforeEdits;
     };
 
     Entry* Find(uint32_t id);
     int ReadSettingBlocks(const std::wstring& path);
     static int StoreImage(Entry& entry, void* data, uint32_t size);
+    void RememberFolder(const wchar_t* port, const wchar_t* dir);
     void AppendPrinter(const std::wstring& base, const wchar_t* deviceName, const wchar_t* portName,
                        const wchar_t* dir);
 
     std::vector<std::unique_ptr<Entry>> m_entries;
     std::vector<PrinterRecord> m_printers;
+    // The port and folder of entries of a damaged list that lack their other keys: a printer
+    // added on that port whose setting file is in that folder is the printer they were.
+    struct FolderHint {
+        std::wstring port;
+        std::wstring dir;
+    };
+    std::vector<FolderHint> m_folderHints;
     enum class ListState { Intact, Damaged, Unreadable };
     ListState m_listState = ListState::Intact;
+    bool m_applyingEdits = false;
     int m_saveFlag;
     std::wstring m_utilityName;
     std::wstring m_unreadSettingFile;
+    FileWriteFailure m_listWriteFailure = FileWriteFailure::None;
+    FileWriteFailure m_settingWriteFailure = FileWriteFailure::None;
 };

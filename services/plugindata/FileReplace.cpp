@@ -4,8 +4,12 @@
 
 namespace {
 
-// Enough for every run that could not read the file while someone looks into why.
-const int kMaxKeptCopies = 99;
+filereplace::MoveProc g_move = nullptr;
+
+BOOL Move(LPCWSTR from, LPCWSTR to, DWORD flags)
+{
+    return g_move ? g_move(from, to, flags) : MoveFileExW(from, to, flags);
+}
 
 bool WriteAll(HANDLE file, const std::vector<uint8_t>& bytes)
 {
@@ -19,35 +23,73 @@ bool WriteAll(HANDLE file, const std::vector<uint8_t>& bytes)
     return true;
 }
 
+std::wstring KeptName(const std::wstring& path, int n)
+{
+    return path + L".old" + (n == 1 ? std::wstring() : std::to_wstring(n));
+}
+
+bool Fail(FileWriteFailure* why, FileWriteFailure reason)
+{
+    if (why)
+        *why = reason;
+    return false;
+}
+
 } // namespace
 
 std::wstring KeepBeside(const std::wstring& path)
 {
     for (int n = 1; n <= kMaxKeptCopies; ++n) {
-        std::wstring kept = path + L".old" + (n == 1 ? std::wstring() : std::to_wstring(n));
+        std::wstring kept = KeptName(path, n);
         if (GetFileAttributesW(kept.c_str()) != INVALID_FILE_ATTRIBUTES)
             continue;
-        if (!MoveFileExW(path.c_str(), kept.c_str(), MOVEFILE_WRITE_THROUGH))
+        if (!Move(path.c_str(), kept.c_str(), MOVEFILE_WRITE_THROUGH))
             return std::wstring();
         return kept;
     }
     return std::wstring();
 }
 
-bool WriteFileWhole(const std::wstring& path, const std::vector<uint8_t>& bytes, bool keepOld)
+bool WriteFileWhole(const std::wstring& path, const std::vector<uint8_t>& bytes, bool keepOld, FileWriteFailure* why)
 {
+    if (why)
+        *why = FileWriteFailure::None;
+    // A rename would take the place of a read-only file and drop what the user set.
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
+    if (exists && (attributes & FILE_ATTRIBUTE_READONLY))
+        return Fail(why, FileWriteFailure::ReadOnly);
+    if (exists && keepOld) {
+        bool room = false;
+        for (int n = 1; n <= kMaxKeptCopies && !room; ++n)
+            room = GetFileAttributesW(KeptName(path, n).c_str()) == INVALID_FILE_ATTRIBUTES;
+        if (!room)
+            return Fail(why, FileWriteFailure::NoRoomForKeptCopy);
+    }
+
     const std::wstring temp = path + L".new";
     HANDLE file = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
-        return false;
+        return Fail(why, FileWriteFailure::NotWritten);
     bool ok = WriteAll(file, bytes) && FlushFileBuffers(file);
     ok = CloseHandle(file) && ok;
-    if (ok && keepOld && GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES)
-        ok = !KeepBeside(path).empty();
-    ok = ok && MoveFileExW(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    std::wstring kept;
+    if (ok && keepOld && exists) {
+        kept = KeepBeside(path);
+        ok = !kept.empty();
+    }
+    ok = ok && Move(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
     if (!ok) {
         DeleteFileW(temp.c_str());
-        return false;
+        // The old file goes back to its place: nothing took it.
+        if (!kept.empty())
+            Move(kept.c_str(), path.c_str(), MOVEFILE_WRITE_THROUGH);
+        return Fail(why, FileWriteFailure::NotWritten);
     }
     return true;
+}
+
+void filereplace::SetMoveForTests(MoveProc move)
+{
+    g_move = move;
 }

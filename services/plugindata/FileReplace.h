@@ -5,6 +5,20 @@
 #include <string>
 #include <vector>
 
+// Why a file was not replaced.
+enum class FileWriteFailure {
+    None,
+    // The file is read-only: it stays as it is, read-only.
+    ReadOnly,
+    // The old file was to be kept beside itself, but every name for a kept copy is taken.
+    NoRoomForKeptCopy,
+    // Anything else: the folder or the disk took no new file, or another program holds it.
+    NotWritten,
+};
+
+// The most copies KeepBeside keeps of one file (".old" to ".old99").
+const int kMaxKeptCopies = 99;
+
 // Renames path to "<path>.old", or "<path>.old2", "<path>.old3", ... when that name is taken
 // (an earlier copy is never replaced). The new name, or empty when the file could not be
 // moved; it is then still where it was.
@@ -13,5 +27,15 @@ std::wstring KeepBeside(const std::wstring& path);
 // Writes bytes whole to "<path>.new", flushes it and puts it in path's place in one step, so a
 // failure at any point leaves the old file as it was and no stray temporary behind. With
 // keepOld an existing file at path is first kept beside itself (KeepBeside); when it cannot
-// be, nothing is written. False when nothing was replaced.
-bool WriteFileWhole(const std::wstring& path, const std::vector<uint8_t>& bytes, bool keepOld);
+// be, nothing is written, and when the new file then cannot take its place, the old one is
+// put back. A read-only file is never replaced. False when nothing was replaced, with the
+// reason in `why` when given.
+bool WriteFileWhole(const std::wstring& path, const std::vector<uint8_t>& bytes, bool keepOld,
+                    FileWriteFailure* why = nullptr);
+
+namespace filereplace {
+// Tests: the rename that every step above goes through (null: MoveFileExW), so that a test can
+// make one step fail that a real disk fails only by chance.
+typedef int (*MoveProc)(const wchar_t* from, const wchar_t* to, unsigned long flags);
+void SetMoveForTests(MoveProc move);
+} // namespace filereplace

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cwchar>
 #include <string>
@@ -88,18 +89,41 @@ bool IsUnicodeList(const std::wstring& file)
     return unicode;
 }
 
-std::vector<uint8_t> EncodeList(const std::wstring& text, bool unicode)
+// The numbers n of the sections "PORT_n" at or past count, in ascending order.
+std::vector<int> SectionsPastCount(const std::wstring& file, int count)
+{
+    std::vector<int> numbers;
+    // The names come as a run of texts, each ended by a NUL, the run by a second NUL; a
+    // buffer the names fill up to its last two units may have been cut, so it grows.
+    std::vector<wchar_t> names(4096);
+    for (;;) {
+        DWORD got = GetPrivateProfileSectionNamesW(names.data(), static_cast<DWORD>(names.size()), file.c_str());
+        if (got + 2 < names.size() || names.size() >= (1u << 22))
+            break;
+        names.assign(names.size() * 4, L'\0');
+    }
+    for (const wchar_t* name = names.data(); *name; name += std::wcslen(name) + 1) {
+        // Section names are compared as the profile functions do, in any case.
+        if (std::wcslen(name) <= 5 || lstrcmpiW(std::wstring(name, 5).c_str(), L"PORT_") != 0)
+            continue;
+        // Only the names a list of ours gives its sections: no sign, no leading zero.
+        const wchar_t* digits = name + 5;
+        if (!IsNumber(digits) || *digits == L'-' || std::wcslen(digits) > 9)
+            continue;
+        const int n = static_cast<int>(std::wcstol(digits, nullptr, 10));
+        if (n >= count && std::to_wstring(n) == digits)
+            numbers.push_back(n);
+    }
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    return numbers;
+}
+
+// The text in the ANSI code page; empty when a character of it has no place there (it would
+// come back as another one, "?" mostly, and the printer would never be found again).
+std::vector<uint8_t> AnsiBytes(const std::wstring& text)
 {
     std::vector<uint8_t> bytes;
-    if (unicode) {
-        bytes = {0xFF, 0xFE};
-        for (wchar_t c : text) {
-            const uint32_t unit = static_cast<uint32_t>(c) & 0xFFFF;
-            bytes.push_back(static_cast<uint8_t>(unit & 0xFF));
-            bytes.push_back(static_cast<uint8_t>(unit >> 8));
-        }
-        return bytes;
-    }
     const int length = static_cast<int>(text.size());
     const int size = WideCharToMultiByte(CP_ACP, 0, text.c_str(), length, nullptr, 0, nullptr, nullptr);
     if (size <= 0)
@@ -107,6 +131,30 @@ std::vector<uint8_t> EncodeList(const std::wstring& text, bool unicode)
     bytes.resize(static_cast<size_t>(size));
     WideCharToMultiByte(CP_ACP, 0, text.c_str(), length, reinterpret_cast<char*>(bytes.data()), size, nullptr,
                         nullptr);
+    std::wstring back(text.size() + 1, L'\0');
+    const int units = MultiByteToWideChar(CP_ACP, 0, reinterpret_cast<const char*>(bytes.data()), size, &back[0],
+                                          static_cast<int>(back.size()));
+    if (units != length || back.compare(0, text.size(), text) != 0)
+        bytes.clear();
+    return bytes;
+}
+
+// A list that was UTF-16 stays so; a new list is ANSI, as the profile functions would make it,
+// unless a name it holds has no place in the ANSI code page: then it is UTF-16 too, the form
+// the profile functions read back whole.
+std::vector<uint8_t> EncodeList(const std::wstring& text, bool unicode)
+{
+    if (!unicode) {
+        std::vector<uint8_t> ansi = AnsiBytes(text);
+        if (!ansi.empty())
+            return ansi;
+    }
+    std::vector<uint8_t> bytes = {0xFF, 0xFE};
+    for (wchar_t c : text) {
+        const uint32_t unit = static_cast<uint32_t>(c) & 0xFFFF;
+        bytes.push_back(static_cast<uint8_t>(unit & 0xFF));
+        bytes.push_back(static_cast<uint8_t>(unit >> 8));
+    }
     return bytes;
 }
 
@@ -124,6 +172,12 @@ void CPluginDataMgr::AppendPrinter(const std::wstring& base, const wchar_t* devi
     std::wstring file = SafeFileName(std::wstring(record.deviceName) + L"_Setting.DAT");
     CopyCut(record.path, base + L"\\" + record.dir + L"\\" + file);
     m_printers.push_back(record);
+}
+
+void CPluginDataMgr::RememberFolder(const wchar_t* port, const wchar_t* dir)
+{
+    if (port[0] != L'\0' && dir[0] != L'\0')
+        m_folderHints.push_back({port, dir});
 }
 
 int CPluginDataMgr::ReadPrinterList(const std::wstring& folder, const std::wstring& base)
@@ -159,9 +213,27 @@ int CPluginDataMgr::ReadPrinterList(const std::wstring& folder, const std::wstri
         // keeps its place in the count that numbers the subfolders of printers added later.
         if (!whole) {
             damaged = true;
+            RememberFolder(port, dir);
             device[0] = port[0] = dir[0] = L'\0';
         }
         AppendPrinter(base, device, port, dir);
+    }
+    // Printers listed past the count (a count cut down by hand or by another program) are
+    // printers all the same: they are read, and the list counts as damaged, so it is kept
+    // beside the next one.
+    for (int n : SectionsPastCount(file, count)) {
+        if (m_printers.size() >= static_cast<size_t>(kMaxListedPrinters))
+            break;
+        wchar_t device[kUnits] = {}, port[kUnits] = {}, dir[kUnits] = {};
+        std::wstring section = Section(static_cast<size_t>(n));
+        bool whole = ReadKey(file, section, L"DeviceName", device);
+        whole = ReadKey(file, section, L"PortName", port) && whole;
+        whole = ReadKey(file, section, L"Dir", dir) && whole;
+        damaged = true;
+        if (whole)
+            AppendPrinter(base, device, port, dir);
+        else
+            RememberFolder(port, dir);
     }
     if (damaged) {
         if (m_listState == ListState::Intact)
@@ -173,6 +245,7 @@ int CPluginDataMgr::ReadPrinterList(const std::wstring& folder, const std::wstri
 
 int CPluginDataMgr::WritePrinterList(const std::wstring& folder)
 {
+    m_listWriteFailure = FileWriteFailure::None;
     if (m_printers.empty() || !IsUsableFolder(folder) || m_listState == ListState::Unreadable)
         return 0;
     const std::wstring file = folder + kListFile;
@@ -189,10 +262,8 @@ int CPluginDataMgr::WritePrinterList(const std::wstring& folder)
     }
     text = L"[INFO]\r\nCOUNT=" + std::to_wstring(written) + L"\r\n" + text;
     const std::vector<uint8_t> bytes = EncodeList(text, IsUnicodeList(file));
-    if (bytes.empty())
-        return 0;
     // A damaged list may still hold what could not be read: it stays beside the new one.
-    if (!WriteFileWhole(file, bytes, m_listState == ListState::Damaged))
+    if (!WriteFileWhole(file, bytes, m_listState == ListState::Damaged, &m_listWriteFailure))
         return 0;
     m_listState = ListState::Intact;
     return (int)written;
@@ -207,6 +278,22 @@ void CPluginDataMgr::AddPrinter(const std::wstring& base, const wchar_t* deviceN
         return;
     if (m_printers.size() >= static_cast<size_t>(kMaxListedPrinters))
         return;
+    // The folder that a damaged entry on this port names, when it holds this printer's setting
+    // file and no listed printer has it: the printer was listed there before the damage.
+    for (const FolderHint& hint : m_folderHints) {
+        if (hint.port != portName)
+            continue;
+        const std::wstring dir = SafeFileName(hint.dir);
+        bool used = false;
+        for (const PrinterRecord& r : m_printers)
+            used = used || ::lstrcmpiW(r.dir, dir.c_str()) == 0;
+        const std::wstring file = base + L"\\" + dir + L"\\" + SafeFileName(std::wstring(deviceName) + L"_Setting.DAT");
+        const DWORD attributes = GetFileAttributesW(file.c_str());
+        if (!used && attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+            AppendPrinter(base, deviceName, portName, hint.dir.c_str());
+            return;
+        }
+    }
     // "PORT_" and the number of printers listed before it, unless a listed printer has that
     // subfolder already (a list written back without its empty entries) or it is on the disk
     // already (the setting file of a printer that a damaged list no longer names).
@@ -250,4 +337,5 @@ bool CPluginDataMgr::PrinterSettingFileExists(const wchar_t* deviceName, const w
 void CPluginDataMgr::ClearPrinterList()
 {
     m_printers.clear();
+    m_folderHints.clear();
 }

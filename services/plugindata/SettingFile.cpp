@@ -50,8 +50,10 @@ bool ReadExact(HANDLE file, void* buffer, uint32_t size)
 int CPluginDataMgr::WriteSettingFile(const std::wstring& path, uint32_t version1, uint32_t version2,
                                      const std::string& modelName)
 {
+    m_settingWriteFailure = FileWriteFailure::None;
     if (m_saveFlag != 1)
         return 0;
+    m_settingWriteFailure = FileWriteFailure::NotWritten;
 
     size_t slash = path.find_last_of(L"\\/");
     if (slash != std::wstring::npos && slash > 0) {
@@ -98,7 +100,7 @@ int CPluginDataMgr::WriteSettingFile(const std::wstring& path, uint32_t version1
     // write never costs the settings that were there. A file that this run could not read is
     // kept beside itself first: what it holds was never in the store.
     const bool keepOld = !m_unreadSettingFile.empty() && lstrcmpiW(m_unreadSettingFile.c_str(), path.c_str()) == 0;
-    if (!WriteFileWhole(path, bytes, keepOld))
+    if (!WriteFileWhole(path, bytes, keepOld, &m_settingWriteFailure))
         return 0;
     if (keepOld)
         m_unreadSettingFile.clear();
@@ -161,6 +163,10 @@ int CPluginDataMgr::ReadSettingBlocks(const std::wstring& path)
             result = SETTING_E_BAD_DATA;
         }
     }
+    // A file that goes on after its last block holds blocks its count leaves out (or bytes that
+    // are no block): read as whole, it would lose them at the next write.
+    if (result == PDM_OK && left != 0)
+        result = SETTING_E_BAD_DATA;
     // A damaged file leaves nothing half read behind.
     if (result != PDM_OK)
         ClearData();

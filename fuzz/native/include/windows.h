@@ -36,6 +36,7 @@ const DWORD FILE_SHARE_READ = 1;
 const DWORD FILE_SHARE_WRITE = 2;
 const DWORD CREATE_ALWAYS = 2;
 const DWORD OPEN_EXISTING = 3;
+const DWORD FILE_ATTRIBUTE_READONLY = 0x1;
 const DWORD FILE_ATTRIBUTE_DIRECTORY = 0x10;
 const DWORD FILE_ATTRIBUTE_NORMAL = 0x80;
 const DWORD MOVEFILE_REPLACE_EXISTING = 1;
@@ -60,6 +61,7 @@ BOOL CreateDirectoryW(LPCWSTR path, LPSECURITY_ATTRIBUTES security);
 UINT GetPrivateProfileIntW(LPCWSTR section, LPCWSTR key, int fallback, LPCWSTR file);
 DWORD GetPrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR fallback, LPWSTR out, DWORD size, LPCWSTR file);
 BOOL WritePrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR value, LPCWSTR file);
+DWORD GetPrivateProfileSectionNamesW(LPWSTR out, DWORD size, LPCWSTR file);
 
 int lstrcmpiW(LPCWSTR a, LPCWSTR b);
 
@@ -67,5 +69,7 @@ const UINT CP_ACP = 0;
 // ASCII as it is, every other unit as '?': the file names and texts of the readers built here.
 int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR text, int length, char* out, int size,
                         const char* fallback, BOOL* usedFallback);
+// ASCII as it is, every other byte as U+FFFD.
+int MultiByteToWideChar(UINT codePage, DWORD flags, const char* text, int length, LPWSTR out, int size);
 
 void Sleep(DWORD milliseconds);

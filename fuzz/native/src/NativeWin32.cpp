@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <thread>
 
@@ -190,6 +191,28 @@ int WideCharToMultiByte(UINT, DWORD, LPCWSTR text, int length, char* out, int si
     for (size_t i = 0; i < n; ++i)
         out[i] = text[i] >= 0 && text[i] < 0x80 ? static_cast<char>(text[i]) : '?';
     return static_cast<int>(n);
+}
+
+int MultiByteToWideChar(UINT, DWORD, const char* text, int length, LPWSTR out, int size)
+{
+    if (!text)
+        return 0;
+    const size_t n = length < 0 ? std::strlen(text) + 1 : static_cast<size_t>(length);
+    if (!out || size == 0)
+        return static_cast<int>(n);
+    if (static_cast<size_t>(size) < n)
+        return 0;
+    for (size_t i = 0; i < n; ++i)
+        out[i] = static_cast<unsigned char>(text[i]) < 0x80 ? static_cast<wchar_t>(text[i]) : L'\xFFFD';
+    return static_cast<int>(n);
+}
+
+DWORD GetPrivateProfileSectionNamesW(LPWSTR out, DWORD size, LPCWSTR)
+{
+    if (!out || size < 2)
+        return 0;
+    out[0] = out[1] = L'\0';
+    return 0;
 }
 
 // Case-insensitive in ASCII, which is all the names compared here hold.

@@ -127,3 +127,54 @@ TEST(PluginDataStore, SecondBlockWithTheSameIdIsAppendedAndLookupsFindTheFirst)
     EXPECT_EQ(0, store.GetCount());
     EXPECT_EQ(-1, store.FindIndex(0x10015));
 }
+
+// Edits put into the store by a page are held apart from what the device holds until they are
+// saved or thrown away; other changes are not.
+TEST(PluginDataStore, EditsThatNeverReachedTheDeviceCanBeThrownAway)
+{
+    CPluginDataMgr store;
+    for (uint32_t id : {0x1000Bu, 0x10002u}) {
+        PluginDataRecord r = Record(id, 40);
+        ASSERT_EQ(PDM_OK, store.AddData(&r));
+    }
+    auto set = [&store](uint32_t id, uint8_t value) {
+        std::vector<uint8_t> block(40, value);
+        PluginDataHeader header = {PLUGIN_DATA_MAGIC, id, PLUGIN_DATA_VERSION, 40, {}};
+        std::memcpy(block.data(), &header, sizeof header);
+        return store.SetData(id, block.data(), 40);
+    };
+    auto body = [&store](uint32_t id) {
+        std::vector<uint8_t> block(40, 0);
+        store.GetData(id, block.data(), 40);
+        return block[39];
+    };
+    ASSERT_EQ(PDM_OK, set(0x1000B, 1));  // read from the device
+    ASSERT_EQ(PDM_OK, set(0x10002, 1));
+
+    // Changes that no page called edits are kept as they are.
+    store.BeginApplyingEdits();
+    ASSERT_EQ(PDM_OK, set(0x10002, 2));
+    store.EndApplyingEdits(false);
+    EXPECT_FALSE(store.HasUnsavedEdits());
+
+    // Two rounds of edits of one block: the device's values are those before the first.
+    for (uint8_t edit : {3, 4}) {
+        store.BeginApplyingEdits();
+        ASSERT_EQ(PDM_OK, set(0x1000B, edit));
+        store.EndApplyingEdits(true);
+    }
+    EXPECT_TRUE(store.HasUnsavedEdits());
+    EXPECT_EQ(4, body(0x1000B));
+    store.DiscardUnsavedEdits();
+    EXPECT_FALSE(store.HasUnsavedEdits());
+    EXPECT_EQ(1, body(0x1000B));
+    EXPECT_EQ(2, body(0x10002));
+
+    // Saved edits are the device's values.
+    store.BeginApplyingEdits();
+    ASSERT_EQ(PDM_OK, set(0x1000B, 5));
+    store.EndApplyingEdits(true);
+    store.EditsSaved();
+    store.DiscardUnsavedEdits();
+    EXPECT_EQ(5, body(0x1000B));
+}

@@ -27,8 +27,9 @@ TEST_F(PrinterList, MissingFileOrSectionGivesNoPrinters)
     WriteList("[PORT_0]\r\nDeviceName=VQ-K710-HX\r\nPortName=USB001\r\nDir=PORT_0\r\n");
     EXPECT_EQ(PRINTER_LIST_DAMAGED, store.ReadPrinterList(folder, folder));  // no count: not whole
     WriteList("[INFO]\r\nCOUNT=0\r\n");
-    EXPECT_EQ(0, store.ReadPrinterList(folder, folder));
-    EXPECT_EQ(0u, store.GetPrinterCount());
+    CPluginDataMgr empty;
+    EXPECT_EQ(0, empty.ReadPrinterList(folder, folder));
+    EXPECT_EQ(0u, empty.GetPrinterCount());
 }
 
 TEST_F(PrinterList, ReadsEveryListedPrinterAndAppends)
@@ -170,25 +171,93 @@ TEST_F(PrinterList, WrittenListReadsBackThroughTheProfileFunctions)
     EXPECT_EQ(L"2", Key(L"INFO", L"COUNT"));
 }
 
-// The list is written in the form the profile functions give it: a new list in the ANSI code
-// page, a list that began with the byte-order mark in UTF-16 again.
+// The list is written in the form the profile functions read back whole: a new list in the
+// ANSI code page while every name has a place there, in UTF-16 once one has not; a list that
+// began with the byte-order mark in UTF-16 again.
 TEST_F(PrinterList, AWrittenListKeepsTheFormItHad)
 {
-    store.AddPrinter(folder, L"VQ-K710-HX", L"USB001");
-    ASSERT_EQ(1, store.WritePrinterList(folder));
-    const std::string ansi = "[INFO]\r\nCOUNT=1\r\n[PORT_0]\r\nDeviceName=VQ-K710-HX\r\nPortName=USB001\r\nDir=PORT_0\r\n";
-    EXPECT_EQ(std::vector<uint8_t>(ansi.begin(), ansi.end()), ReadBytes(ListFile()));
+    auto ansiText = [](const std::string& device, const std::string& port) {
+        return "[INFO]\r\nCOUNT=1\r\n[PORT_0]\r\nDeviceName=" + device + "\r\nPortName=" + port + "\r\nDir=PORT_0\r\n";
+    };
+    auto utf16 = [](const std::wstring& text) {
+        std::vector<uint8_t> bytes = {0xFF, 0xFE};
+        for (wchar_t c : text) {
+            bytes.push_back(static_cast<uint8_t>(c & 0xFF));
+            bytes.push_back(static_cast<uint8_t>((c >> 8) & 0xFF));
+        }
+        return bytes;
+    };
+    auto wideText = [](const std::wstring& device, const std::wstring& port) {
+        return L"[INFO]\r\nCOUNT=1\r\n[PORT_0]\r\nDeviceName=" + device + L"\r\nPortName=" + port +
+               L"\r\nDir=PORT_0\r\n";
+    };
+    struct Case {
+        const char* what;
+        std::wstring device, port;
+        std::vector<uint8_t> before;  // the list there before, or none
+        std::vector<uint8_t> after;
+    };
+    const std::string ansi = ansiText("VQ-K710-HX", "USB001");
+    const std::string kassen = ansiText("Kasse \xC4", "COM1");  // Windows-1252, the code page here
+    const Case cases[] = {
+        {"new list, ASCII names", L"VQ-K710-HX", L"USB001", {}, std::vector<uint8_t>(ansi.begin(), ansi.end())},
+        {"new list, a name of the ANSI code page", L"Kasse \u00C4", L"COM1", {},
+         std::vector<uint8_t>(kassen.begin(), kassen.end())},
+        {"new list, a port name outside the ANSI code page", L"VQ-K710-HX", L"USB\u7AEF\u53E31", {},
+         utf16(wideText(L"VQ-K710-HX", L"USB\u7AEF\u53E31"))},
+        {"new list, a printer name outside the ANSI code page", L"\u30EC\u30B8 1", L"USB001", {},
+         utf16(wideText(L"\u30EC\u30B8 1", L"USB001"))},
+        {"UTF-16 list, ASCII names", L"VQ-K710-HX", L"USB001", utf16(wideText(L"VQ-K710-HX", L"USB001")),
+         utf16(wideText(L"VQ-K710-HX", L"USB001"))},
+        {"UTF-16 list, names outside the ANSI code page", L"\u30EC\u30B8 1", L"USB\u7AEF\u53E31",
+         utf16(wideText(L"\u30EC\u30B8 1", L"USB\u7AEF\u53E31")), utf16(wideText(L"\u30EC\u30B8 1", L"USB\u7AEF\u53E31"))},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Each list in a folder of its own: the profile functions keep a file they have read.
+        const std::wstring sub = folder + L"\\" + std::to_wstring(n++);
+        CreateDirectoryW(sub.c_str(), nullptr);
+        const std::wstring list = sub + L"\\PrinterSetting.INI";
+        CPluginDataMgr first;
+        if (!c.before.empty()) {
+            WriteBytes(list, c.before);
+            ASSERT_EQ(1, first.ReadPrinterList(sub, sub));
+        }
+        first.AddPrinter(sub, c.device.c_str(), c.port.c_str());
+        ASSERT_EQ(1u, first.GetPrinterCount());
+        ASSERT_EQ(1, first.WritePrinterList(sub));
+        EXPECT_EQ(c.after, ReadBytes(list));
 
-    std::vector<uint8_t> unicode = {0xFF, 0xFE};
-    for (char c : ansi) {
-        unicode.push_back(static_cast<uint8_t>(c));
-        unicode.push_back(0);
+        // Read back, the printer is the same one: found by both names, in the same folder.
+        CPluginDataMgr again;
+        ASSERT_EQ(1, again.ReadPrinterList(sub, sub));
+        EXPECT_EQ(0, again.FindPrinter(c.device.c_str(), c.port.c_str()));
+        EXPECT_EQ(first.GetSettingFilePath(c.device.c_str(), c.port.c_str()),
+                  again.GetSettingFilePath(c.device.c_str(), c.port.c_str()));
+        again.AddPrinter(sub, c.device.c_str(), c.port.c_str());
+        EXPECT_EQ(1u, again.GetPrinterCount());
+        ASSERT_EQ(1, again.WritePrinterList(sub));
+        EXPECT_EQ(c.after, ReadBytes(list));
     }
-    WriteBytes(ListFile(), unicode);
+}
+
+// An ANSI list that is to hold a name outside the code page becomes UTF-16, with every printer
+// it held.
+TEST_F(PrinterList, AnAnsiListTakesANameOutsideItsCodePageInUtf16)
+{
+    WriteList("[INFO]\r\nCOUNT=1\r\n[PORT_0]\r\nDeviceName=Kasse \xC4\r\nPortName=COM1\r\nDir=PORT_0\r\n");
+    ASSERT_EQ(1, store.ReadPrinterList(folder, folder));
+    store.AddPrinter(folder, L"VQ-K710-HX", L"USB\u7AEF\u53E31");
+    ASSERT_EQ(2, store.WritePrinterList(folder));
+    const std::vector<uint8_t> bytes = ReadBytes(ListFile());
+    ASSERT_LE(2u, bytes.size());
+    EXPECT_EQ(0xFF, bytes[0]);
+    EXPECT_EQ(0xFE, bytes[1]);
     CPluginDataMgr again;
-    ASSERT_EQ(1, again.ReadPrinterList(folder, folder));
-    ASSERT_EQ(1, again.WritePrinterList(folder));
-    EXPECT_EQ(unicode, ReadBytes(ListFile()));
+    ASSERT_EQ(2, again.ReadPrinterList(folder, folder));
+    EXPECT_EQ(0, again.FindPrinter(L"Kasse \u00C4", L"COM1"));
+    EXPECT_EQ(1, again.FindPrinter(L"VQ-K710-HX", L"USB\u7AEF\u53E31"));
 }
 
 TEST_F(PrinterList, DeviceNamesMakeNoDeviceFileNames)
@@ -253,6 +322,88 @@ TEST_F(PrinterList, CountsOutOfRange)
             EXPECT_EQ(256u, list.GetPrinterCount());
         }
     }
+}
+
+// A count below the printers listed after it loses none of them: they are read, and the list
+// counts as damaged, so it is kept beside the next one.
+TEST_F(PrinterList, PrintersPastTheCountAreReadAndTheListIsKept)
+{
+    auto entry = [](int n, const std::string& device, const std::string& port) {
+        return "[PORT_" + std::to_string(n) + "]\r\nDeviceName=" + device + "\r\nPortName=" + port + "\r\nDir=PORT_" +
+               std::to_string(n) + "\r\n";
+    };
+    struct Case {
+        const char* what;
+        std::string text;
+        std::vector<std::pair<std::wstring, std::wstring>> printers;  // every whole entry, in order
+    };
+    const Case cases[] = {
+        {"count 1 before three printers",
+         "[INFO]\r\nCOUNT=1\r\n" + entry(0, "A", "USB001") + entry(1, "B", "USB002") + entry(2, "C", "COM1"),
+         {{L"A", L"USB001"}, {L"B", L"USB002"}, {L"C", L"COM1"}}},
+        {"count 0 before one printer", "[INFO]\r\nCOUNT=0\r\n" + entry(0, "A", "USB001"), {{L"A", L"USB001"}}},
+        {"no count before two printers", entry(0, "A", "USB001") + entry(1, "B", "USB002"),
+         {{L"A", L"USB001"}, {L"B", L"USB002"}}},
+        {"a gap and sections in another case and order",
+         "[INFO]\r\nCOUNT=1\r\n" + entry(0, "A", "USB001") + "[port_7]\r\nDeviceName=C\r\nPortName=COM1\r\nDir=PORT_7\r\n" +
+             entry(3, "B", "USB002") + "[PORT_03x]\r\nDeviceName=X\r\nPortName=X\r\nDir=X\r\n",
+         {{L"A", L"USB001"}, {L"B", L"USB002"}, {L"C", L"COM1"}}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Each list in a folder of its own: the profile functions keep a file they have read.
+        const std::wstring sub = folder + L"\\" + std::to_wstring(n++);
+        CreateDirectoryW(sub.c_str(), nullptr);
+        const std::wstring list = sub + L"\\PrinterSetting.INI";
+        const std::vector<uint8_t> bytes(c.text.begin(), c.text.end());
+        WriteBytes(list, bytes);
+        CPluginDataMgr store;
+        EXPECT_EQ(PRINTER_LIST_DAMAGED, store.ReadPrinterList(sub, sub));
+        ASSERT_EQ(c.printers.size(), store.GetPrinterCount());
+        for (size_t i = 0; i < c.printers.size(); ++i) {
+            EXPECT_EQ(c.printers[i].first, store.PrinterAt(i).deviceName);
+            EXPECT_EQ(c.printers[i].second, store.PrinterAt(i).portName);
+        }
+        // The printer of this run is one of them: it keeps its folder and nothing is added.
+        const std::wstring last = store.PrinterAt(c.printers.size() - 1).path;
+        store.AddPrinter(sub, c.printers.back().first.c_str(), c.printers.back().second.c_str());
+        EXPECT_EQ(c.printers.size(), store.GetPrinterCount());
+        EXPECT_EQ(last, store.GetSettingFilePath(c.printers.back().first.c_str(), c.printers.back().second.c_str()));
+
+        ASSERT_EQ((int)c.printers.size(), store.WritePrinterList(sub));
+        EXPECT_EQ(bytes, ReadBytes(list + L".old"));
+        CPluginDataMgr again;
+        EXPECT_EQ((int)c.printers.size(), again.ReadPrinterList(sub, sub));
+        for (const auto& printer : c.printers)
+            EXPECT_LE(0, again.FindPrinter(printer.first.c_str(), printer.second.c_str()));
+        EXPECT_EQ(last, again.GetSettingFilePath(c.printers.back().first.c_str(), c.printers.back().second.c_str()));
+    }
+}
+
+// An entry that lost its printer name still names its port and folder: the printer found on
+// that port again keeps the folder with its settings, when its setting file is there.
+TEST_F(PrinterList, APrinterOnThePortOfADamagedEntryKeepsItsFolder)
+{
+    CreateDirectoryW((folder + L"\\PORT_1").c_str(), nullptr);
+    WriteBytes(folder + L"\\PORT_1\\B_Setting.DAT", {1, 2, 3});
+    CreateDirectoryW((folder + L"\\PORT_2").c_str(), nullptr);
+    WriteList("[INFO]\r\nCOUNT=3\r\n"
+              "[PORT_0]\r\nDeviceName=A\r\nPortName=USB001\r\nDir=PORT_0\r\n"
+              "[PORT_1]\r\nPortName=USB002\r\nDir=PORT_1\r\n"
+              "[PORT_2]\r\nPortName=COM1\r\nDir=PORT_2\r\n");
+    EXPECT_EQ(PRINTER_LIST_DAMAGED, store.ReadPrinterList(folder, folder));
+    store.AddPrinter(folder, L"B", L"USB002");
+    EXPECT_EQ(folder + L"\\PORT_1\\B_Setting.DAT", store.GetSettingFilePath(L"B", L"USB002"));
+    // Another port, or a folder without this printer's file: a folder of its own.
+    store.AddPrinter(folder, L"B", L"USB003");
+    EXPECT_EQ(folder + L"\\PORT_4\\B_Setting.DAT", store.GetSettingFilePath(L"B", L"USB003"));
+    store.AddPrinter(folder, L"C", L"COM1");
+    EXPECT_EQ(folder + L"\\PORT_5\\C_Setting.DAT", store.GetSettingFilePath(L"C", L"COM1"));
+    ASSERT_EQ(4, store.WritePrinterList(folder));
+    CPluginDataMgr again;
+    EXPECT_EQ(4, again.ReadPrinterList(folder, folder));
+    EXPECT_EQ(folder + L"\\PORT_1\\B_Setting.DAT", again.GetSettingFilePath(L"B", L"USB002"));
 }
 
 TEST_F(PrinterList, WithoutADataFolderNothingIsReadAddedOrWritten)

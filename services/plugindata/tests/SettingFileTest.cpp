@@ -207,6 +207,10 @@ TEST_F(SettingFile, ReadRefusesDamagedFilesAndLeavesTheStoreEmpty)
     std::vector<uint8_t> countTooHigh = Join({header2, a, b});
     Put32(countTooHigh, 12, 0xFFFFFFFFu);
     const std::vector<uint8_t> full = Join({header2, a, b});
+    std::vector<uint8_t> countTooLow = full;
+    Put32(countTooLow, 12, 1);
+    std::vector<uint8_t> countZero = full;
+    Put32(countZero, 12, 0);
 
     struct Case { const char* what; std::vector<uint8_t> bytes; int result; };
     const Case cases[] = {
@@ -220,6 +224,10 @@ TEST_F(SettingFile, ReadRefusesDamagedFilesAndLeavesTheStoreEmpty)
         {"block of 0 bytes", size0, SETTING_E_BAD_DATA},
         {"block larger than the file", hugeSize, SETTING_E_TRUNCATED},
         {"more blocks than the file holds", countTooHigh, SETTING_E_TRUNCATED},
+        // A count below the blocks that follow, and bytes after the last block.
+        {"count of 1 before two blocks", countTooLow, SETTING_E_BAD_DATA},
+        {"count of 0 before two blocks", countZero, SETTING_E_BAD_DATA},
+        {"a byte after the last block", Join({full, {0}}), SETTING_E_BAD_DATA},
     };
     for (const Case& c : cases) {
         Add(Block(0x10015, 40, 0));              // whatever the store held is dropped too

@@ -12,6 +12,7 @@
 #include "winkit/WaitCursor.h"
 
 #include <commctrl.h>
+#include <commdlg.h>
 #include <algorithm>
 #include <vector>
 #include <cstdio>
@@ -30,9 +31,25 @@ const wchar_t kPrinterListUnreadable[] =
 const wchar_t kSettingFileUnreadable[] =
     L"The setting file %s could not be read. The settings stored in it are not used, and the file is kept.";
 const wchar_t kUnexpectedError[] = L"The program ended because of an unexpected error.";
+const wchar_t kSettingFileNotWritten[] = L"The settings could not be written to the file %s.\n%s";
+const wchar_t kPrinterListNotWritten[] = L"The printer list %s could not be written.\n%s";
+const wchar_t kSaveFileNotWritten[] =
+    L"The settings could not be written to the file %s.\n%s\n\nYes: save them in a file you choose (the same file "
+    L"again, or another).\nNo: close without saving them.\nCancel: go back to the program.";
+const wchar_t kFileReadOnly[] = L"The file is read-only.";
+const wchar_t kNoRoomForKeptCopy[] =
+    L"It could not be read at start, so it is kept beside itself before it is replaced, but every name for a kept "
+    L"copy (.old to .old99) is taken.";
+const wchar_t kFileNotWritten[] = L"The folder may be full or read-only, or another program may hold the file.";
 const int kMessagePrinterListDamaged = 6;
 const int kMessagePrinterListUnreadable = 7;
 const int kMessageSettingFileUnreadable = 8;
+const int kMessageSettingFileNotWritten = 9;
+const int kMessagePrinterListNotWritten = 10;
+const int kMessageSaveFileNotWritten = 11;
+const int kMessageFileReadOnly = 12;
+const int kMessageNoRoomForKeptCopy = 13;
+const int kMessageFileNotWritten = 14;
 const uint32_t kResultPortInUse = 0x8000000Bu;
 const uint32_t kResultNoPort = 0x80000005u;
 
@@ -120,12 +137,116 @@ void CVQUtilApp::Warn(const wchar_t* text)
     messageBox_.Show(nullptr, MSGBOX_WARNING, text, nullptr);
 }
 
+std::wstring CVQUtilApp::AppText(int message, const wchar_t* english)
+{
+    std::wstring text;
+    if (appTexts_.GetLangString(LANG_MSG, message, text) != 0 || text.empty())
+        text = english;
+    return text;
+}
+
 void CVQUtilApp::WarnAboutFile(int message, const wchar_t* english, const std::wstring& file)
 {
-    std::wstring format;
-    if (appTexts_.GetLangString(LANG_MSG, message, format) != 0 || format.empty())
-        format = english;
-    Warn(FormatLangText(format, {file}).c_str());
+    Warn(FormatLangText(AppText(message, english), {file}).c_str());
+}
+
+std::wstring CVQUtilApp::WriteFailureText(int message, const wchar_t* english, const std::wstring& file,
+                                          FileWriteFailure why)
+{
+    std::wstring reason;
+    switch (why) {
+    case FileWriteFailure::ReadOnly:
+        reason = AppText(kMessageFileReadOnly, kFileReadOnly);
+        break;
+    case FileWriteFailure::NoRoomForKeptCopy:
+        reason = AppText(kMessageNoRoomForKeptCopy, kNoRoomForKeptCopy);
+        break;
+    default:
+        reason = AppText(kMessageFileNotWritten, kFileNotWritten);
+        break;
+    }
+    return FormatLangText(AppText(message, english), {file, reason});
+}
+
+bool CVQUtilApp::WriteStoredSettings(std::wstring* file, FileWriteFailure* why)
+{
+    *why = FileWriteFailure::None;
+    const int mode = commandLine_.GetMode();
+    if (!((host_->callerKind == 0 && mode == 0) || mode == 4))
+        return true;
+    const wchar_t* folder = appInfo_.GetFolder(1);
+    const std::wstring base = folder ? folder : L"";
+    pluginData_.AddPrinter(base, host_->port.deviceName, host_->port.portName);
+    const std::wstring path = pluginData_.GetSettingFilePath(host_->port.deviceName, host_->port.portName);
+    if (path.empty())
+        return true;
+    if (mode == 4) {
+        pluginData_.SetSaveFlag(1);
+    } else {
+        // The file keeps what the device holds: edits that never reached it are not kept.
+        pluginData_.DiscardUnsavedEdits();
+    }
+    if (pluginData_.WriteSettingFile(path, 0x10000, 0x10000, ModelNameUtf8()) == 0) {
+        // Nothing to write is no failure (the device was never read whole in this run).
+        *file = path;
+        *why = pluginData_.SettingFileWriteFailure();
+        return *why == FileWriteFailure::None;
+    }
+    if (pluginData_.WritePrinterList(base) == 0 && pluginData_.PrinterListWriteFailure() != FileWriteFailure::None) {
+        // The setting file is written; only the list that finds it again is not.
+        Warn(WriteFailureText(kMessagePrinterListNotWritten, kPrinterListNotWritten, base + L"\\PrinterSetting.INI",
+                              pluginData_.PrinterListWriteFailure())
+                 .c_str());
+    }
+    return true;
+}
+
+bool CVQUtilApp::WriteOnClose(HWND owner)
+{
+    std::wstring file;
+    FileWriteFailure why = FileWriteFailure::None;
+    bool written = WriteStoredSettings(&file, &why);
+    const std::wstring listed = file;
+    while (!written) {
+        ::ShowWindow(owner, SW_SHOW);
+        const std::wstring text = WriteFailureText(kMessageSaveFileNotWritten, kSaveFileNotWritten, file, why);
+        const int answer = messageBox_.Show(owner, MSGBOX_YESNOCANCEL, text.c_str(), nullptr);
+        if (answer == IDNO)
+            break;  // closed without saving, as the user chose
+        if (answer != IDYES)
+            return false;
+        const std::wstring chosen = ChooseSettingFile(owner, file);
+        if (chosen.empty())
+            continue;
+        file = chosen;
+        if (::lstrcmpiW(chosen.c_str(), listed.c_str()) == 0) {
+            written = WriteStoredSettings(&file, &why);
+        } else {
+            // Another file holds them; the printer list goes on naming its own.
+            written = pluginData_.WriteSettingFile(chosen, 0x10000, 0x10000, ModelNameUtf8()) != 0;
+            why = pluginData_.SettingFileWriteFailure();
+        }
+    }
+    settingsWritten_ = true;
+    return true;
+}
+
+std::wstring CVQUtilApp::ChooseSettingFile(HWND owner, const std::wstring& current)
+{
+    wchar_t name[MAX_PATH] = L"";
+    std::wcsncpy(name, current.c_str(), MAX_PATH - 1);
+    static const wchar_t kFilter[] = L"Setting files (*.DAT)\0*.DAT\0All files (*.*)\0*.*\0";
+    OPENFILENAMEW dialog = {};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = owner;
+    dialog.lpstrFilter = kFilter;
+    dialog.lpstrFile = name;
+    dialog.nMaxFile = MAX_PATH;
+    dialog.lpstrDefExt = L"DAT";
+    dialog.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY;
+    if (!::GetSaveFileNameW(&dialog))
+        return std::wstring();
+    return name;
 }
 
 std::string CVQUtilApp::ModelNameUtf8()
@@ -346,6 +467,8 @@ bool CVQUtilApp::StartUp()
     context.app = this;
     context.host = host_.get();
     context.startupPortResult = startupPortResult_;
+    if (mode == 4)
+        context.writeOnClose = [this](HWND owner) { return WriteOnClose(owner); };
     frame_ = std::make_unique<CMainFrame>(context);
     if (!frame_->CreateFrame()) {
         EndSplash();
@@ -508,16 +631,14 @@ int CVQUtilApp::ExitInstance()
     if (comm_ && comm_->Module())
         comm_->Functions().VQC_Terminate();
 
-    // 4. The printer list and the setting file.
-    if ((host_->callerKind == 0 && mode == 0) || mode == 4) {
-        const wchar_t* folder = appInfo_.GetFolder(1);
-        pluginData_.AddPrinter(folder ? folder : L"", host_->port.deviceName, host_->port.portName);
-        std::wstring path = pluginData_.GetSettingFilePath(host_->port.deviceName, host_->port.portName);
-        if (!path.empty()) {
-            if (mode == 4)
-                pluginData_.SetSaveFlag(1);
-            if (pluginData_.WriteSettingFile(path, 0x10000, 0x10000, ModelNameUtf8()) != 0)
-                pluginData_.WritePrinterList(folder ? folder : L"");
+    // 4. The printer list and the setting file (in save-file mode written as the window
+    // closed, where the user could still go back). A write that fails is said before the end.
+    if (!settingsWritten_) {
+        std::wstring file;
+        FileWriteFailure why = FileWriteFailure::None;
+        if (!WriteStoredSettings(&file, &why)) {
+            EndSplash();
+            Warn(WriteFailureText(kMessageSettingFileNotWritten, kSettingFileNotWritten, file, why).c_str());
         }
     }
 

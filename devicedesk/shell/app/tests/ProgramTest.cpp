@@ -108,6 +108,15 @@ HWND FindDescendantOfClass(HWND parent, const wchar_t* className)
     return s.found;
 }
 
+std::wstring LongestText(HWND box)
+{
+    std::wstring text;
+    for (const std::wstring& t : testkit::ChildTexts(box))
+        if (t.size() > text.size())
+            text = t;
+    return text;
+}
+
 // A message box of the program, its text, and a click on its OK button.
 std::wstring AnswerMessageBox(DWORD pid)
 {
@@ -282,8 +291,18 @@ bool RunAndClose(const Installation& install, std::vector<std::wstring>* message
             testkit::WaitUntilGone(dialog);
         } else if (HWND frame = testkit::WaitForWindow(kFrameClass, kTitle, pid, 50)) {
             ::PostMessageW(frame, WM_CLOSE, 0, 0);
+            // What the program says as it ends is answered too.
             DWORD code = 0;
-            return program.Wait(20000, &code) && code == 1;
+            for (DWORD end = ::GetTickCount(); ::GetTickCount() - end < 20000;) {
+                if (program.Wait(50, &code))
+                    return code == 1;
+                if (HWND box = testkit::WaitForWindow(L"#32770", L"VQ-K710 Utility", pid, 50)) {
+                    messages->push_back(LongestText(box));
+                    testkit::ClickChildButton(box, IDOK);
+                    ::Sleep(200);
+                }
+            }
+            return false;
         } else if (program.Wait(0)) {
             return false;
         }
@@ -1175,18 +1194,24 @@ TEST_F(ProgramTest, ASettingFileThatCouldNotBeReadIsKept)
     const std::wstring file = StoreSettingsWithAnExtraBlock(install);
     const std::vector<uint8_t> settings = ReadAll(file);
     ASSERT_LE(136u + 4096u, settings.size());
-    std::vector<uint8_t> wrongCount = settings;
-    wrongCount[12] = static_cast<uint8_t>(wrongCount[12] + 1);
     const std::wstring told =
         L"The setting file " + file + L" could not be read. The settings stored in it are not used, and the file is kept.";
 
-    {
-        SCOPED_TRACE("wrong block count");
+    // A block count above the blocks, and one below them (the last block would be lost).
+    const struct {
+        const char* what;
+        int change;
+        const wchar_t* kept;
+    } counts[] = {{"block count above the blocks", +1, L".old"}, {"block count below the blocks", -1, L".old2"}};
+    for (const auto& count : counts) {
+        SCOPED_TRACE(count.what);
+        std::vector<uint8_t> wrongCount = settings;
+        wrongCount[12] = static_cast<uint8_t>(wrongCount[12] + count.change);
         ASSERT_TRUE(WriteAll(file, wrongCount));
         std::vector<std::wstring> messages;
         ASSERT_TRUE(RunAndClose(install, &messages));
         EXPECT_EQ(std::vector<std::wstring>{told}, messages);
-        EXPECT_EQ(wrongCount, ReadAll(file + L".old"));
+        EXPECT_EQ(wrongCount, ReadAll(file + count.kept));
         // The new file is a good one: the next start reads it without a word.
         std::vector<uint8_t> written = ReadAll(file);
         ASSERT_LE(136u, written.size());
@@ -1194,7 +1219,7 @@ TEST_F(ProgramTest, ASettingFileThatCouldNotBeReadIsKept)
         messages.clear();
         ASSERT_TRUE(RunAndClose(install, &messages));
         EXPECT_TRUE(messages.empty());
-        EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW((file + L".old2").c_str()));
+        EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW((file + L".old3").c_str()));
     }
     {
         SCOPED_TRACE("held by another program from start to exit");
@@ -1205,9 +1230,14 @@ TEST_F(ProgramTest, ASettingFileThatCouldNotBeReadIsKept)
         std::vector<std::wstring> messages;
         ASSERT_TRUE(RunAndClose(install, &messages));
         hold.Release();
-        EXPECT_EQ(std::vector<std::wstring>{told}, messages);
+        // The write at exit cannot keep the held file beside itself: nothing is written, and
+        // the user is told so.
+        EXPECT_EQ((std::vector<std::wstring>{told, L"The settings could not be written to the file " + file +
+                                                       L".\r\nThe folder may be full or read-only, or another "
+                                                       L"program may hold the file."}),
+                  messages);
         EXPECT_EQ(settings, ReadAll(file));
-        EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW((file + L".old2").c_str()));
+        EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW((file + L".old3").c_str()));
         EXPECT_EQ(list, ReadAll(install.ListFile()));
     }
 }
@@ -1266,4 +1296,347 @@ TEST_F(ProgramTest, APortThatCannotBeOpenedAtStartIsShownOfflineAndTheUserIsTold
     ASSERT_TRUE(testkit::ClickChildButton(box, IDOK));
     EXPECT_EQ(L"Offline", WaitForText(frame, IDC_STATUS_STATE, L"Offline", 2000));
     CloseAndWait(frame, program);
+}
+
+namespace {
+
+// The device-settings page's power-saving minutes and their spin control.
+const int kPowerSaving = 8040;
+const int kPowerSavingSpin = 8041;
+const char kDeviceValues[] = "cv.118=1581\ncv.120=90\ncv.122=180\ncv.124=36\ncv.126=18\ncv.128=36000\n"
+                             "msw.1=00010001\nmsw.8=00000001\npsp=3\n";
+
+// Waits until the program has shown no dialog (a job's, a message box) for a second.
+bool WaitQuiet(DWORD pid, DWORD timeoutMs = 60000)
+{
+    int quiet = 0;
+    for (DWORD start = ::GetTickCount(); ::GetTickCount() - start < timeoutMs; ::Sleep(100)) {
+        HWND dialog = testkit::WaitForWindow(L"#32770", nullptr, pid, 1);
+        quiet = dialog && ::IsWindowVisible(dialog) ? 0 : quiet + 1;
+        if (quiet >= 10)
+            return true;
+    }
+    return false;
+}
+
+// Shows the device-settings page, the child `child` of the top-level item `top` of the tree
+// menu; its power-saving edit once it shows, or null.
+HWND ShowDevicePage(HWND frame, int top, int child)
+{
+    HWND tree = FindDescendantOfClass(frame, WC_TREEVIEWW);
+    auto item = reinterpret_cast<LPARAM>(::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
+    for (int i = 0; i < top; ++i)
+        item = reinterpret_cast<LPARAM>(::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXT, item));
+    item = reinterpret_cast<LPARAM>(::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CHILD, item));
+    for (int i = 0; i < child; ++i)
+        item = reinterpret_cast<LPARAM>(::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXT, item));
+    ::SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, item);
+    for (int i = 0; i < 100; ++i, ::Sleep(50)) {
+        HWND power = testkit::FindDescendantWithId(frame, kPowerSaving);
+        if (power && ::IsWindowVisible(power))
+            return power;
+    }
+    return nullptr;
+}
+
+// Sets the power-saving minutes as the spin control's arrows do.
+void SetPowerSaving(HWND frame, int minutes)
+{
+    ::SendMessageW(testkit::FindDescendantWithId(frame, kPowerSavingSpin), UDM_SETPOS32, 0, minutes);
+}
+
+std::wstring TextOf(HWND window)
+{
+    wchar_t text[256] = L"";
+    ::SendMessageTimeoutW(window, WM_GETTEXT, 256, reinterpret_cast<LPARAM>(text), SMTO_NORMAL, 5000, nullptr);
+    return text;
+}
+
+// A block of a setting file by its id (the first), or nothing.
+std::vector<uint8_t> SettingBlock(const std::vector<uint8_t>& file, uint32_t id)
+{
+    for (size_t at = 136; at + 32 <= file.size();) {
+        uint32_t blockId = 0, size = 0;
+        std::memcpy(&blockId, file.data() + at + 4, 4);
+        std::memcpy(&size, file.data() + at + 12, 4);
+        if (size < 32 || at + size > file.size())
+            break;
+        if (blockId == id)
+            return std::vector<uint8_t>(file.begin() + at, file.begin() + at + size);
+        at += size;
+    }
+    return {};
+}
+
+// The setting file of the first printer of the list.
+std::wstring FirstListedSettingFile(const Installation& install)
+{
+    wchar_t device[260] = L"", dir[260] = L"";
+    ::GetPrivateProfileStringW(L"PORT_0", L"DeviceName", L"", device, 260, install.ListFile().c_str());
+    ::GetPrivateProfileStringW(L"PORT_0", L"Dir", L"", dir, 260, install.ListFile().c_str());
+    return install.DataFolder() + L"\\" + dir + L"\\" + device + L"_Setting.DAT";
+}
+
+// The program's message box (its caption is the utility's name), or null.
+HWND WaitForProgramMessage(DWORD pid, DWORD timeoutMs = 20000)
+{
+    return testkit::WaitForWindow(L"#32770", L"VQ-K710 Utility", pid, timeoutMs);
+}
+
+// Escape pressed in a message box, as the keyboard gives it to the box's focused button.
+void PressEscape(HWND box)
+{
+    HWND focus = ::GetDlgItem(box, IDYES);
+    ::PostMessageW(focus ? focus : box, WM_KEYDOWN, VK_ESCAPE, 0);
+    ::PostMessageW(focus ? focus : box, WM_KEYUP, VK_ESCAPE, 0);
+}
+
+bool WaitGone(HWND window, DWORD timeoutMs = 10000)
+{
+    for (DWORD start = ::GetTickCount(); ::GetTickCount() - start < timeoutMs; ::Sleep(50))
+        if (!::IsWindow(window) || !::IsWindowVisible(window))
+            return true;
+    return false;
+}
+
+struct DescendantSearch {
+    const wchar_t* className;
+    HWND after;
+    bool passed;
+    HWND found;
+};
+
+BOOL CALLBACK MatchDescendant(HWND hwnd, LPARAM param)
+{
+    auto* search = reinterpret_cast<DescendantSearch*>(param);
+    if (!search->passed) {
+        search->passed = hwnd == search->after;
+        return TRUE;
+    }
+    wchar_t name[64] = L"";
+    ::GetClassNameW(hwnd, name, 64);
+    if (std::wstring(name) != search->className)
+        return TRUE;
+    search->found = hwnd;
+    return FALSE;
+}
+
+// The next descendant of a class after `after` (null: the first), in window order.
+HWND FindDescendantAfter(HWND parent, HWND after, const wchar_t* className)
+{
+    DescendantSearch search{className, after, after == nullptr, nullptr};
+    ::EnumChildWindows(parent, MatchDescendant, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// A file made read-only for the test's time.
+class ReadOnlyFile {
+public:
+    explicit ReadOnlyFile(const std::wstring& path) : path_(path)
+    {
+        made_ = ::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY) != FALSE;
+    }
+    ~ReadOnlyFile() { ::SetFileAttributesW(path_.c_str(), FILE_ATTRIBUTE_NORMAL); }
+    bool Made() const { return made_; }
+    bool StillReadOnly() const
+    {
+        DWORD attributes = ::GetFileAttributesW(path_.c_str());
+        return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
+    }
+
+private:
+    std::wstring path_;
+    bool made_ = false;
+};
+
+}  // namespace
+
+// An edit the user throws away at closing never reaches the setting file: the file keeps what
+// the device holds. Until then only Yes closes: Escape and No keep the program and the edit.
+TEST_F(ProgramTest, EditsThrownAwayAtClosingAreNotKeptInTheSettingFile)
+{
+    sandbox_.WriteIni("[Device]\r\nOfflineMs=300\r\n");
+    sandbox_.SetState(kDeviceValues);
+    Installation install;
+    std::vector<std::wstring> messages;
+    ASSERT_TRUE(RunAndClose(install, &messages));
+    EXPECT_TRUE(messages.empty());
+    const std::wstring file = FirstListedSettingFile(install);
+    const std::vector<uint8_t> stored = ReadAll(file);
+    ASSERT_FALSE(SettingBlock(stored, 0x1000D).empty());
+
+    testkit::Program program;
+    StartAndChoosePrinter(install, program);
+    const DWORD pid = program.ProcessId();
+    HWND frame = testkit::WaitForWindow(kFrameClass, kTitle, pid, 30000);
+    ASSERT_NE(nullptr, frame);
+    EXPECT_EQ(L"Online", WaitForText(frame, IDC_STATUS_STATE, L"Online"));
+    ASSERT_TRUE(WaitQuiet(pid));
+    HWND power = ShowDevicePage(frame, 1, 0);
+    ASSERT_NE(nullptr, power);
+    ASSERT_EQ(L"60", TextOf(power));
+    SetPowerSaving(frame, 10);
+    ASSERT_EQ(L"10", TextOf(power));
+
+    for (const char* answer : {"Escape", "No"}) {
+        SCOPED_TRACE(answer);
+        ::PostMessageW(frame, WM_CLOSE, 0, 0);
+        HWND question = WaitForProgramMessage(pid);
+        ASSERT_NE(nullptr, question);
+        EXPECT_NE(std::wstring::npos, LongestText(question).find(L"without saving"));
+        if (std::string(answer) == "Escape")
+            PressEscape(question);
+        else
+            testkit::ClickChildButton(question, IDNO);
+        ASSERT_TRUE(WaitGone(question));
+        EXPECT_FALSE(program.Wait(500));
+        EXPECT_EQ(L"10", WaitForText(frame, kPowerSaving, L"10", 5000));
+    }
+
+    ::PostMessageW(frame, WM_CLOSE, 0, 0);
+    HWND question = WaitForProgramMessage(pid);
+    ASSERT_NE(nullptr, question);
+    testkit::ClickChildButton(question, IDYES);
+    DWORD code = 0;
+    ASSERT_TRUE(program.Wait(20000, &code));
+    EXPECT_EQ(1u, code);
+    EXPECT_EQ("36000", sandbox_.StateValue("cv.128"));
+    const std::vector<uint8_t> after = ReadAll(file);
+    EXPECT_EQ(SettingBlock(stored, 0x1000B), SettingBlock(after, 0x1000B));
+    EXPECT_EQ(SettingBlock(stored, 0x1000D), SettingBlock(after, 0x1000D));
+}
+
+// A setting file or printer list that cannot be written at exit is said before the program
+// ends, and what is there stays as it was.
+TEST_F(ProgramTest, AnExitWriteThatFailsIsSaid)
+{
+    Installation install;
+    std::vector<std::wstring> messages;
+    ASSERT_TRUE(RunAndClose(install, &messages));
+    ASSERT_TRUE(messages.empty());
+    const std::wstring file = FirstListedSettingFile(install);
+    const std::vector<uint8_t> stored = ReadAll(file);
+    const std::vector<uint8_t> list = ReadAll(install.ListFile());
+    ASSERT_LE(136u, stored.size());
+
+    {
+        SCOPED_TRACE("read-only setting file");
+        ReadOnlyFile readOnly(file);
+        ASSERT_TRUE(readOnly.Made());
+        messages.clear();
+        ASSERT_TRUE(RunAndClose(install, &messages));
+        EXPECT_EQ(std::vector<std::wstring>{L"The settings could not be written to the file " + file +
+                                            L".\r\nThe file is read-only."},
+                  messages);
+        EXPECT_EQ(stored, ReadAll(file));
+        EXPECT_TRUE(readOnly.StillReadOnly());
+    }
+    {
+        SCOPED_TRACE("read-only printer list");
+        ReadOnlyFile readOnly(install.ListFile());
+        ASSERT_TRUE(readOnly.Made());
+        messages.clear();
+        ASSERT_TRUE(RunAndClose(install, &messages));
+        EXPECT_EQ(std::vector<std::wstring>{L"The printer list " + install.ListFile() +
+                                            L" could not be written.\r\nThe file is read-only."},
+                  messages);
+        EXPECT_EQ(list, ReadAll(install.ListFile()));
+        EXPECT_TRUE(readOnly.StillReadOnly());
+    }
+    {
+        SCOPED_TRACE("printer list held by another program");
+        HANDLE held = ::CreateFileW(install.ListFile().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                    0, nullptr);
+        ASSERT_NE(INVALID_HANDLE_VALUE, held);
+        messages.clear();
+        ASSERT_TRUE(RunAndClose(install, &messages));
+        ::CloseHandle(held);
+        EXPECT_EQ(std::vector<std::wstring>{L"The printer list " + install.ListFile() +
+                                            L" could not be written.\r\nThe folder may be full or read-only, or "
+                                            L"another program may hold the file."},
+                  messages);
+        EXPECT_EQ(list, ReadAll(install.ListFile()));
+    }
+}
+
+// In save-file mode the settings are what the user works on: a write that fails at closing
+// lets the user go back to them, or write them to a file of their choice.
+TEST_F(ProgramTest, InSaveFileModeAFailedWriteLetsTheUserGoBackOrSaveElsewhere)
+{
+    Installation install;
+    {
+        testkit::Program first;
+        ASSERT_TRUE(first.Start(install.Exe(), L"/mF /bM"));
+        HWND frame = testkit::WaitForWindow(kFrameClass, nullptr, first.ProcessId(), 30000);
+        ASSERT_NE(nullptr, frame);
+        ::PostMessageW(frame, WM_CLOSE, 0, 0);
+        ASSERT_TRUE(first.Wait(20000));
+    }
+    const std::wstring file = FirstListedSettingFile(install);
+    const std::vector<uint8_t> stored = ReadAll(file);
+    ASSERT_FALSE(SettingBlock(stored, 0x1000D).empty());
+    ReadOnlyFile readOnly(file);
+    ASSERT_TRUE(readOnly.Made());
+
+    testkit::Program program;
+    ASSERT_TRUE(program.Start(install.Exe(), L"/mF /bM"));
+    const DWORD pid = program.ProcessId();
+    HWND frame = testkit::WaitForWindow(kFrameClass, nullptr, pid, 30000);
+    ASSERT_NE(nullptr, frame);
+    HWND power = ShowDevicePage(frame, 0, 0);
+    ASSERT_NE(nullptr, power);
+    const std::wstring before = TextOf(power);
+    const int edit = before == L"10" ? 11 : 10;
+    SetPowerSaving(frame, edit);
+    ASSERT_EQ(std::to_wstring(edit), TextOf(power));
+
+    // Escape, and Cancel, go back to the program with the edit.
+    for (const char* answer : {"Escape", "Cancel"}) {
+        SCOPED_TRACE(answer);
+        ::PostMessageW(frame, WM_CLOSE, 0, 0);
+        HWND question = WaitForProgramMessage(pid);
+        ASSERT_NE(nullptr, question);
+        EXPECT_EQ(L"The settings could not be written to the file " + file +
+                      L".\r\nThe file is read-only.\r\n\r\nYes: save them in a file you choose (the same file again, "
+                      L"or another).\r\nNo: close without saving them.\r\nCancel: go back to the program.",
+                  LongestText(question));
+        if (std::string(answer) == "Escape")
+            PressEscape(question);
+        else
+            testkit::ClickChildButton(question, IDCANCEL);
+        ASSERT_TRUE(WaitGone(question));
+        EXPECT_FALSE(program.Wait(500));
+        EXPECT_TRUE(::IsWindowVisible(frame));
+        EXPECT_EQ(std::to_wstring(edit), WaitForText(frame, kPowerSaving, std::to_wstring(edit), 5000));
+    }
+
+    // Yes: the settings go to another file.
+    ::PostMessageW(frame, WM_CLOSE, 0, 0);
+    HWND question = WaitForProgramMessage(pid);
+    ASSERT_NE(nullptr, question);
+    testkit::ClickChildButton(question, IDYES);
+    HWND saveAs = testkit::WaitForWindow(L"#32770", L"Save As", pid, 20000);
+    ASSERT_NE(nullptr, saveAs);
+    ::Sleep(300);
+    testkit::TakeScreenshot(TestDirFile(L"save_elsewhere.png"));
+    const std::wstring elsewhere = install.DataFolder() + L"\\Elsewhere_Setting.DAT";
+    // The file name field, which offers the file that could not be written.
+    HWND name = nullptr;
+    for (HWND edit = nullptr; !name && (edit = FindDescendantAfter(saveAs, edit, L"Edit"));)
+        if (TextOf(edit).find(L"_Setting.DAT") != std::wstring::npos)
+            name = edit;
+    ASSERT_NE(nullptr, name);
+    ::SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(elsewhere.c_str()));
+    ASSERT_TRUE(testkit::ClickChildButton(saveAs, IDOK));
+    DWORD code = 0;
+    ASSERT_TRUE(program.Wait(20000, &code));
+    EXPECT_EQ(1u, code);
+
+    EXPECT_EQ(stored, ReadAll(file));
+    EXPECT_TRUE(readOnly.StillReadOnly());
+    // The device-settings block holds the edit.
+    const std::vector<uint8_t> saved = ReadAll(elsewhere);
+    ASSERT_FALSE(SettingBlock(saved, 0x1000D).empty());
+    EXPECT_NE(SettingBlock(stored, 0x1000D), SettingBlock(saved, 0x1000D));
+    EXPECT_EQ(stored.size(), saved.size());
 }

@@ -1,5 +1,6 @@
 #include "shellframe/CMainFrame.h"
 
+#include "CPluginDataMgr.h"
 #include "CVQCEx.h"
 #include "ShellResource.h"
 #include "pageframework/ILocalizeManager.h"
@@ -158,6 +159,23 @@ void CMainFrame::LayoutPanes()
     inner_.RecalcLayout();
 }
 
+int CMainFrame::LeavePage(const std::function<int()>& leave)
+{
+    return ApplyingEdits(leave);
+}
+
+int CMainFrame::ApplyingEdits(const std::function<int()>& call)
+{
+    auto* store = context_.host ? dynamic_cast<CPluginDataMgr*>(context_.host->pluginDataMgr) : nullptr;
+    const unsigned reportsBefore = changeReports_;
+    if (store)
+        store->BeginApplyingEdits();
+    int r = call();
+    if (store)
+        store->EndApplyingEdits(changeReports_ != reportsBefore);
+    return r;
+}
+
 void CMainFrame::SetMenuPaneSize(int width, int height)
 {
     menuWidth_ = width;
@@ -294,6 +312,13 @@ void CMainFrame::OnClose()
     if (mode == 4 || mode == 6) {
         Show(SW_HIDE);
         CallMenuItem(0x919, nullptr);
+        // The settings go to their file before the program ends; when they cannot, the user
+        // may go back to them.
+        if (context_.writeOnClose && !context_.writeOnClose(Handle())) {
+            Show(SW_SHOW);
+            menu_->ShowCurrentItem();
+            return;
+        }
         Destroy();
         return;
     }
@@ -301,8 +326,10 @@ void CMainFrame::OnClose()
         auto* messageBox = Request<IMessageBox>(REQ_MESSAGE_BOX);
         std::wstring text = FormatLangText(texts_.GetMultiLineMessage(100),
                                            {appInfo ? appInfo->UtilityName() : std::wstring()});
+        // Only Yes closes without saving: No, Escape and the close box leave the program as it
+        // was, with its edits.
         int answer = messageBox ? messageBox->Show(Handle(), MSGBOX_YESNO, text.c_str(), nullptr) : IDYES;
-        if (answer == IDNO) {
+        if (answer != IDYES) {
             menu_->ShowCurrentItem();
             return;
         }
@@ -347,6 +374,11 @@ LRESULT CMainFrame::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
     case WM_UTIL_MENU_ITEM_FUNCTION:
         return CallMenuItem(static_cast<UINT>(wp), reinterpret_cast<wchar_t*>(lp));
     case WM_UTIL_BATCH_SAVE_DONE: {
+        // A save that leaves no change unsaved took the edits to the device.
+        if (batchSave_ && !batchSave_->IsModified() && context_.host) {
+            if (auto* store = dynamic_cast<CPluginDataMgr*>(context_.host->pluginDataMgr))
+                store->EditsSaved();
+        }
         CMenuItem* item = menu_ ? menu_->CurrentItem() : nullptr;
         if (item && item->dll.IsLoaded() && item->dll.CallFunction)
             item->dll.CallFunction(49, nullptr);
@@ -360,13 +392,14 @@ LRESULT CMainFrame::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
             return PLUGIN_NOT_LOADED;
         if (!item->dll.CallFunction)
             return PLUGIN_NO_FUNCTION;
-        return item->dll.CallFunction(50, nullptr);
+        return ApplyingEdits([item]() { return item->dll.CallFunction(50, nullptr); });
     }
     case WM_UTIL_GET_MENU_ITEMS:
         if (lp)
             *reinterpret_cast<void**>(lp) = items_;
         return 0;
     case WM_UTIL_SET_MODIFIED:
+        ++changeReports_;
         if (batchSave_)
             batchSave_->SetModified(static_cast<uint32_t>(lp));
         return 0;

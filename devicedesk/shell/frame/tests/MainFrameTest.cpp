@@ -230,10 +230,20 @@ TEST_F(MainFrameTest, ClosingAsksThePageToLeave)
     ::SetEnvironmentVariableW(L"FAKE_PLUGIN_REFUSE_LEAVE", nullptr);
     ::SendMessageW(Frame(), WM_UTIL_SET_MODIFIED, 0, 1);
     EXPECT_EQ(1, ::SendMessageW(Frame(), WM_UTIL_IS_MODIFIED, 0, 0));
-    app_->messageBox.answers.push_back(IDNO);
-    ::SendMessageW(Frame(), WM_CLOSE, 0, 0);
-    ASSERT_TRUE(frame_->IsWindow());
-    ASSERT_EQ(1u, app_->messageBox.calls.size());
+    // Every answer but Yes keeps the program open with its edits: No, and Escape or the close
+    // box (IDCANCEL under Wine), or a box that could not be shown.
+    for (int answer : {IDNO, IDCANCEL, 0}) {
+        SCOPED_TRACE(answer);
+        const size_t before = Calls().size();
+        app_->messageBox.answers.push_back(answer);
+        ::SendMessageW(Frame(), WM_CLOSE, 0, 0);
+        ASSERT_TRUE(frame_->IsWindow());
+        EXPECT_EQ(1, ::SendMessageW(Frame(), WM_UTIL_IS_MODIFIED, 0, 0));
+        // The page left for the question shows again.
+        EXPECT_EQ((std::vector<std::string>{"FakePageA ChangeMenuState 1", "FakePageA ChangeMenuState 2"}),
+                  CallsSince(before));
+    }
+    ASSERT_EQ(3u, app_->messageBox.calls.size());
     EXPECT_EQ(0x40000, app_->messageBox.calls[0].type);
     EXPECT_NE(std::wstring::npos, app_->messageBox.calls[0].text.find(L"VQ-K710 Utility"));
 

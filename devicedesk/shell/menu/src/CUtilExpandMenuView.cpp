@@ -396,7 +396,7 @@ void CUtilExpandMenuView::OnSelectionChanged(NMTREEVIEWW* change)
         bool refused = false;
         bool oldLeft = false;
         if (old->dll.IsLoaded()) {
-            refused = old->dll.ChangeMenuState(menustate::kLeave) == PLUGIN_REFUSED;
+            refused = Leave(*old) == PLUGIN_REFUSED;
             oldLeft = !refused;
         }
         if (!refused && item->dll.IsLoaded() && item->dll.CheckMenuState)
@@ -451,7 +451,13 @@ int CUtilExpandMenuView::LeaveCurrentItem()
         return 0;
     if (!item->dll.IsLoaded())
         return -1;
-    return item->dll.ChangeMenuState(menustate::kLeave);
+    return Leave(*item);
+}
+
+int CUtilExpandMenuView::Leave(CMenuItem& item)
+{
+    auto leave = [&item]() { return item.dll.ChangeMenuState(menustate::kLeave); };
+    return host_ ? host_->LeavePage(leave) : leave();
 }
 
 int CUtilExpandMenuView::ShowCurrentItem()

@@ -62,6 +62,18 @@ private:
     // Message `message` of the application's texts (or the English text when the language
     // file lacks it) with the file's path in it.
     void WarnAboutFile(int message, const wchar_t* english, const std::wstring& file);
+    // Message `message` of the application's texts, or the English text.
+    std::wstring AppText(int message, const wchar_t* english);
+    // A message about a file that was not written, with the reason.
+    std::wstring WriteFailureText(int message, const wchar_t* english, const std::wstring& file, FileWriteFailure why);
+    // The setting file of this printer and the printer list, in the start modes that keep them.
+    // False when the setting file was to be written and was not (`file`, `why`); a list that
+    // was not written is said here.
+    bool WriteStoredSettings(std::wstring* file, FileWriteFailure* why);
+    // Save-file mode, as the main window closes: writes the settings; when that fails the
+    // user may write them to a file of their choice, close without them or go back (false).
+    bool WriteOnClose(HWND owner);
+    std::wstring ChooseSettingFile(HWND owner, const std::wstring& current);
     bool ChoosePort(class IPrinterSelect& dialog);
     void ReadProductId();
     void EndSplash();
@@ -92,4 +104,6 @@ private:
     bool (*isAdministrator_)() = IsAdministrator;
     std::unique_ptr<CMainFrame> frame_;
     volatile HWND mainWindow_ = nullptr;
+    // The settings were written (or left unwritten by the user's choice) as the window closed.
+    bool settingsWritten_ = false;
 };

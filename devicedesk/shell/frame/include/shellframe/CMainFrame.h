@@ -11,6 +11,7 @@
 #include "shellframe/ShellPanes.h"
 #include "shellmenu/CUtilExpandMenuView.h"
 
+#include <functional>
 #include <memory>
 
 class IAppInfo;
@@ -35,6 +36,7 @@ public:
     // IMenuHost
     void ConnectPanes(CMenuItemList* items) override;
     void SetMenuPaneSize(int width, int height) override;
+    int LeavePage(const std::function<int()>& leave) override;
 
     void LayoutPanes();
     CUtilExpandMenuView* Menu() const { return menu_.get(); }
@@ -66,6 +68,9 @@ private:
     void ResumeHeldClose();
     template <class T>
     T* Request(int id);
+    // Runs a call into a page that may put its edits into the plug-in data store; what the
+    // page changes counts as an edit when it reports a change (0xBD1) meanwhile.
+    int ApplyingEdits(const std::function<int()>& call);
 
     ShellContext context_;
     CUtilSplitterWnd outer_;
@@ -78,6 +83,8 @@ private:
     double scaleX_ = 1.0;
     double scaleY_ = 1.0;
     bool closeHeld_ = false;
+    // The changes reported with 0xBD1 so far.
+    unsigned changeReports_ = 0;
 
     std::unique_ptr<IStatusPane> status_;
     std::unique_ptr<CUtilExpandMenuView> menu_;

@@ -6,6 +6,7 @@
 #include "shellmenu/MenuBuilder.h"
 #include "winkit/Window.h"
 
+#include <functional>
 #include <string>
 
 class IAppInfo;
@@ -18,6 +19,9 @@ public:
     virtual void ConnectPanes(CMenuItemList* items) = 0;
     // The menu pane's width and the height of its top-level rows; the frame lays out again.
     virtual void SetMenuPaneSize(int width, int height) = 0;
+    // Leaves the current page (`leave` asks its plug-in); the page may put its edits into the
+    // plug-in data store on the way. Its result.
+    virtual int LeavePage(const std::function<int()>& leave) { return leave(); }
 };
 
 class CUtilExpandMenuView : public winkit::Window {
@@ -66,6 +70,8 @@ private:
     // No heading above the node is closed.
     bool IsNodeShown(HTREEITEM node) const;
     void OnSelectionChanged(NMTREEVIEWW* change);
+    // ChangeMenuState(1) of a loaded item, through the host.
+    int Leave(CMenuItem& item);
     void MarkAncestors(CMenuItem* item, int flag);
     void Redraw();
     LRESULT OnCustomDraw(NMTVCUSTOMDRAW* draw);
