@@ -32,7 +32,11 @@ int CPluginDataMgr::AddData(const PluginDataRecord* record)
         return PDM_E_BAD_SIZE;   // no room for a body
     std::unique_ptr<Entry> entry;
     try {
-        entry.reset(new Entry{record->id, record->version, record->reserved, record->size, {}});
+        entry.reset(new Entry());
+        entry->id = record->id;
+        entry->version = record->version;
+        entry->reserved = record->reserved;
+        entry->size = record->size;
         entry->image.assign(record->size, 0);
         PluginDataHeader header = {PLUGIN_DATA_MAGIC, record->id, record->version, 0, {}};
         std::memcpy(entry->image.data(), &header, sizeof header);
