@@ -388,6 +388,25 @@ TEST_F(Imagebench, ACancelledConfigurationChangesNothing) {
   EXPECT_FALSE(program_.HasExited());
 }
 
+// The folder picker closed with Cancel or its close box leaves the output folder as it was.
+TEST_F(Imagebench, ACancelledFolderPickerKeepsTheFolder) {
+  SimSession sim("delay 20\ndocument\n");
+  Launch();
+  for (UINT close : {static_cast<UINT>(WM_COMMAND), static_cast<UINT>(WM_CLOSE)}) {
+    ProgramDriver::Post(main_, IDC_BROWSE);
+    ASSERT_TRUE(WaitFor([&] { return program_.Dialogs().size() == 2; }));
+    for (HWND h : program_.Dialogs()) {
+      if (h == main_) continue;
+      ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(FindWindowExW(h, nullptr, L"SysTreeView32", nullptr)) != FALSE; }));
+      if (close == WM_COMMAND) PostMessageW(h, WM_COMMAND, IDCANCEL, 0);
+      else PostMessageW(h, WM_CLOSE, 0, 0);
+    }
+    ASSERT_TRUE(WaitFor([&] { return program_.Dialogs().size() == 1; }));
+    EXPECT_EQ(ProgramDriver::TextOf(GetDlgItem(main_, IDC_OUTPUT_FOLDER)), output_);
+  }
+  EXPECT_FALSE(program_.HasExited());
+}
+
 namespace {
 
 // A font in this process like one the program's windows use; the program's own font handles
