@@ -1,6 +1,7 @@
 // Stripetuner.exe with a reader on USB HID: the simulated HID reader (ZentraHid.sys) is a HID
 // device of the test's prefix, reached through the program's own SetupAPI and HID calls. Found,
-// checked, edited and written back, all by window messages from outside.
+// checked, edited and written back, all by window messages from outside. The test runs once per
+// kind of HID reader (plain or keyboard-emulating, newer or older generation).
 #include "StripetunerDriver.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +31,18 @@ std::wstring TakeMessage(Program& program, HWND main) {
     return text;
 }
 
+// The interface the reader of the prefix has, from the product id it shows: the maker's
+// keyboard-emulating HID readers have the product ids 0x02xx, the plain ones 0x01xx.
+struct ReaderInterface {
+    const wchar_t* text;
+    DWORD type;
+};
+ReaderInterface PrefixReader() {
+    wchar_t product[16] = L"0111";
+    GetEnvironmentVariableW(L"ZENTRA_HID_PRODUCT", product, 16);
+    return wcstoul(product, nullptr, 16) >= 0x0200 ? ReaderInterface{L"USB-HID-KB", 3} : ReaderInterface{L"USB-HID", 5};
+}
+
 }  // namespace
 
 // With no reader remembered, the one USB reader there is (the HID one) is found without a
@@ -41,8 +54,10 @@ TEST(HidReaderE2ETest, TheHidReaderIsFoundReadEditedAndWritten) {
     HWND main = program.Wait(L"Cardglyd configuration utility");
     ASSERT_NE(nullptr, main);
 
+    const ReaderInterface reader = PrefixReader();
+    const std::wstring interfaceLine = std::wstring(L"INTERFACE_TYPE: ") + reader.text + L"\r";
     std::wstring report = CheckReport(program, main);
-    EXPECT_NE(std::wstring::npos, report.find(L"INTERFACE_TYPE: USB-HID\r")) << report;
+    EXPECT_NE(std::wstring::npos, report.find(interfaceLine)) << report;
     EXPECT_NE(std::wstring::npos, report.find(L"Beep Volume: HIGH\r")) << report;
     EXPECT_EQ(std::wstring::npos, report.find(L"Baud Rate:")) << "no RS232 lines for a HID reader";
 
@@ -62,12 +77,12 @@ TEST(HidReaderE2ETest, TheHidReaderIsFoundReadEditedAndWritten) {
 
     report = CheckReport(program, main);
     EXPECT_NE(std::wstring::npos, report.find(L"Beep Volume: OFF\r")) << report;
-    EXPECT_NE(std::wstring::npos, report.find(L"INTERFACE_TYPE: USB-HID\r")) << report;
+    EXPECT_NE(std::wstring::npos, report.find(interfaceLine)) << report;
 
     PostClick(main, 1233);  // EXIT
     DWORD code = 1;
     ASSERT_TRUE(program.WaitExit(&code));
     EXPECT_EQ(0u, code);
-    EXPECT_EQ(5u, ReadSetting(L"InterfaceType", 99));
+    EXPECT_EQ(reader.type, ReadSetting(L"InterfaceType", 99));
     EXPECT_NE(0xFFFFFFFFu, ReadSetting(L"DeviceIndex", 0xFFFFFFFFu));
 }
