@@ -202,7 +202,7 @@ void CMainMenuDlg::OnCheckSettings() {
     bool existed = m_ctx.port != nullptr;
     if (!existed) {
         if (!FindReader()) {
-            OnSelectInterface();
+            if (!ReportUnreadReader()) OnSelectInterface();
             return;
         }
         delete m_ctx.port;
@@ -242,7 +242,10 @@ void CMainMenuDlg::OnChangeSettings(bool advanced) {
         return;
     }
     if (!m_ctx.port) {
-        if (!FindReader()) return;
+        if (!FindReader()) {
+            ReportUnreadReader();
+            return;
+        }
         if (m_ctx.port && m_ctx.port->GetInterfaceType() == kIfPs2Keyboard) {
             AppWait(700);
             if (!Reconnect()) return;
@@ -285,6 +288,14 @@ void CMainMenuDlg::OnCancel() {
     // this dialog. It cancels the interface selection, the one sub-dialog with a cancel; the
     // settings dialogs have none (their pages keep their edits), and it never ends the program.
     if (m_select && m_select->IsVisible()) m_select->Cancel();
+}
+
+bool CMainMenuDlg::ReportUnreadReader() {
+    // Reconnect keeps the connection of a reader it opened but could not read: that reader is
+    // there, and asking for another interface would not help.
+    if (!m_ctx.port) return false;
+    ShowTimedMessage("Read configuration information unsuccessfully.");
+    return true;
 }
 
 void CMainMenuDlg::RefreshOpenPages() {

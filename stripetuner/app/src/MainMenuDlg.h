@@ -40,6 +40,9 @@ public:
     // A new connection of the remembered type, opened and read; the old settings dialogs go.
     bool Reconnect();
     void ShowNotice(const std::string& text);
+    // After FindReader or Reconnect failed: tells the user when a reader was opened but could
+    // not be read (and answers true), as asking for another interface would not help.
+    bool ReportUnreadReader();
     // Builds the settings report of the model and shows it.
     void BuildSettingsReport();
 
@@ -67,6 +70,7 @@ private:
     void StorePortFirmware();
     // Shows the model on every page of the open settings dialogs (after a read changed it).
     void RefreshOpenPages();
+
     void PaintPanel(HDC dc, const RECT& client);
 
     ReaderContext m_ctx;

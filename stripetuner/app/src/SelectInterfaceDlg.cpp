@@ -69,6 +69,7 @@ void CSelectInterfaceDlg::OnOK() {
         SendMessageW(ctx.mainWindow, WM_INTERFACE_DONE, 0, 0);
         return;
     }
+    if (m_main->ReportUnreadReader()) return;
     CModelNumberDlg model;
     if (model.DoModal(Handle()) != IDOK) return;
     ReaderList list;

@@ -264,6 +264,60 @@ TEST_F(MainMenuTest, EnterPressesTheButtonOfTheSubDialogWithTheFocus) {
     EXPECT_FALSE(QuitPosted());
 }
 
+namespace {
+
+bool g_modelNumberShown = false;
+
+// Ends the model-number dialog if it shows (it runs a modal loop of its own).
+void CALLBACK EndModelNumberDialog(HWND, UINT, UINT_PTR, DWORD) {
+    for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) {
+        DWORD process = 0;
+        GetWindowThreadProcessId(w, &process);
+        if (process != GetCurrentProcessId() || !IsWindowVisible(w) || !GetDlgItem(w, 1242)) continue;
+        g_modelNumberShown = true;
+        PostMessageW(w, WM_COMMAND, IDCANCEL, 0);
+    }
+}
+
+}  // namespace
+
+// A reader that is found and opened but whose settings reply is cut, at any length, is
+// reported as a failed read wherever it is first reached: no report, no settings dialog, and
+// no question for another interface or a model number. The model keeps what it had.
+TEST_F(MainMenuTest, FirstReadOfACutReplyIsReportedAsAFailedRead) {
+    const uint8_t readAll[] = {0x02, 0x52, 0x1F, 0x03, 0x02 ^ 0x52 ^ 0x1F ^ 0x03};
+    const size_t whole = reader.Answer(readAll, sizeof readAll, false).size();
+    ASSERT_GT(whole, 40u);
+    reader.items[kPreamble] = {4, 'P', 'R', 'E', 'X'};
+    AddHidReader(reader, false);
+    UINT_PTR timer = SetTimer(nullptr, 0, 50, EndModelNumberDialog);
+    for (size_t n = 1; n < whole; ++n) {
+        reader.cutReadAllAt = n;
+        for (int button : {int(CMainMenuDlg::IDC_CHECK_SETTINGS), int(CMainMenuDlg::IDC_CHANGE_BASIC), 0}) {
+            HWND dlg = Open();
+            Record().timed.clear();
+            if (button) {
+                Click(dlg, button);
+            } else {  // CONTINUE on the interface selection
+                Click(dlg, CMainMenuDlg::IDC_SELECT_INTERFACE);
+                CSelectInterfaceDlg* select = main.InterfaceDialog();
+                ASSERT_NE(nullptr, select);
+                Click(select->Handle(), CSelectInterfaceDlg::IDC_RADIO_USB);
+                Click(select->Handle(), IDOK);
+            }
+            ASSERT_EQ(1u, Record().timed.size()) << "cut at " << n << ", button " << button;
+            EXPECT_EQ("Read configuration information unsuccessfully.", Record().timed[0]) << n;
+            EXPECT_TRUE(Record().reports.empty()) << n;
+            EXPECT_EQ(nullptr, main.Context().basic) << n;
+            EXPECT_TRUE(main.Context().config.GetString(kPreamble).empty()) << n;
+            EXPECT_FALSE(g_modelNumberShown) << n;
+            main.Destroy();
+            ClearRegistryValues();
+        }
+    }
+    KillTimer(nullptr, timer);
+}
+
 TEST_F(MainMenuTest, ReconnectMessageReopensTheRememberedReader) {
     AddHidReader(reader, false);
     HWND dlg = Open();
