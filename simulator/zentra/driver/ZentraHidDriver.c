@@ -48,6 +48,13 @@ typedef struct {
     UCHAR reportId;
 } HidXferPacket;
 
+/* The class driver's records, as the 32-bit kit lays them out. */
+_Static_assert(sizeof(HidMinidriverRegistration) == 20, "minidriver registration");
+_Static_assert(sizeof(HidDeviceExtension) == 12, "device extension");
+_Static_assert(sizeof(HidDescriptor) == 9, "HID descriptor");
+_Static_assert(sizeof(HidDeviceAttributes) == 32, "device attributes");
+_Static_assert(sizeof(HidXferPacket) == 12, "transfer packet");
+
 NTSTATUS NTAPI HidRegisterMinidriver(HidMinidriverRegistration* registration);
 
 #define HID_REVISION 1
@@ -55,7 +62,6 @@ NTSTATUS NTAPI HidRegisterMinidriver(HidMinidriverRegistration* registration);
 #define HID_GET_DEVICE_DESCRIPTOR HID_CODE(0, METHOD_NEITHER)
 #define HID_GET_REPORT_DESCRIPTOR HID_CODE(1, METHOD_NEITHER)
 #define HID_READ_REPORT HID_CODE(2, METHOD_NEITHER)
-#define HID_WRITE_REPORT HID_CODE(3, METHOD_NEITHER)
 #define HID_GET_STRING HID_CODE(4, METHOD_NEITHER)
 #define HID_ACTIVATE_DEVICE HID_CODE(7, METHOD_NEITHER)
 #define HID_DEACTIVATE_DEVICE HID_CODE(8, METHOD_NEITHER)
