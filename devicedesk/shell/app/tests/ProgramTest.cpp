@@ -1465,45 +1465,98 @@ TEST_F(ProgramTest, EditsThrownAwayAtClosingAreNotKeptInTheSettingFile)
     const std::vector<uint8_t> stored = ReadAll(file);
     ASSERT_FALSE(SettingBlock(stored, 0x1000D).empty());
 
-    testkit::Program program;
-    StartAndChoosePrinter(install, program);
-    const DWORD pid = program.ProcessId();
-    HWND frame = testkit::WaitForWindow(kFrameClass, kTitle, pid, 30000);
-    ASSERT_NE(nullptr, frame);
-    EXPECT_EQ(L"Online", WaitForText(frame, IDC_STATUS_STATE, L"Online"));
-    ASSERT_TRUE(WaitQuiet(pid));
-    HWND power = ShowDevicePage(frame, 1, 0);
-    ASSERT_NE(nullptr, power);
-    ASSERT_EQ(L"60", TextOf(power));
-    SetPowerSaving(frame, 10);
-    ASSERT_EQ(L"10", TextOf(power));
+    // The edit goes to the store as the page is left: for another page, or for closing.
+    for (bool otherPageFirst : {false, true}) {
+        SCOPED_TRACE(otherPageFirst ? "another page shown before closing" : "closed from the page");
+        testkit::Program program;
+        StartAndChoosePrinter(install, program);
+        const DWORD pid = program.ProcessId();
+        HWND frame = testkit::WaitForWindow(kFrameClass, kTitle, pid, 30000);
+        ASSERT_NE(nullptr, frame);
+        EXPECT_EQ(L"Online", WaitForText(frame, IDC_STATUS_STATE, L"Online"));
+        ASSERT_TRUE(WaitQuiet(pid));
+        HWND power = ShowDevicePage(frame, 1, 0);
+        ASSERT_NE(nullptr, power);
+        ASSERT_EQ(L"60", TextOf(power));
+        SetPowerSaving(frame, 10);
+        ASSERT_EQ(L"10", TextOf(power));
+        if (otherPageFirst) {
+            HWND tree = FindDescendantOfClass(frame, WC_TREEVIEWW);
+            auto root = reinterpret_cast<LPARAM>(::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
+            ::SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET,
+                           ::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CHILD, root));
+            ASSERT_TRUE(WaitGone(power));
+            power = ShowDevicePage(frame, 1, 0);
+            ASSERT_NE(nullptr, power);
+            ASSERT_EQ(L"10", TextOf(power));
+        }
 
-    for (const char* answer : {"Escape", "No"}) {
-        SCOPED_TRACE(answer);
+        for (const char* answer : {"Escape", "No"}) {
+            SCOPED_TRACE(answer);
+            ::PostMessageW(frame, WM_CLOSE, 0, 0);
+            HWND question = WaitForProgramMessage(pid);
+            ASSERT_NE(nullptr, question);
+            EXPECT_NE(std::wstring::npos, LongestText(question).find(L"without saving"));
+            if (std::string(answer) == "Escape")
+                PressEscape(question);
+            else
+                testkit::ClickChildButton(question, IDNO);
+            ASSERT_TRUE(WaitGone(question));
+            EXPECT_FALSE(program.Wait(500));
+            EXPECT_EQ(L"10", WaitForText(frame, kPowerSaving, L"10", 5000));
+        }
+
         ::PostMessageW(frame, WM_CLOSE, 0, 0);
         HWND question = WaitForProgramMessage(pid);
         ASSERT_NE(nullptr, question);
-        EXPECT_NE(std::wstring::npos, LongestText(question).find(L"without saving"));
-        if (std::string(answer) == "Escape")
-            PressEscape(question);
-        else
-            testkit::ClickChildButton(question, IDNO);
-        ASSERT_TRUE(WaitGone(question));
-        EXPECT_FALSE(program.Wait(500));
-        EXPECT_EQ(L"10", WaitForText(frame, kPowerSaving, L"10", 5000));
+        testkit::ClickChildButton(question, IDYES);
+        DWORD code = 0;
+        ASSERT_TRUE(program.Wait(20000, &code));
+        EXPECT_EQ(1u, code);
+        EXPECT_EQ("36000", sandbox_.StateValue("cv.128"));
+        const std::vector<uint8_t> after = ReadAll(file);
+        EXPECT_EQ(SettingBlock(stored, 0x1000B), SettingBlock(after, 0x1000B));
+        EXPECT_EQ(SettingBlock(stored, 0x1000D), SettingBlock(after, 0x1000D));
     }
+}
 
-    ::PostMessageW(frame, WM_CLOSE, 0, 0);
-    HWND question = WaitForProgramMessage(pid);
-    ASSERT_NE(nullptr, question);
-    testkit::ClickChildButton(question, IDYES);
-    DWORD code = 0;
-    ASSERT_TRUE(program.Wait(20000, &code));
-    EXPECT_EQ(1u, code);
-    EXPECT_EQ("36000", sandbox_.StateValue("cv.128"));
-    const std::vector<uint8_t> after = ReadAll(file);
-    EXPECT_EQ(SettingBlock(stored, 0x1000B), SettingBlock(after, 0x1000B));
-    EXPECT_EQ(SettingBlock(stored, 0x1000D), SettingBlock(after, 0x1000D));
+// A printer list whose count is below the printers it lists keeps every one of them: the
+// printer of this run keeps its folder, and the list is kept beside the new one.
+TEST_F(ProgramTest, PrintersListedPastTheCountAreKept)
+{
+    Installation install;
+    std::vector<std::wstring> messages;
+    ASSERT_TRUE(RunAndClose(install, &messages));
+    wchar_t device[260] = L"", port[260] = L"";
+    ::GetPrivateProfileStringW(L"PORT_0", L"DeviceName", L"", device, 260, install.ListFile().c_str());
+    ::GetPrivateProfileStringW(L"PORT_0", L"PortName", L"", port, 260, install.ListFile().c_str());
+    const std::wstring file = FirstListedSettingFile(install);
+    const std::string name(device, device + std::wcslen(device)), portName(port, port + std::wcslen(port));
+    const std::string text = "[INFO]\r\nCOUNT=1\r\n"
+                             "[PORT_0]\r\nDeviceName=Other\r\nPortName=COM7\r\nDir=PORT_7\r\n"
+                             "[PORT_1]\r\nDeviceName=" + name + "\r\nPortName=" + portName + "\r\nDir=PORT_0\r\n"
+                             "[PORT_2]\r\nDeviceName=Third\r\nPortName=USB002\r\nDir=PORT_2\r\n";
+    const std::vector<uint8_t> list(text.begin(), text.end());
+    ASSERT_TRUE(WriteAll(install.ListFile(), list));
+
+    messages.clear();
+    ASSERT_TRUE(RunAndClose(install, &messages));
+    EXPECT_EQ(std::vector<std::wstring>{L"The printer list " + install.ListFile() +
+                                        L" is damaged. Only the printers that could be read are used."},
+              messages);
+    EXPECT_EQ(list, ReadAll(install.ListFile() + L".old"));
+    std::vector<std::wstring> listed;
+    for (int n = 0; n < 4; ++n) {
+        wchar_t entry[260] = L"", dir[260] = L"";
+        const std::wstring section = L"PORT_" + std::to_wstring(n);
+        ::GetPrivateProfileStringW(section.c_str(), L"DeviceName", L"", entry, 260, install.ListFile().c_str());
+        ::GetPrivateProfileStringW(section.c_str(), L"Dir", L"", dir, 260, install.ListFile().c_str());
+        if (entry[0])
+            listed.push_back(std::wstring(entry) + L" " + dir);
+    }
+    EXPECT_EQ((std::vector<std::wstring>{L"Other PORT_7", std::wstring(device) + L" PORT_0", L"Third PORT_2"}), listed);
+    EXPECT_LE(136u, ReadAll(file).size());
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW((install.DataFolder() + L"\\PORT_1").c_str()));
 }
 
 // A setting file or printer list that cannot be written at exit is said before the program
@@ -1600,10 +1653,12 @@ TEST_F(ProgramTest, InSaveFileModeAFailedWriteLetsTheUserGoBackOrSaveElsewhere)
                       L".\r\nThe file is read-only.\r\n\r\nYes: save them in a file you choose (the same file again, "
                       L"or another).\r\nNo: close without saving them.\r\nCancel: go back to the program.",
                   LongestText(question));
-        if (std::string(answer) == "Escape")
+        if (std::string(answer) == "Escape") {
+            testkit::TakeScreenshot(TestDirFile(L"save_file_not_written.png"));
             PressEscape(question);
-        else
+        } else {
             testkit::ClickChildButton(question, IDCANCEL);
+        }
         ASSERT_TRUE(WaitGone(question));
         EXPECT_FALSE(program.Wait(500));
         EXPECT_TRUE(::IsWindowVisible(frame));
