@@ -1,5 +1,10 @@
 # Helpers shared by every module's CMakeLists.txt.
 
+# Wine's report of a program that crashed. Under Wine's crash debugger such a program ends with
+# exit code 0, so every test, vq_add_test's and those added by hand, fails when its output holds
+# the report: set_tests_properties(<test> PROPERTIES FAIL_REGULAR_EXPRESSION "${VQ_CRASH_REPORT}").
+set(VQ_CRASH_REPORT "wine: Unhandled|Unhandled exception:")
+
 # vq_add_dll(<name> SOURCES ... [DEF file.def] [LIBS ...])
 # A DLL named <name>.dll in bin/, with plain export names from its .def file.
 function(vq_add_dll name)
@@ -26,9 +31,7 @@ function(vq_add_test name)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 180)
   endif()
-  # A program that crashes under Wine's crash debugger ends with exit code 0: its report fails
-  # the test instead.
-  set(props TIMEOUT ${T_TIMEOUT} LABELS "${name}" FAIL_REGULAR_EXPRESSION "wine: Unhandled|Unhandled exception:")
+  set(props TIMEOUT ${T_TIMEOUT} LABELS "${name}" FAIL_REGULAR_EXPRESSION "${VQ_CRASH_REPORT}")
   # Window tests share one display (focus, mouse, foreground window): one at a time.
   set(locks)
   if(T_GUI)

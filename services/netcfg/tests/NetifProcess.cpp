@@ -67,7 +67,11 @@ NetifProcess::NetifProcess(const std::vector<std::string>& settings, Where where
     }
     for (const std::string& s : settings) command += " \"" + s + "\"";
     command += " \"log=" + m_base + ".log\" \"state=" + m_base + ".state\" \"ready=" + m_base + ".ready\"";
-    command += " \"stop=" + m_base + ".stop\" \"exited=" + m_base + ".exit\" lifetime=300";
+    // A test that crashes leaves no interface behind: one beside it ends with it, one in the
+    // device network with that network's wineserver (run-in-netns.sh); either ends after two
+    // minutes anyway, before the time-out of any test that starts one.
+    command += " \"stop=" + m_base + ".stop\" \"exited=" + m_base + ".exit\" lifetime=120";
+    if (where == kHere) command += " parent=" + std::to_string(GetCurrentProcessId());
     STARTUPINFOA si{};
     si.cb = sizeof si;
     std::vector<char> line(command.begin(), command.end());

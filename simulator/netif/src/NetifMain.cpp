@@ -2,20 +2,22 @@
 // network-configuration protocol on UDP port 3289 and records what arrives at its SNMP port.
 //
 //   VQNetif.exe addr=127.0.0.1 log=netif.log [state=netif.state] [ready=netif.ready]
-//               [broadcast=1] [snmp=1] [snmpanswer=1] [lifetime=120]
+//               [broadcast=1] [snmp=1] [snmpanswer=1] [lifetime=120] [parent=<process id>]
 //               [stop=netif.stop] [exited=netif.exit] [device settings, see NetifDevice.h]
 //
 // Every datagram is logged as one line: "rx <port> <from> <hex>", "tx <to> <hex>" or
 // "snmp <from> <hex>". broadcast=1 also listens on every address (for requests by MAC address);
 // addr=0.0.0.0 listens on every address only. A reply leaves from the socket its request came
-// in on. The program ends after lifetime seconds,
-// or as soon as the stop file exists; it then writes the exited file.
+// in on. The program ends after lifetime seconds, as soon as the stop file exists, or as soon as
+// the parent process (a test that started it) has ended, crashed or not; it then writes the
+// exited file.
 #include "NetifDevice.h"
 
 #include <winsock2.h>
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -80,6 +82,7 @@ int main(int argc, char** argv)
     std::string addr = "127.0.0.1", logPath, statePath, readyPath, stopPath, exitedPath;
     bool broadcast = false, snmp = false, snmpAnswer = false;
     int lifetime = 120;
+    HANDLE parent = nullptr;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const size_t eq = a.find('=');
@@ -94,6 +97,10 @@ int main(int argc, char** argv)
         else if (key == "snmp") snmp = value == "1";
         else if (key == "snmpanswer") snmpAnswer = value == "1";
         else if (key == "lifetime") lifetime = std::atoi(value.c_str());
+        else if (key == "parent") {
+            parent = OpenProcess(SYNCHRONIZE, FALSE, DWORD(std::strtoul(value.c_str(), nullptr, 10)));
+            if (!parent) return 0;  // already gone
+        }
         else if (!device.Configure(a)) {
             std::fprintf(stderr, "VQNetif: unknown setting %s\n", a.c_str());
             return 2;
@@ -129,6 +136,7 @@ int main(int argc, char** argv)
     const DWORD start = GetTickCount();
     while (GetTickCount() - start < DWORD(lifetime) * 1000) {
         if (!stopPath.empty() && GetFileAttributesA(stopPath.c_str()) != INVALID_FILE_ATTRIBUTES) break;
+        if (parent && WaitForSingleObject(parent, 0) == WAIT_OBJECT_0) break;
         fd_set readable;
         FD_ZERO(&readable);
         for (const Listener& l : listeners) FD_SET(l.socket, &readable);
