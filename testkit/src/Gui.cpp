@@ -265,19 +265,22 @@ void PostKey(HWND window, UINT virtualKey)
     ::PostMessageW(window, WM_KEYUP, virtualKey, static_cast<LPARAM>(0xC0000001u));
 }
 
-HWND PressKey(UINT virtualKey, bool shift)
+HWND PressKey(UINT virtualKey, bool shift, bool ctrl)
 {
-    // The dialog manager reads Shift from the thread's keyboard state, which posted messages
-    // leave alone.
+    // The dialog manager reads Shift and Ctrl from the thread's keyboard state, which posted
+    // messages leave alone.
     BYTE state[256] = {};
     ::GetKeyboardState(state);
-    const BYTE before = state[VK_SHIFT];
+    const BYTE shiftBefore = state[VK_SHIFT];
+    const BYTE ctrlBefore = state[VK_CONTROL];
     state[VK_SHIFT] = shift ? 0x80 : 0;
+    state[VK_CONTROL] = ctrl ? 0x80 : 0;
     ::SetKeyboardState(state);
     if (HWND focus = ::GetFocus())
         PostKey(focus, virtualKey);
     Pump();
-    state[VK_SHIFT] = before;
+    state[VK_SHIFT] = shiftBefore;
+    state[VK_CONTROL] = ctrlBefore;
     ::SetKeyboardState(state);
     return ::GetFocus();
 }

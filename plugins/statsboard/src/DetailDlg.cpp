@@ -98,3 +98,40 @@ bool CDetailDlg::OnNotify(NMHDR* header, LRESULT* result)
     }
     return Dialog::OnNotify(header, result);
 }
+
+void CDetailDlg::SwitchTab(int step)
+{
+    winkit::TabCtrl tab(Item(IDC_DETAIL_TAB));
+    const int count = static_cast<int>(::SendMessageW(tab.Handle(), TCM_GETITEMCOUNT, 0, 0));
+    if (count <= 0)
+        return;
+    int selected = tab.GetCurSel();
+    if (selected < 0 || selected >= count)
+        selected = 0;
+    const int next = ((selected + step) % count + count) % count;
+    HWND focus = ::GetFocus();
+    const bool focusInPage = focus && focus != tab.Handle() && ::IsChild(Handle(), focus);
+    ::SendMessageW(tab.Handle(), TCM_SETCURSEL, static_cast<WPARAM>(next), 0);
+    ShowSelectedPage();
+    if (!focusInPage)
+        return;
+    // The first control of the page now shown, or the tabs when it has none.
+    HWND target = tab.Handle();
+    if (next < static_cast<int>(pages_.size()) && pages_[next]->IsWindow() && pages_[next]->IsVisible()) {
+        HWND first = ::GetNextDlgTabItem(pages_[next]->Handle(), nullptr, FALSE);
+        if (first && ::IsChild(pages_[next]->Handle(), first))
+            target = first;
+    }
+    ::SendMessageW(Handle(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(target), TRUE);
+}
+
+bool CDetailDlg::PreTranslateMessage(MSG* msg)
+{
+    if (msg && IsWindow() && (msg->hwnd == Handle() || ::IsChild(Handle(), msg->hwnd))) {
+        if (const int step = TabSwitchStep(*msg)) {
+            SwitchTab(step);
+            return true;
+        }
+    }
+    return Dialog::PreTranslateMessage(msg);
+}

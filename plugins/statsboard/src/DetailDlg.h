@@ -36,10 +36,16 @@ public:
     const std::vector<CMaintenanceCounterBase*>& Pages() const { return pages_; }
     // Shows the page of the selected tab (page 0 when the selection is outside the list).
     void ShowSelectedPage();
+    // Selects the tab `step` places on (round from the last to the first and back) and shows
+    // its page, as a click on it would; a focus that lay in the old page goes to the new one.
+    void SwitchTab(int step);
 
 protected:
     BOOL OnInitDialog() override;
     bool OnNotify(NMHDR* header, LRESULT* result) override;
+    // Ctrl+Tab and Ctrl+PageDown select the next tab, Ctrl+Shift+Tab and Ctrl+PageUp the one
+    // before, wherever the focus is in the dialog.
+    bool PreTranslateMessage(MSG* msg) override;
 
 private:
     std::wstring Text(int number, const wchar_t* fallback) const;

@@ -45,6 +45,25 @@ std::wstring CMaintenanceCounterBase::ValueText(const Counter& counter, uint32_t
     return counter.kilometres ? FeedKilometresText(value, dpi_) : CounterText(value);
 }
 
+int TabSwitchStep(const MSG& msg)
+{
+    if (msg.message != WM_KEYDOWN || ::GetKeyState(VK_CONTROL) >= 0)
+        return 0;
+    switch (msg.wParam) {
+    case VK_TAB: return ::GetKeyState(VK_SHIFT) < 0 ? -1 : 1;
+    case VK_NEXT: return 1;
+    case VK_PRIOR: return -1;
+    default: return 0;
+    }
+}
+
+bool CMaintenanceCounterBase::PreTranslateMessage(MSG* msg)
+{
+    if (TabSwitchStep(*msg) != 0)
+        return false;
+    return Dialog::PreTranslateMessage(msg);
+}
+
 BOOL CMaintenanceCounterBase::OnInitDialog()
 {
     if (!handle_) {

@@ -22,6 +22,10 @@ enum : int {
     MC_E_NO_HANDLE = -9999,
 };
 
+// The step of a key that switches the tab of the dialog around the pages: +1 for Ctrl+Tab and
+// Ctrl+PageDown, -1 for Ctrl+Shift+Tab and Ctrl+PageUp, 0 for any other message.
+int TabSwitchStep(const MSG& msg);
+
 class CMaintenanceCounterBase : public winkit::Dialog {
 public:
     // One counter of the page and its controls.
@@ -56,6 +60,8 @@ public:
 protected:
     BOOL OnInitDialog() override;
     bool OnCommand(UINT id, UINT code, HWND control) override;
+    // The keys that switch tabs go on to the dialog around the page.
+    bool PreTranslateMessage(MSG* msg) override;
     // A page of the dialog: OK and Cancel that reach the page belong to the dialog around it.
     void OnOK() override;
     void OnCancel() override;

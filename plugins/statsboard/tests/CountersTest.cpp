@@ -3,6 +3,7 @@
 #include "CVQCEx.h"
 #include "DetailDlg.h"
 #include "testkit/Gui.h"
+#include "testkit/Screenshot.h"
 #include "TallykeepImports.h"
 #include "pageframework/CommonFormView.h"
 #include "plugintest/PluginHost.h"
@@ -13,6 +14,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace {
@@ -226,6 +228,71 @@ TEST_F(CountersTest, TabGoesRoundThePageTheTabsAndOk)
         EXPECT_EQ(expected, stops) << (back ? "Shift+Tab" : "Tab");
     }
     dialog.Destroy();
+}
+
+// Ctrl+Tab and Ctrl+PageDown go to the next tab, Ctrl+Shift+Tab and Ctrl+PageUp to the one
+// before, round the ends, from a page's control as from the tabs themselves.
+TEST_F(CountersTest, CtrlTabAndCtrlPageKeysSwitchTheTabs)
+{
+    const struct {
+        const char* what;
+        UINT key;
+        bool shift;
+        std::vector<int> tabs;
+    } cases[] = {
+        {"Ctrl+Tab", VK_TAB, false, {1, 2, 0}},
+        {"Ctrl+PageDown", VK_NEXT, false, {1, 2, 0}},
+        {"Ctrl+Shift+Tab", VK_TAB, true, {2, 1, 0}},
+        {"Ctrl+PageUp", VK_PRIOR, false, {2, 1, 0}},
+    };
+    for (const auto& c : cases) {
+        for (bool fromTabs : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (fromTabs ? " on the tabs" : " in a page"));
+            CDetailDlg dialog(&opener, params);
+            Open(dialog);
+            ::SetForegroundWindow(dialog.Handle());
+            HWND tab = dialog.Item(IDC_DETAIL_TAB);
+            ::SetFocus(fromTabs ? tab : dialog.Pages()[0]->Item(IDC_MC_CUT_TOTAL));
+            std::vector<int> selected;
+            for (size_t i = 0; i < c.tabs.size(); ++i) {
+                HWND focus = testkit::PressKey(c.key, c.shift, true);
+                const int at = TabCtrl_GetCurSel(tab);
+                selected.push_back(at);
+                for (int page = 0; page < 3; ++page)
+                    EXPECT_EQ(page == at, dialog.Pages()[page]->IsVisible()) << page;
+                // The focus stays on the tabs, or goes into the page now shown.
+                if (fromTabs)
+                    EXPECT_EQ(tab, focus);
+                else if (at >= 0)
+                    EXPECT_TRUE(::IsChild(dialog.Pages()[at]->Handle(), focus));
+            }
+            EXPECT_EQ(c.tabs, selected);
+            EXPECT_FALSE(dialog.IsEnded());
+            if (c.key == VK_TAB && !c.shift && !fromTabs) {
+                testkit::PressKey(c.key, c.shift, true);
+                testkit::TakeScreenshot(L"counters_ctrl_tab.png");
+            }
+            dialog.Destroy();
+        }
+    }
+}
+
+// OK and Cancel that reach a page (a command sent to it rather than to the dialog) end the
+// dialog around it with that answer; the page itself stays part of it until then.
+TEST_F(CountersTest, OkAndCancelThatReachAPageEndTheDialog)
+{
+    for (int command : {IDOK, IDCANCEL}) {
+        SCOPED_TRACE(command);
+        CDetailDlg dialog(&opener, params);
+        Open(dialog);
+        CMaintenanceCounterBase& check = *dialog.Pages()[1];
+        ::SendMessageW(check.Handle(), WM_COMMAND, MAKEWPARAM(command, BN_CLICKED), 0);
+        EXPECT_FALSE(check.IsEnded());
+        testkit::Pump();
+        EXPECT_TRUE(dialog.IsEnded());
+        EXPECT_EQ(command, dialog.Result());
+        dialog.Destroy();
+    }
 }
 
 TEST_F(CountersTest, WithoutTheOpeningPageTheDialogClosesAtOnce)

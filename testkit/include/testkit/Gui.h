@@ -51,9 +51,9 @@ void SelectCombo(HWND combo, int index);
 // Posts a key press to `window` (it passes the message loop's pre-translation).
 void PostKey(HWND window, UINT virtualKey);
 // Presses a key in the window that has the keyboard focus, as the user would, with Shift held
-// when `shift` says so, and dispatches what follows from it (the dialog manager's moves,
-// commands). Returns the window that has the focus afterwards.
-HWND PressKey(UINT virtualKey, bool shift = false);
+// when `shift` says so and Ctrl when `ctrl` does, and dispatches what follows from it (the
+// dialog manager's moves, commands). Returns the window that has the focus afterwards.
+HWND PressKey(UINT virtualKey, bool shift = false, bool ctrl = false);
 // Types characters into the window that has the keyboard focus and dispatches them.
 void TypeText(const std::wstring& text);
 

@@ -658,6 +658,80 @@ TEST_F(ProgramTest, ASecondStartBringsForwardTheDialogOrQuestionTheFirstHasOpen)
     }
 }
 
+// The window that has the keyboard focus in the thread of another program's window.
+HWND FocusOf(HWND window)
+{
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof info;
+    if (!::GetGUIThreadInfo(::GetWindowThreadProcessId(window, nullptr), &info))
+        return nullptr;
+    return info.hwndFocus;
+}
+
+// Waits until the focus in the thread of `window` is on `wanted`; the focus at the end.
+HWND WaitForFocus(HWND window, HWND wanted, DWORD timeoutMs = 5000)
+{
+    HWND at = nullptr;
+    for (DWORD start = ::GetTickCount(); ::GetTickCount() - start < timeoutMs; OtherProgramWindow::PumpFor(20)) {
+        at = FocusOf(window);
+        if (at == wanted)
+            break;
+    }
+    return at;
+}
+
+// Presses Tab and waits until the focus in the thread of `window` has moved; the focus then.
+HWND TabOnce(HWND window)
+{
+    HWND before = FocusOf(window);
+    TypeKey(VK_TAB);
+    HWND at = before;
+    for (DWORD start = ::GetTickCount(); at == before && ::GetTickCount() - start < 2000;
+         OtherProgramWindow::PumpFor(20))
+        at = FocusOf(window);
+    return at;
+}
+
+// After a dialog of a page closes, or the user comes back from another program, the control
+// that had the focus has it again and Tab goes on from there.
+TEST_F(ProgramTest, TheFocusReturnsToItsControlAfterADialogOrAnotherProgram)
+{
+    testkit::Program program;
+    ASSERT_TRUE(program.Start(BinFile(L"Devicedesk.exe"), L"/mR /rUSB001 /bM"));
+    HWND frame = testkit::WaitForWindow(kFrameClass, kTitle, program.ProcessId(), 30000);
+    ASSERT_NE(nullptr, frame);
+    EXPECT_EQ(L"Online", WaitForText(frame, IDC_STATUS_STATE, L"Online"));
+    HWND button = testkit::FindDescendantWithId(frame, IDC_INFO_COUNTERS);
+    ASSERT_NE(nullptr, button);
+    ::SetForegroundWindow(frame);
+    ASSERT_EQ(frame, WaitForForeground(frame));
+    // Tab reaches the button that opens the counter details.
+    for (int i = 0; i < 30 && FocusOf(frame) != button; ++i)
+        TabOnce(frame);
+    ASSERT_EQ(button, FocusOf(frame));
+
+    TypeKey(VK_SPACE);
+    HWND details = testkit::WaitForWindow(L"#32770", L"Details", program.ProcessId(), 20000);
+    ASSERT_NE(nullptr, details);
+    ASSERT_TRUE(testkit::WaitUntilAnswering(details));
+    TypeKey(VK_ESCAPE);
+    ASSERT_TRUE(testkit::WaitUntilGone(details));
+    EXPECT_EQ(button, WaitForFocus(frame, button));
+    // Tab goes on to the next control of the window, not nowhere.
+    HWND next = TabOnce(frame);
+    EXPECT_NE(button, next);
+    EXPECT_TRUE(next && ::IsChild(frame, next));
+
+    {
+        OtherProgramWindow other;
+        ASSERT_EQ(other.Handle(), WaitForForeground(other.Handle()));
+    }
+    ::SetForegroundWindow(frame);
+    ASSERT_EQ(frame, WaitForForeground(frame));
+    EXPECT_EQ(next, WaitForFocus(frame, next));
+    CloseAndWait(frame, program);
+}
+
 TEST_F(ProgramTest, PrinterChosenInTheDialogOpensTheMainWindow)
 {
     testkit::Program program;

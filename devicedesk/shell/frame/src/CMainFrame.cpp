@@ -337,6 +337,26 @@ void CMainFrame::OnClose()
     Destroy();
 }
 
+void CMainFrame::RememberFocus()
+{
+    HWND focus = ::GetFocus();
+    if (focus && ::IsChild(Handle(), focus))
+        focusToRestore_ = focus;
+}
+
+bool CMainFrame::RestoreFocus()
+{
+    HWND target = focusToRestore_;
+    if (!target || !::IsWindow(target) || !::IsChild(Handle(), target))
+        return false;
+    // A control that was hidden or disabled meanwhile (or whose page was) cannot take it.
+    for (HWND at = target; at && at != Handle(); at = ::GetParent(at))
+        if (!::IsWindowVisible(at) || !::IsWindowEnabled(at))
+            return false;
+    ::SetFocus(target);
+    return ::GetFocus() == target;
+}
+
 void CMainFrame::OnDestroy()
 {
     // The status callback must not reach the pane once it is gone.
@@ -428,6 +448,19 @@ LRESULT CMainFrame::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
         if (wp)
             ResumeHeldClose();
         break;
+    case WM_ACTIVATE:
+        // The default would leave the focus on the frame itself, where Tab reaches nothing.
+        if (LOWORD(wp) == WA_INACTIVE)
+            RememberFocus();
+        else if (!HIWORD(wp) && RestoreFocus())
+            return 0;
+        break;
+    case WM_SETFOCUS:
+        // The frame itself takes no keys: the focus goes on to the control that had it, or
+        // through the tree menu to the current page.
+        if (!RestoreFocus() && menu_ && menu_->IsWindow())
+            ::SetFocus(menu_->Handle());
+        return 0;
     case WM_SYSCOMMAND:
         if ((wp & 0xFFF0) == ID_APP_ABOUT) {
             CAboutDlg about;

@@ -149,9 +149,11 @@ BOOL CAddPortDlg::OnInitDialog()
     lang_.ApplyCaptions(Handle());
     network_.SetRequestApp(app_);
     network_.SetMessageBox(messageBox_);
+    // Communication Test and OK are usable exactly when the page shown lists a port, from the
+    // start as after every later choice (Enter in the list adds that port too).
+    EnableTestAndOk(false);
     if (BuildPages())
         SelectPage(current_);
-    EnableTestAndOk(false);
     return TRUE;
 }
 

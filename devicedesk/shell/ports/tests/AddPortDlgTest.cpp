@@ -6,6 +6,7 @@
 #include "ports/PortMessages.h"
 #include "ports/ports_res.h"
 #include "testkit/Gui.h"
+#include "testkit/Screenshot.h"
 
 #include <commctrl.h>
 
@@ -82,19 +83,38 @@ TEST_F(AddPortDlgTest, PagesFollowThePortList)
     }
 }
 
-TEST_F(AddPortDlgTest, OpeningTakesTheTitleCaptionsAndDisablesOk)
+// Communication Test and OK are usable exactly when the page shown lists a port, from the
+// moment the dialog opens.
+TEST_F(AddPortDlgTest, OpeningTakesTheTitleCaptionsAndEnablesOkWhenAPortIsListed)
 {
-    sandbox.WriteIni(PortList({{"USB", "USB001"}}));
-    appInfo.values[L"Port/PortList"] = L"2";
-    Open();
-    EXPECT_EQ(L"Add Port...", testkit::Text(dialog.Handle()));
-    EXPECT_EQ(L"Communication Test", testkit::ItemText(dialog.Handle(), IDC_ADDPORT_TEST));
-    EXPECT_FALSE(IsWindowEnabled(dialog.Item(IDOK)));
-    EXPECT_FALSE(IsWindowEnabled(dialog.Item(IDC_ADDPORT_TEST)));
-    dialog.SelectPage(0);
-    EXPECT_TRUE(IsWindowEnabled(dialog.Item(IDOK)));
-    EXPECT_TRUE(IsWindowEnabled(dialog.Item(IDC_ADDPORT_TEST)));
-    EXPECT_EQ(BST_CHECKED, IsDlgButtonChecked(dialog.Handle(), IDC_ADDPORT_RADIO1));
+    const struct {
+        const char* ports;
+        bool enabled;
+    } cases[] = {{"USB", true}, {"COM", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ports);
+        sandbox.WriteIni(PortList({{c.ports, std::string(c.ports) + "001"}}));
+        appInfo.values[L"Port/PortList"] = L"2";
+        CAddPortDlg d;
+        d.SetTitle(L"Add Port...");
+        d.SetRequestApp(&app);
+        d.SetMessageBox(&messageBox);
+        ASSERT_TRUE(d.CreateModeless(parent.Handle()));
+        EXPECT_EQ(L"Add Port...", testkit::Text(d.Handle()));
+        EXPECT_EQ(L"Communication Test", testkit::ItemText(d.Handle(), IDC_ADDPORT_TEST));
+        EXPECT_EQ(BST_CHECKED, IsDlgButtonChecked(d.Handle(), IDC_ADDPORT_RADIO1));
+        EXPECT_EQ(c.enabled, IsWindowEnabled(d.Item(IDOK)) != FALSE);
+        EXPECT_EQ(c.enabled, IsWindowEnabled(d.Item(IDC_ADDPORT_TEST)) != FALSE);
+        if (c.enabled) {
+            d.Show(SW_SHOW);
+            testkit::Pump();
+            testkit::TakeScreenshot(L"add_port_opened.png");
+        }
+        d.SelectPage(0);
+        EXPECT_EQ(c.enabled, IsWindowEnabled(d.Item(IDOK)) != FALSE);
+        EXPECT_EQ(c.enabled, IsWindowEnabled(d.Item(IDC_ADDPORT_TEST)) != FALSE);
+        d.Destroy();
+    }
 }
 
 TEST_F(AddPortDlgTest, EveryCaptionOfTheDialogAndItsPagesShowsWhole)
@@ -243,7 +263,9 @@ TEST_F(AddPortDlgTest, TabVisitsThePageBetweenTheRadiosAndTheButtonsBothWays)
                                      network->Item(IDC_NET_ADDRESS),
                                      network->Item(IDC_NET_LIST),
                                      dialog.Item(IDC_ADDPORT_SEARCH),
-                                     dialog.Item(IDCANCEL)};  // Test and OK wait for a search
+                                     dialog.Item(IDC_ADDPORT_TEST),  // the page holds an address
+                                     dialog.Item(IDOK),
+                                     dialog.Item(IDCANCEL)};
     EXPECT_EQ(expected, TabRound(radio, false));
     std::vector<HWND> back = TabRound(radio, true);
     std::reverse(back.begin() + 1, back.end());

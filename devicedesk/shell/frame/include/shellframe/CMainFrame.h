@@ -66,6 +66,10 @@ private:
     void StopStatusReports();
     bool MustHoldClose() const;
     void ResumeHeldClose();
+    // The control that had the focus when the frame was last deactivated (by a dialog or a
+    // message box of a page, or another program) gets it back when the frame is active again.
+    void RememberFocus();
+    bool RestoreFocus();
     template <class T>
     T* Request(int id);
     // Runs a call into a page that may put its edits into the plug-in data store; what the
@@ -85,6 +89,7 @@ private:
     bool closeHeld_ = false;
     // The changes reported with 0xBD1 so far.
     unsigned changeReports_ = 0;
+    HWND focusToRestore_ = nullptr;
 
     std::unique_ptr<IStatusPane> status_;
     std::unique_ptr<CUtilExpandMenuView> menu_;
