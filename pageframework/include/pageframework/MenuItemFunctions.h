@@ -19,3 +19,12 @@ public:
 enum : int {
     PAGE_VALUES_UNREAD = -6002,
 };
+
+// Asked by the batch-save pane, before a save, of every plug-in that takes part in batch
+// saves (function 35 answers 1): 1 when its page holds values that a save would write, 0 when
+// it holds none (with a device, no read of it succeeded). A plug-in that does not know the
+// function answers -9995 and counts as having values. When no page has any, the pane starts
+// no save: the device is not touched.
+enum : int {
+    FN_HAS_VALUES_TO_SAVE = 36,
+};

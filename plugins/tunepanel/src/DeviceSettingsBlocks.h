@@ -57,11 +57,20 @@ public:
     void CommitReference();
     // Whether either current image differs from its reference.
     bool IsModified() const;
+    // After a read of the device: `read` (its current images) becomes what both images build
+    // on, and the user's changes on top of `device` (the device's values these images were
+    // made from) stay on top of it: those the reference images keep and those only the
+    // current images hold. Values that the user sets together (the cleaning time, a printable
+    // area, the MICR pair) are kept or replaced together, so that no unit is half the user's
+    // and half the device's.
+    void Rebase(const DeviceSettingsBlocks& device, const DeviceSettingsBlocks& read);
 
     SettingsImage& Settings() { return settings_; }
     SwitchImage& Switches() { return switches_; }
     const SettingsImage& Settings() const { return settings_; }
     const SwitchImage& Switches() const { return switches_; }
+    const SettingsImage& ReferenceSettings() const { return settingsRef_; }
+    const SwitchImage& ReferenceSwitches() const { return switchesRef_; }
 
 private:
     SettingsImage settings_{};

@@ -37,6 +37,11 @@ const int kNoData = -6000;
 const int kWriteFailed = -6001;
 const int kNotSupported = -9995;
 const int kNoComm = -9998;
+// The start mode in which the per-printer setting file, not a device, is the source.
+const int32_t kSaveFileMode = 4;
+// Hands a read of the device (lParam: its DeviceRead) from the read job's thread to the
+// page's window.
+const UINT kDeviceReadMessage = WM_APP + 0x2D1;
 
 // Whether an image read from the store is a block the store was given: its header names the
 // block, and its size is no longer the 0 of a block that was only registered.
@@ -185,13 +190,28 @@ void CDeviceSettingsView::HideMicrGroupForModel()
         ::ShowWindow(Item(id), SW_HIDE);
 }
 
+bool CDeviceSettingsView::StoreIsTheSource() const
+{
+    const HostDataBlock* host = HostData();
+    return !host || host->startMode == kSaveFileMode || !host->comm;
+}
+
+bool CDeviceSettingsView::ValuesUnread() const
+{
+    return !StoreIsTheSource() && (!deviceKnown_ || lastReadFailed_);
+}
+
+bool CDeviceSettingsView::LoadStoredBlocks(DeviceSettingsBlocks& into)
+{
+    return GetPluginData(kSettingsBlockId, into.Settings().data(), kSettingsBlockSize) == PDM_OK &&
+           GetPluginData(kSwitchBlockId, into.Switches().data(), kSwitchBlockSize) == PDM_OK &&
+           IsStoredBlock(into.Settings().data(), kSettingsBlockId) &&
+           IsStoredBlock(into.Switches().data(), kSwitchBlockId);
+}
+
 bool CDeviceSettingsView::LoadBlocks()
 {
-    blocksLoaded_ =
-        GetPluginData(kSettingsBlockId, blocks_.Settings().data(), kSettingsBlockSize) == PDM_OK &&
-        GetPluginData(kSwitchBlockId, blocks_.Switches().data(), kSwitchBlockSize) == PDM_OK &&
-        IsStoredBlock(blocks_.Settings().data(), kSettingsBlockId) &&
-        IsStoredBlock(blocks_.Switches().data(), kSwitchBlockId);
+    blocksLoaded_ = LoadStoredBlocks(blocks_);
     return blocksLoaded_;
 }
 
@@ -202,40 +222,78 @@ bool CDeviceSettingsView::HaveBlocks()
 
 int CDeviceSettingsView::ReadPrinterSettings()
 {
-    // Edits that a failed save kept stay until a save gets them to the device: the device's
-    // older values must not replace them while the modified flag calls them unsaved.
-    if (editsNotOnDevice_)
-        return 1;
-    deviceValues_ = DeviceValues::Unread;
-    if (!TakeManagers())
-        return ENGINE_ERR_UNAVAILABLE;
-    if (!LoadBlocks())
-        return kNoData;
-    int r = ReadDeviceSettings(customize_, switches_, blocks_);
-    if (r != 1) {
-        // The fields read before the failure go too: the images are the store's again.
-        LoadBlocks();
-        return r;
+    // The read job calls this on its own thread; the images and the controls belong to the
+    // window's thread, which answers sent messages while the job runs.
+    DeviceRead read{1, DeviceSettingsBlocks()};
+    ReadDevice(read);
+    DWORD windowThread = IsWindow() ? ::GetWindowThreadProcessId(Handle(), nullptr) : 0;
+    if (windowThread && windowThread != ::GetCurrentThreadId())
+        ::SendMessageW(Handle(), kDeviceReadMessage, 0, reinterpret_cast<LPARAM>(&read));
+    else
+        TakeRead(read);
+    return read.result;
+}
+
+void CDeviceSettingsView::ReadDevice(DeviceRead& read)
+{
+    if (!TakeManagers()) {
+        read.result = ENGINE_ERR_UNAVAILABLE;
+        return;
     }
-    deviceValues_ = DeviceValues::Read;
-    StoreData(true);
-    return r;
+    // Fields the device does not give keep what the store holds.
+    if (!LoadStoredBlocks(read.values)) {
+        read.result = kNoData;
+        return;
+    }
+    read.result = ReadDeviceSettings(customize_, switches_, read.values);
+}
+
+void CDeviceSettingsView::TakeRead(const DeviceRead& read)
+{
+    // What the user typed and has not applied yet belongs to the images before they change.
+    CollectValues();
+    if (read.result != 1) {
+        // The images keep the user's edits for a later read; the device's values are unknown.
+        lastReadFailed_ = true;
+    } else {
+        if (deviceKnown_ && blocksLoaded_) {
+            blocks_.Rebase(device_, read.values);
+        } else {
+            blocks_ = read.values;
+            blocks_.CommitReference();
+        }
+        blocksLoaded_ = true;
+        device_ = read.values;
+        deviceKnown_ = true;
+        lastReadFailed_ = false;
+        // The store gets the device's values with the edits already kept there; edits still
+        // only in the controls stay pending, so that applying them marks the page modified.
+        SetPluginData(kSettingsBlockId, blocks_.ReferenceSettings().data(), kSettingsBlockSize);
+        SetPluginData(kSwitchBlockId, blocks_.ReferenceSwitches().data(), kSwitchBlockSize);
+    }
+    // Before its first update the page has no controls to show anything in.
+    if (!IsInitialized())
+        return;
+    ShowValues();
+    if (IsShownPage())
+        EnableSave();
 }
 
 int CDeviceSettingsView::IsModified()
 {
+    // Without the device's values the page takes no edits: its inputs are disabled.
+    if (ValuesUnread())
+        return 0;
     CollectValues();
     return blocksLoaded_ && blocks_.IsModified() ? 1 : 0;
 }
 
 int CDeviceSettingsView::SaveSettings()
 {
-    // Without the device's values the page has no edits: its inputs are disabled.
     if (ValuesUnread())
         return 1;
     CollectValues();
     StoreData(true);
-    editsNotOnDevice_ = true;
     if (HWND frame = MainFrameWindow())
         ::SendMessageW(frame, WM_UTIL_SET_MODIFIED, 0, 0);
     return 1;
@@ -243,15 +301,34 @@ int CDeviceSettingsView::SaveSettings()
 
 int CDeviceSettingsView::NotifyPageShown()
 {
-    int r = CCommonFormView::NotifyPageShown();
     ShowStoredValues();
-    return r;
+    return EnableSave();
+}
+
+int CDeviceSettingsView::EnableSave()
+{
+    HWND frame = MainFrameWindow();
+    return frame ? static_cast<int>(::SendMessageW(frame, WM_UTIL_ENABLE_SAVE, HasValuesToSave(), 0)) : 0;
+}
+
+bool CDeviceSettingsView::IsShownPage() const
+{
+    return IsWindow() && (::GetWindowLongW(Handle(), GWL_STYLE) & WS_VISIBLE) != 0;
+}
+
+int CDeviceSettingsView::HasValuesToSave()
+{
+    return !ValuesUnread() && HaveBlocks() ? 1 : 0;
 }
 
 void CDeviceSettingsView::ShowStoredValues()
 {
-    LoadBlocks();
-    StoreData(false);
+    // While the device's values are unknown the images keep the user's edits for the next
+    // read, and the page shows nothing.
+    if (!ValuesUnread()) {
+        LoadBlocks();
+        StoreData(false);
+    }
     ShowValues();
 }
 
@@ -264,7 +341,7 @@ void CDeviceSettingsView::ShowValues()
         return;
     }
     EnableInputs(true);
-    controlsShowBlocks_ = controlsShowBlocks_ || blocksLoaded_;
+    controlsShowBlocks_ = blocksLoaded_;
     cleaningTime_.SetTime(blocks_.Setting(OFS_CLEAN_HOUR), blocks_.Setting(OFS_CLEAN_MINUTE));
     SelectByData(linePower_, blocks_.Switch(OFS_LINE_POWER_INFO));
     SelectByData(remoteWakeup_, blocks_.Switch(OFS_REMOTE_WAKEUP));
@@ -285,6 +362,7 @@ void CDeviceSettingsView::ShowValues()
 
 void CDeviceSettingsView::ShowNothingRead()
 {
+    controlsShowBlocks_ = false;
     EnableInputs(false);
     // No value of the store stands in for the device's: those are unknown.
     cleaningTime_.SetText(L"");
@@ -370,7 +448,10 @@ int CDeviceSettingsView::WriteStartPosition()
     CVQCEx* comm = HostData() ? HostData()->comm : nullptr;
     if (!comm)
         return kNoComm;
-    return WriteWhole(comm, StartPositionBytes(position));
+    int r = WriteWhole(comm, StartPositionBytes(position));
+    if (r == 1)
+        device_.SetSetting(OFS_START_POSITION, position);
+    return r;
 }
 
 int CDeviceSettingsView::WriteSettings()
@@ -389,8 +470,10 @@ int CDeviceSettingsView::WriteSettings()
         return kNoComm;
     r = WriteWhole(comm, built_);
     // The start position went before, so the device now holds every value of the page.
-    if (r == 1)
-        editsNotOnDevice_ = false;
+    if (r == 1) {
+        device_.Settings() = blocks_.Settings();
+        device_.Switches() = blocks_.Switches();
+    }
     return r;
 }
 
@@ -564,6 +647,19 @@ void CDeviceSettingsView::OnMicrSettings()
     blocks_.SetSetting(OFS_SP1, dialog.NoMicr());
     blocks_.SetSetting(OFS_SP2, dialog.Position());
     ShowMicrTexts();
+}
+
+LRESULT CDeviceSettingsView::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
+{
+    if (msg != kDeviceReadMessage)
+        return CCommonFormView::WindowProc(msg, wp, lp);
+    try {
+        if (lp)
+            TakeRead(*reinterpret_cast<const DeviceRead*>(lp));
+    } catch (...) {
+        // Nothing may leave a window procedure.
+    }
+    return 0;
 }
 
 bool CDeviceSettingsView::OnCommand(UINT id, UINT code, HWND control)

@@ -60,8 +60,10 @@ public:
     // Own operations, in this order.
     // The functions that build, write or store the images take them from the plug-in data
     // store when the page has not loaded them yet, and answer -6000 when the store holds no
-    // usable blocks. After a failed read of the device they build and write nothing and
-    // answer PAGE_VALUES_UNREAD until a read succeeds; storing then keeps the store as it is.
+    // usable blocks. With a device, the page works only on values read from it in this run
+    // (with the user's edits on top): before its first successful read and after a failed
+    // one it builds and writes nothing and answers PAGE_VALUES_UNREAD, and storing keeps the
+    // store as it is. In the save-file mode the stored values are the page's to work on.
     // A write that takes fewer bytes than it was given has failed.
     // Writes the print-start-position command: 1, -9995 unknown position, -6001 write failed.
     virtual int WriteStartPosition();
@@ -90,34 +92,61 @@ public:
     virtual void OnMicrSettings();
     virtual void OnPowerSavingChanged();
 
-    // Whether the last read of the device failed, so that the page holds none of its values.
-    bool ValuesUnread() const { return deviceValues_ == DeviceValues::Unread; }
+    // Whether a batch save would write values of this page: 1, else 0.
+    int HasValuesToSave();
+    // Whether the page holds none of the device's values: a device is there, and no read of
+    // it succeeded in this run or the last one failed.
+    bool ValuesUnread() const;
     DeviceSettingsBlocks& Blocks() { return blocks_; }
     const std::vector<uint8_t>& BuiltCommands() const { return built_; }
     ICustomizeValueManager* CustomizeManager() const { return customize_; }
     IMemorySwitchManager* SwitchManager() const { return switches_; }
     const CLangResMgr& MicrTexts() const { return micrTexts_; }
 
+    LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
+
 protected:
     bool OnCommand(UINT id, UINT code, HWND control) override;
     void OnDestroy() override;
 
 private:
+    // What one read of the device gave: its result and, on 1, the values read (over the
+    // store's blocks).
+    struct DeviceRead {
+        int result;
+        DeviceSettingsBlocks values;
+    };
+
     // Takes the two engine managers unless held; true when both are held.
     bool TakeManagers();
     void ReleaseManagers();
-    // Loads both blocks from the plug-in data store into the current images; true when the
-    // store holds both as blocks that were written at least once.
+    // Whether the stored values are the ones to work on: the save-file mode, or no device.
+    bool StoreIsTheSource() const;
+    // Loads both blocks from the plug-in data store into the current images of `into`; true
+    // when the store holds both as blocks that were written at least once.
+    bool LoadStoredBlocks(DeviceSettingsBlocks& into);
+    // Loads both blocks into the page's images.
     bool LoadBlocks();
     // The images to work from: the ones loaded last, else the store's now; false when the
     // store holds no usable blocks.
     bool HaveBlocks();
-    // Reloads both blocks, makes them the reference images and shows them.
+    // Reads the device into `read` (any thread).
+    void ReadDevice(DeviceRead& read);
+    // Takes a read on the window's thread: the images follow it (the user's edits stay on
+    // top), the store keeps it and the controls show it; a failed read blanks the page.
+    void TakeRead(const DeviceRead& read);
+    // Reloads both blocks, makes them the reference images and shows them; shows nothing
+    // while the page holds none of the device's values.
     void ShowStoredValues();
     void ShowValues();
     // Blank, disabled inputs: what the page shows while it holds none of the device's values.
     void ShowNothingRead();
     void EnableInputs(bool enable);
+    // Tells the main frame whether the batch-save button applies: the frame's answer, 0
+    // without a frame.
+    int EnableSave();
+    // Whether the page is the one shown (hidden while another page is current).
+    bool IsShownPage() const;
     void ShowMarginTexts();
     void ShowMicrTexts();
     void HideMicrGroupForModel();
@@ -131,16 +160,15 @@ private:
     bool blocksLoaded_ = false;
     // The controls have shown loaded images, so their values are the user's to collect.
     bool controlsShowBlocks_ = false;
-    // What the images hold of the device. Stored: no read was asked for, and the stored values
-    // (the last session's, or the defaults) are the ones a save writes. Read: the last read
-    // succeeded. Unread: the last read failed, the device's values are unknown, and nothing of
-    // the page may be written over them.
-    enum class DeviceValues { Stored, Read, Unread };
-    DeviceValues deviceValues_ = DeviceValues::Stored;
-    // The user's edits went to the store (and raised the modified flag) but have not reached
-    // the device yet, because no save ran or the save failed. A read of the device must not
-    // replace them.
-    bool editsNotOnDevice_ = false;
+    // The device's values as far as the page knows them: the last successful read, with
+    // what a save got to the device since. The user's edits are what the images hold on top
+    // of these.
+    DeviceSettingsBlocks device_;
+    // A read of the device succeeded in this run, so device_ holds its values.
+    bool deviceKnown_ = false;
+    // The last read of the device failed: its values are unknown now, and nothing of the page
+    // may be written over them.
+    bool lastReadFailed_ = false;
     std::vector<uint8_t> built_;
     ICustomizeValueManager* customize_ = nullptr;
     IMemorySwitchManager* switches_ = nullptr;

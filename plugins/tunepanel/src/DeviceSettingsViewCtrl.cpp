@@ -3,6 +3,7 @@
 #include "DeviceSettingsBlocks.h"
 #include "DeviceSettingsView.h"
 #include "exportlayer/FunctionCodes.h"
+#include "pageframework/MenuItemFunctions.h"
 #include "services/HostDataBlock.h"
 #include "services/IPluginDataMgr.h"
 #include "services/PluginDataDefaults.h"
@@ -90,6 +91,8 @@ int CDeviceSettingsViewCtrl::CallFunction(int code, void* argument)
         return 1;
     case FN_APPLY_IF_MODIFIED:
         return page ? page->ApplyIfModified() : kNoPage;
+    case FN_HAS_VALUES_TO_SAVE:
+        return page ? page->HasValuesToSave() : kNoPage;
     default:
         return PF_NOT_SUPPORTED;
     }

@@ -198,41 +198,6 @@ TEST_F(TunepanelBatchSave, TheJobWritesTheStartPositionThenTheSettingsInOneWrite
     EXPECT_EQ(5, Field(Settings(), 188));
 }
 
-// The page is made before the host registers its blocks, and a batch save may reach it before
-// it was ever shown or read the device: it works from the stored blocks all the same.
-TEST_F(TunepanelBatchSave, APageNeverShownSavesTheStoredValues)
-{
-    // The values of the last session, as the per-printer setting file gives them back.
-    SetField(Settings(), 76, 6);
-    SetField(Settings(), 80, 45);
-    SetField(Settings(), 188, 3);
-    SetField(Settings(), 272, 36000);
-    SetField(Switches(), 40, 1);
-    SetField(Switches(), 140, 1);
-    const std::vector<uint8_t> settingsBefore = Settings(), switchesBefore = Switches();
-
-    EXPECT_EQ(1, BatchSave());
-    std::vector<vqtest::WireEntry> writes = Writes();
-    ASSERT_GE(writes.size(), 4u);
-    EXPECT_EQ(StartPositionCommand(3), writes[0].written);
-    EXPECT_EQ(SettingCommands(6, 45, 36000, {'2', '2', '2', '0', '2', '2', '2', '1'},
-                              {'2', '2', '2', '2', '2', '2', '2', '1'}),
-              writes[2].written);
-    EXPECT_EQ("3", sandbox.StateValue("psp"));
-    EXPECT_EQ("1581", sandbox.StateValue("cv.118"));
-    EXPECT_EQ("360", sandbox.StateValue("cv.121"));
-    EXPECT_EQ("1523", sandbox.StateValue("cv.127"));
-
-    // Both blocks are still whole: header, size and values.
-    EXPECT_EQ(settingsBefore, Settings());
-    EXPECT_EQ(switchesBefore, Switches());
-    EXPECT_EQ(int32_t(0x00444E50), Field(Settings(), 0));
-    EXPECT_EQ(0x1000D, Field(Settings(), 4));
-    EXPECT_EQ(304, Field(Settings(), 12));
-    EXPECT_EQ(0x1000B, Field(Switches(), 4));
-    EXPECT_EQ(196, Field(Switches(), 12));
-}
-
 // Blocks registered but never written hold nothing to save: the save stops before the device
 // is touched, and the store keeps what it had.
 TEST_F(TunepanelBatchSave, WithoutStoredBlocksNothingIsWritten)
@@ -318,6 +283,36 @@ INSTANTIATE_TEST_SUITE_P(
                                  "[Device]\r\nOfflineMs=300\r\n[Port1]\r\nKind=USB\r\nName=USB001\r\nSplitReply=2\r\n",
                                  ""}),
     [](const ::testing::TestParamInfo<FailedRead>& info) { return std::string(info.param.name); });
+
+// The program's read of the device stopped before the pages (the printer's name could not be
+// read, or its model is another): the page holds no value of this device, so a save writes
+// none of the stored ones (the last session's) over it. Once a read reaches the page, a save
+// writes what was read, also when the page was never shown.
+TEST_F(TunepanelBatchSave, APageThatNeverReadTheDeviceWritesNothingOverIt)
+{
+    sandbox.SetState(kDeviceValues);
+    const std::vector<std::string> device = DeviceValues();
+    SetField(Settings(), 188, 5);
+    SetField(Settings(), 272, 6000);
+    const std::vector<uint8_t> settingsBefore = Settings(), switchesBefore = Switches();
+    EXPECT_EQ(0, lib.CallFunction(FN_HAS_VALUES_TO_SAVE, nullptr));
+
+    EXPECT_EQ(PAGE_VALUES_UNREAD, BatchSave());
+    EXPECT_TRUE(PageWrites().empty());
+    EXPECT_EQ(device, DeviceValues());
+    EXPECT_EQ(settingsBefore, Settings());
+    EXPECT_EQ(switchesBefore, Switches());
+
+    ASSERT_EQ(1, lib.ReadPrinterSettings());
+    EXPECT_EQ(1, lib.CallFunction(FN_HAS_VALUES_TO_SAVE, nullptr));
+    EXPECT_EQ(1, BatchSave());
+    const std::vector<Bytes> writes = PageWrites();
+    ASSERT_EQ(2u, writes.size());
+    EXPECT_EQ(StartPositionCommand(3), writes[0]);
+    EXPECT_EQ(device, DeviceValues());
+    EXPECT_EQ(36000, Field(Settings(), 272));
+    EXPECT_EQ(1, Field(Switches(), 140));
+}
 
 namespace {
 

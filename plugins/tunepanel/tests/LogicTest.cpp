@@ -64,6 +64,71 @@ TEST(DeviceSettingsBlocks, ModifiedWhenAnyByteOfEitherImageDiffers)
     EXPECT_TRUE(blocks.IsModified());
 }
 
+// A read of the device replaces what the page had of the device and keeps the user's edits
+// on top: those already kept (reference images) and those still pending (current images).
+// A unit of values set together is the user's or the device's as a whole.
+TEST(DeviceSettingsBlocks, ARebaseKeepsTheUsersEditsOnTopOfTheRead)
+{
+    DeviceSettingsBlocks device;  // what the page read before: 06:45, 60 minutes, areas 0/360/0/1523
+    device.SetSetting(OFS_CLEAN_HOUR, 6);
+    device.SetSetting(OFS_CLEAN_MINUTE, 45);
+    device.SetSetting(OFS_POWER_SAVING, 36000);
+    device.SetSetting(CustomizeOffset(121), 360);
+    device.SetSetting(CustomizeOffset(123), 1523);
+    device.SetSwitch(OFS_AUTO_LINE_FEED, 1);
+
+    DeviceSettingsBlocks page = device;
+    page.CommitReference();
+    // Kept edits: the hour only (11:45), line power on.
+    page.SetSetting(OFS_CLEAN_HOUR, 11);
+    page.SetSwitch(OFS_LINE_POWER_INFO, 1);
+    page.CommitReference();
+    // Pending edits: the validation top margin, the start position.
+    page.SetSetting(CustomizeOffset(120), 90);
+    page.SetSetting(OFS_START_POSITION, 4);
+
+    DeviceSettingsBlocks read;  // the device now: 10:30, 20 minutes, other areas and switches
+    read.SetSetting(OFS_CLEAN_HOUR, 10);
+    read.SetSetting(OFS_CLEAN_MINUTE, 30);
+    read.SetSetting(OFS_POWER_SAVING, 12000);
+    read.SetSetting(CustomizeOffset(121), 400);
+    read.SetSetting(CustomizeOffset(123), 1400);
+    read.SetSetting(CustomizeOffset(126), 18);
+    read.SetSetting(OFS_START_POSITION, 2);
+    read.SetSwitch(OFS_AUTO_LINE_FEED, 0);
+    read.SetSwitch(OFS_REMOTE_WAKEUP, 1);
+
+    page.Rebase(device, read);
+    // The time is the user's whole (not 11:30); the power saving and the slip area the device's.
+    EXPECT_EQ(11, page.Setting(OFS_CLEAN_HOUR));
+    EXPECT_EQ(45, page.Setting(OFS_CLEAN_MINUTE));
+    EXPECT_EQ(12000, page.Setting(OFS_POWER_SAVING));
+    EXPECT_EQ(18, page.Setting(CustomizeOffset(126)));
+    // The validation area is the user's as a whole: the device's 400/1400 are not mixed in.
+    EXPECT_EQ(90, page.Setting(CustomizeOffset(120)));
+    EXPECT_EQ(360, page.Setting(CustomizeOffset(121)));
+    EXPECT_EQ(1523, page.Setting(CustomizeOffset(123)));
+    EXPECT_EQ(4, page.Setting(OFS_START_POSITION));
+    EXPECT_EQ(1, page.Switch(OFS_LINE_POWER_INFO));
+    EXPECT_EQ(0, page.Switch(OFS_AUTO_LINE_FEED));
+    EXPECT_EQ(1, page.Switch(OFS_REMOTE_WAKEUP));
+    // The pending edits are still pending: the reference holds the read with the kept edits.
+    EXPECT_TRUE(page.IsModified());
+    page.SetSetting(CustomizeOffset(120), 0);
+    page.SetSetting(CustomizeOffset(121), 400);
+    page.SetSetting(CustomizeOffset(123), 1400);
+    page.SetSetting(OFS_START_POSITION, 2);
+    EXPECT_FALSE(page.IsModified());
+
+    // Without edits a rebase gives the read.
+    DeviceSettingsBlocks plain = device;
+    plain.CommitReference();
+    plain.Rebase(device, read);
+    EXPECT_EQ(read.Settings(), plain.Settings());
+    EXPECT_EQ(read.Switches(), plain.Switches());
+    EXPECT_FALSE(plain.IsModified());
+}
+
 TEST(SettingTexts, LengthsAsThePageShowsThem)
 {
     EXPECT_EQ(L"12.70 mm", DotsAsMillimetres(90));

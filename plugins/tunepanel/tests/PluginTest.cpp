@@ -3,7 +3,9 @@
 #include "CModelInfoManager.h"
 #include "CVQCEx.h"
 #include "EngineManager.h"
+#include "ExpectedCommands.h"
 #include "exportlayer/FunctionCodes.h"
+#include "pageframework/MenuItemFunctions.h"
 #include "plugintest/PluginHost.h"
 #include "plugintest/PluginLibrary.h"
 #include "services/ISettingManagers.h"
@@ -15,6 +17,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <atomic>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -106,6 +109,9 @@ protected:
         ASSERT_EQ(0, host.pluginData.AddData(&record));
         lib->SetDefaltDataToPluginDataMgr(info.id);
         initialised = true;
+        // The program reads the device once every plug-in is loaded.
+        if (readAtStart)
+            lib->ReadPrinterSettings();
     }
     void TearDown() override
     {
@@ -147,7 +153,23 @@ protected:
     }
     std::vector<vqtest::WireEntry> Writes() { return vqtest::Named(sandbox.ReadWireLog(), "VQC_Write"); }
 
+    // Runs the plug-in's read of the device on another thread, as the program's read job
+    // does, while this thread (the page's) answers what it sends; the read's result.
+    int ReadOnTheJobsThread()
+    {
+        std::atomic<bool> done{false};
+        int result = 0;
+        std::thread job([&] {
+            result = lib->ReadPrinterSettings();
+            done = true;
+        });
+        testkit::PumpUntil([&] { return done.load(); }, 60000);
+        job.join();
+        return result;
+    }
+
     const wchar_t* modelName = L"VQ-K710-HX";
+    bool readAtStart = true;
     vqtest::CommSandbox sandbox;
     std::unique_ptr<CVQCEx> comm{new CVQCEx()};
     CEngineManager registry;
@@ -171,6 +193,23 @@ protected:
         std::wcscpy(host.Block()->languageFolder, lang.Path().c_str());
     }
     testkit::TempFolder lang;
+};
+
+// The program's read of the device never reached the page (it stopped at the printer's name
+// or model).
+class TunepanelNeverRead : public TunepanelPlugin {
+protected:
+    TunepanelNeverRead() { readAtStart = false; }
+};
+
+// The save-file mode: no device, the per-printer setting file is what the user works on.
+class TunepanelInTheSaveFileMode : public TunepanelNeverRead {
+protected:
+    void Prepare() override
+    {
+        host.Block()->startMode = 4;
+        host.Block()->comm = nullptr;
+    }
 };
 
 // A host that offers no engine registry.
@@ -356,6 +395,127 @@ TEST_F(TunepanelPlugin, AfterAFailedReadThePageShowsNothingUntilAReadSucceeds)
     EXPECT_EQ(L"23:59", testkit::Text(Item(5002)));
     EXPECT_EQ(L"10", testkit::Text(Item(8040)));
     EXPECT_EQ(10, SelectedData(8044));
+}
+
+namespace {
+const int kInputs[] = {5002, 5006, 5008, 5004, 8040, 8041, 8044, 5017, 5023, 5029};
+const int kValueTexts[] = {5002, 8040, 5014, 5016, 5020, 5022, 5026, 5028};
+} // namespace
+
+// With a device, values the page never read from it are not passed off as the device's: the
+// stored ones (the last session's, or the defaults) are neither shown nor written, and Save is
+// off, until the program's read reaches the page.
+TEST_F(TunepanelNeverRead, BeforeItsFirstReadThePageShowsAndWritesNothing)
+{
+    SetField(Block(kSettingsId), 76, 6);
+    SetField(Block(kSettingsId), 80, 45);
+    SetField(Block(kSettingsId), 188, 3);
+    const std::vector<uint8_t> settings = Block(kSettingsId), switches = Block(kSwitchId);
+    ASSERT_EQ(1, lib->ChangeMenuState(2));
+    EXPECT_EQ(std::vector<WPARAM>{0}, host.frame.enableSave);
+    for (int id : kInputs)
+        EXPECT_FALSE(testkit::IsEnabled(Item(id))) << id;
+    for (int id : kValueTexts)
+        EXPECT_EQ(L"", testkit::Text(Item(id))) << id;
+    EXPECT_EQ(0, Call(FN_HAS_VALUES_TO_SAVE));
+
+    sandbox.ClearWireLog();
+    EXPECT_EQ(PAGE_VALUES_UNREAD, Call(FN_WRITE_START_POSITION, reinterpret_cast<void*>(1)));
+    EXPECT_EQ(PAGE_VALUES_UNREAD, Call(FN_WRITE_SETTINGS, reinterpret_cast<void*>(1)));
+    int length = -1;
+    EXPECT_EQ(PAGE_VALUES_UNREAD, Call(FN_BUILD_SETTING_COMMANDS, &length));
+    EXPECT_EQ(0, length);
+    EXPECT_EQ(PAGE_VALUES_UNREAD, Call(FN_BUILD_START_POSITION_COMMAND, &length));
+    EXPECT_EQ(0, length);
+    EXPECT_TRUE(Writes().empty());
+    EXPECT_EQ(1, Call(FN_APPLY_IF_MODIFIED));
+    EXPECT_EQ(1, Call(FN_STORE_PLUGIN_DATA));
+    EXPECT_EQ(0, g_modifiedMarks);
+    EXPECT_EQ(settings, Block(kSettingsId));
+    EXPECT_EQ(switches, Block(kSwitchId));
+
+    // The read arrives while the page is shown: it shows what was read, and Save is on.
+    sandbox.SetState("cv.118=2590\ncv.128=12000\npsp=1\n");
+    ASSERT_EQ(1, ReadOnTheJobsThread());
+    for (int id : kInputs)
+        EXPECT_TRUE(testkit::IsEnabled(Item(id))) << id;
+    EXPECT_EQ(L"10:30", testkit::Text(Item(5002)));
+    EXPECT_EQ(L"20", testkit::Text(Item(8040)));
+    EXPECT_EQ(9, SelectedData(8044));
+    EXPECT_EQ((std::vector<WPARAM>{0, 1}), host.frame.enableSave);
+    EXPECT_EQ(1, Call(FN_HAS_VALUES_TO_SAVE));
+    EXPECT_EQ(10, Field(Block(kSettingsId), 76));
+    EXPECT_EQ(1, Call(FN_APPLY_IF_MODIFIED));
+    EXPECT_EQ(0, g_modifiedMarks);
+}
+
+// Without a device the setting file is the source: the page shows its values and takes edits.
+TEST_F(TunepanelInTheSaveFileMode, TheStoredValuesAreTheOnesTheUserWorksOn)
+{
+    SetField(Block(kSettingsId), 76, 6);
+    SetField(Block(kSettingsId), 80, 45);
+    ASSERT_EQ(1, lib->ChangeMenuState(2));
+    EXPECT_EQ(L"06:45", testkit::Text(Item(5002)));
+    for (int id : kInputs)
+        EXPECT_TRUE(testkit::IsEnabled(Item(id))) << id;
+    EXPECT_EQ(1, Call(FN_HAS_VALUES_TO_SAVE));
+    SelectData(5004, 1);
+    EXPECT_EQ(0, lib->ChangeMenuState(1));
+    EXPECT_EQ(1, g_modifiedMarks);
+    EXPECT_EQ(1, Field(Block(kSwitchId), 56));
+    EXPECT_EQ(6, Field(Block(kSettingsId), 76));
+}
+
+// Every read of the device, on the read job's thread, reaches the screen: the page shows what
+// was read, with the user's edit on top, and only that edit counts as one. A read that fails
+// blanks the page and switches Save off; the next good one brings the values and the edit back.
+TEST_F(TunepanelPlugin, EachReadShowsWhatItReadWithTheUsersEditsOnTop)
+{
+    sandbox.SetState("cv.118=1581\ncv.128=36000\n");
+    ASSERT_EQ(1, ReadOnTheJobsThread());
+    ASSERT_EQ(1, lib->ChangeMenuState(2));
+    ASSERT_EQ(L"06:45", testkit::Text(Item(5002)));
+    ASSERT_EQ(L"60", testkit::Text(Item(8040)));
+    SelectData(5008, 1);  // remote wake-up on, still in the control
+
+    sandbox.SetState("cv.118=2590\ncv.128=12000\n");
+    ASSERT_EQ(1, ReadOnTheJobsThread());
+    EXPECT_EQ(L"10:30", testkit::Text(Item(5002)));
+    EXPECT_EQ(L"20", testkit::Text(Item(8040)));
+    EXPECT_EQ(1, SelectedData(5008));
+    EXPECT_EQ(1, Call(FN_APPLY_IF_MODIFIED));
+    EXPECT_EQ(1, g_modifiedMarks);
+    EXPECT_EQ(10, Field(Block(kSettingsId), 76));
+    EXPECT_EQ(30, Field(Block(kSettingsId), 80));
+    EXPECT_EQ(12000, Field(Block(kSettingsId), 272));
+    EXPECT_EQ(1, Field(Block(kSwitchId), 140));
+    // What a save writes is what the screen shows.
+    int length = 0;
+    ASSERT_EQ(1, Call(FN_BUILD_SETTING_COMMANDS, &length));
+    std::vector<uint8_t> built(static_cast<size_t>(length));
+    CopyRequest copy{built.data(), length};
+    ASSERT_EQ(1, Call(FN_COPY_COMMANDS, &copy));
+    EXPECT_EQ(tunepaneltest::SettingCommands(10, 30, 12000, {'2', '2', '2', '0', '2', '2', '2', '0'},
+                                             {'2', '2', '2', '2', '2', '2', '2', '1'}),
+              built);
+
+    host.frame.enableSave.clear();
+    sandbox.SetState("cv.118=\n");
+    EXPECT_NE(1, ReadOnTheJobsThread());
+    for (int id : kInputs)
+        EXPECT_FALSE(testkit::IsEnabled(Item(id))) << id;
+    for (int id : kValueTexts)
+        EXPECT_EQ(L"", testkit::Text(Item(id))) << id;
+    EXPECT_EQ(std::vector<WPARAM>{0}, host.frame.enableSave);
+    EXPECT_EQ(0, Call(FN_HAS_VALUES_TO_SAVE));
+    EXPECT_EQ(PAGE_VALUES_UNREAD, Call(FN_WRITE_SETTINGS, reinterpret_cast<void*>(1)));
+
+    sandbox.SetState("cv.118=2590\ncv.128=6000\n");
+    ASSERT_EQ(1, ReadOnTheJobsThread());
+    EXPECT_EQ(L"10:30", testkit::Text(Item(5002)));
+    EXPECT_EQ(L"10", testkit::Text(Item(8040)));
+    EXPECT_EQ(1, SelectedData(5008));
+    EXPECT_EQ((std::vector<WPARAM>{0, 1}), host.frame.enableSave);
 }
 
 TEST_F(TunepanelPlugin, AnUnknownStartPositionIsNeitherOfferedNorWritten)

@@ -1,8 +1,8 @@
-// Devicedesk.exe started against the simulated device and driven from outside: batch saves
-// that reach the device-settings page before it was ever shown, after its read failed, and
-// whose write the port cuts short. The wire log and the device's state file show what reaches
-// the device; the page shows what the save left in the store.
-#include "ExpectedCommands.h"
+// Devicedesk.exe started against the simulated device and driven from outside: the
+// device-settings page when the program's read never reached it, after its read failed, when
+// the device is read again while the page is open, and a save whose write the port cuts short.
+// The wire log and the device's state file show what reaches the device; the page shows what
+// it holds.
 #include "pageframework/FrameMessages.h"
 #include "testkit/CommSandbox.h"
 #include "testkit/OtherWindows.h"
@@ -15,10 +15,10 @@
 #include <commctrl.h>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
+#include <ostream>
 #include <string>
 #include <vector>
-
-using tunepaneltest::Bytes;
 
 namespace {
 
@@ -176,11 +176,6 @@ std::vector<std::wstring> AnswerMessageBoxes(DWORD pid, DWORD timeoutMs)
     return texts;
 }
 
-bool StartsWith(const Bytes& bytes, const Bytes& prefix)
-{
-    return bytes.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), bytes.begin());
-}
-
 // Waits until the status pane has seen the device, so that a save may start.
 bool WaitOnline(HWND frame)
 {
@@ -211,6 +206,42 @@ void ClickSave(HWND save)
     ::PostMessageW(::GetParent(save), WM_COMMAND, MAKEWPARAM(kSaveButton, BN_CLICKED), reinterpret_cast<LPARAM>(save));
 }
 
+// The Save button's command sent (also to a disabled button): true when the pane was done
+// with it within a few seconds, as when it starts no save (a save shows its dialog and waits
+// 20 s for the device).
+bool SaveEndsAtOnce(HWND save)
+{
+    DWORD_PTR answer = 0;
+    return ::SendMessageTimeoutW(::GetParent(save), WM_COMMAND, MAKEWPARAM(kSaveButton, BN_CLICKED),
+                                 reinterpret_cast<LPARAM>(save), SMTO_NORMAL, 5000, &answer) != 0;
+}
+
+// Waits until a control of the main window shows `text`.
+bool WaitForText(HWND frame, int id, const std::wstring& text, DWORD timeoutMs)
+{
+    for (DWORD waited = 0; waited < timeoutMs; waited += 100, ::Sleep(100))
+        if (winkit::Window::TextOf(FindControl(frame, id, true)) == text)
+            return true;
+    return false;
+}
+
+// Waits until the status pane shows `state` ("Online", "Offline").
+bool WaitForState(HWND frame, const wchar_t* state, DWORD timeoutMs)
+{
+    for (DWORD waited = 0; waited < timeoutMs; waited += 100, ::Sleep(100))
+        if (testkit::FindChildWithText(frame, state))
+            return true;
+    return false;
+}
+
+void TakeScreenshotIfAsked(const char* name)
+{
+    if (const char* folder = std::getenv("TUNEPANEL_SCREENSHOT")) {
+        std::string path = std::string(folder) + "\\" + name + ".png";
+        testkit::TakeScreenshot(std::wstring(path.begin(), path.end()));
+    }
+}
+
 // The device as a technician finds it: values that are not the page's defaults.
 const char kDeviceValues[] = "cv.118=1581\ncv.120=90\ncv.121=400\ncv.122=180\ncv.124=36\ncv.126=18\ncv.128=36000\n"
                              "sp.1=1\nsp.2=25\nmsw.1=00010001\nmsw.8=00000001\npsp=3\n";
@@ -227,70 +258,77 @@ std::vector<std::string> DeviceValues(const vqtest::CommSandbox& sandbox)
 
 } // namespace
 
-// The read at start stops before the pages read the device (the printer is one the utility
-// does not support), so the device-settings page has never loaded its blocks when the user
-// saves: the save sends the stored values, and the page later shows them.
-TEST(TunepanelProgram, ABatchSaveBeforeThePageWasShownSendsTheStoredValues)
+namespace {
+
+struct StopBeforeThePages {
+    const char* name;
+    const char* state;     // what makes the read at start stop before the pages
+    const wchar_t* notice;  // what the read says
+};
+
+void PrintTo(const StopBeforeThePages& stop, std::ostream* out)
+{
+    *out << stop.name;
+}
+
+class TunepanelProgramUnread : public ::testing::TestWithParam<StopBeforeThePages> {};
+
+} // namespace
+
+// The read at start stops before the pages read the device: the device-settings page holds no
+// value of this device, so it shows none (the stored ones, here the defaults of a first run,
+// are not the device's), Save stays off, and even a click that reaches it writes nothing.
+TEST_P(TunepanelProgramUnread, APageThatReadNothingWritesNothing)
 {
     vqtest::CommSandbox sandbox;
     sandbox.WriteIni("[Device]\r\nOfflineMs=300\r\n");
-    sandbox.SetState("ident.model=VQ-Z100\ncv.118=1234\ncv.121=777\ncv.128=1200\npsp=4\n");
+    sandbox.SetState(std::string(kDeviceValues) + GetParam().state);
+    const std::vector<std::string> device = DeviceValues(sandbox);
 
     testkit::Program program;
     ASSERT_TRUE(program.Start(BinFile(L"Devicedesk.exe"), L"/mR /rUSB001 /bM"));
-    HWND notice = WaitForMessageBox(program.ProcessId(), kStartMs);
-    ASSERT_NE(nullptr, notice);
-    EXPECT_EQ(L"The connected printer is not supported by this utility.", MessageText(notice));
-    testkit::ClickChildButton(notice, IDOK);
+    ASSERT_NE(nullptr, WaitForMessageBox(program.ProcessId(), kStartMs));
+    const std::vector<std::wstring> notices = AnswerMessageBoxes(program.ProcessId(), kStartMs);
+    ASSERT_FALSE(notices.empty());
+    EXPECT_EQ(GetParam().notice, notices[0]);
     HWND frame = testkit::WaitForWindow(kFrameClass, kTitle, program.ProcessId(), kStartMs);
     ASSERT_NE(nullptr, frame);
-
-    // Printer Information is current; loading the other pages left the Save button off.
     HWND save = FindControl(frame, kSaveButton);
     ASSERT_NE(nullptr, save);
-    EXPECT_FALSE(::IsWindowEnabled(save));
-    EXPECT_EQ(nullptr, FindControl(frame, kCleaningTime, true));
-
     ASSERT_TRUE(WaitOnline(frame));
 
-    sandbox.ClearWireLog();
-    ClickSave(save);
-    ASSERT_NE(nullptr, testkit::WaitForWindow(L"#32770", nullptr, program.ProcessId(), kStartMs));
-    EXPECT_EQ(L"", WaitForNoDialog(program.ProcessId(), kSaveMs));
-
-    // The stored values are the defaults: 20:00, the printable areas 0/360/0/1523, five
-    // minutes of power saving, start position 0, every switch off.
-    std::vector<vqtest::WireEntry> writes = vqtest::Named(sandbox.ReadWireLog(), "VQC_Write");
-    const Bytes settings = tunepaneltest::SettingCommands(20, 0, 3000, {'2', '2', '2', '0', '2', '2', '2', '0'},
-                                                          {'2', '2', '2', '2', '2', '2', '2', '0'});
-    std::vector<Bytes> pageWrites;
-    for (const vqtest::WireEntry& write : writes)
-        if (StartsWith(write.written, {0x1D, 0x28, 0x7A}) || StartsWith(write.written, {0x1D, 0x28, 0x45, 0x04, 0x00, 0x05}))
-            pageWrites.push_back(write.written);
-    ASSERT_EQ(2u, pageWrites.size());
-    EXPECT_EQ(tunepaneltest::StartPositionCommand(0), pageWrites[0]);
-    EXPECT_EQ(settings, pageWrites[1]);
-    EXPECT_EQ("5120", sandbox.StateValue("cv.118"));
-    EXPECT_EQ("360", sandbox.StateValue("cv.121"));
-    EXPECT_EQ("3000", sandbox.StateValue("cv.128"));
-    EXPECT_EQ("0", sandbox.StateValue("psp"));
-
-    // The page, shown now, finds whole blocks with those values in the store.
     HWND time = ShowDevicePage(frame);
     ASSERT_NE(nullptr, time);
-    EXPECT_EQ(L"20:00", winkit::Window::TextOf(time));
-    EXPECT_EQ(L"5", winkit::Window::TextOf(FindControl(frame, kPowerSaving, true)));
-    EXPECT_EQ(L"0.00 mm", winkit::Window::TextOf(FindControl(frame, kValidationTop, true)));
-    EXPECT_TRUE(::IsWindowEnabled(save));
+    TakeScreenshotIfAsked(GetParam().name);
+    EXPECT_FALSE(::IsWindowEnabled(time));
+    EXPECT_EQ(L"", winkit::Window::TextOf(time));
+    EXPECT_EQ(L"", winkit::Window::TextOf(FindControl(frame, kPowerSaving, true)));
+    EXPECT_EQ(L"", winkit::Window::TextOf(FindControl(frame, kValidationTop, true)));
+    EXPECT_FALSE(::IsWindowEnabled(save));
+
+    sandbox.ClearWireLog();
+    EXPECT_TRUE(SaveEndsAtOnce(save));
+    EXPECT_EQ(L"", WaitForNoDialog(program.ProcessId(), kStartMs));
+    EXPECT_TRUE(vqtest::Named(sandbox.ReadWireLog(), "VQC_Write").empty());
+    EXPECT_EQ(device, DeviceValues(sandbox));
+    EXPECT_EQ(0, ::SendMessageW(frame, WM_UTIL_IS_MODIFIED, 0, 0));
 
     ::PostMessageW(frame, WM_CLOSE, 0, 0);
     EXPECT_TRUE(program.Wait(kStartMs));
 }
 
+INSTANTIATE_TEST_SUITE_P(
+    StartUp, TunepanelProgramUnread,
+    ::testing::Values(StopBeforeThePages{"AnEmptyModelName", "ident.model=\n",
+                                         L"The connected printer is not supported by this utility."},
+                      StopBeforeThePages{"AnotherModel", "ident.model=VQ-Z100\n",
+                                         L"The connected printer is not supported by this utility."}),
+    [](const ::testing::TestParamInfo<StopBeforeThePages>& info) { return std::string(info.param.name); });
+
 // The start-up read fails on a value the device does not have: the page shows nothing and
-// takes no edits, and Save leaves every value of the page on the device as it was. The user
-// is told that what could not be read was not saved.
-TEST(TunepanelProgram, AfterAFailedReadSaveLeavesTheDevicesValuesAndSaysSo)
+// takes no edits, Save is off, and a click that reaches it anyway starts nothing: no setting
+// mode, no restart, no message that something was saved.
+TEST(TunepanelProgram, AfterAFailedReadSaveIsOffAndTheDeviceIsNotTouched)
 {
     vqtest::CommSandbox sandbox;
     sandbox.WriteIni("[Device]\r\nOfflineMs=300\r\n");
@@ -308,8 +346,7 @@ TEST(TunepanelProgram, AfterAFailedReadSaveLeavesTheDevicesValuesAndSaysSo)
     ASSERT_TRUE(WaitOnline(frame));
 
     HWND time = ShowDevicePage(frame);
-    if (const char* shot = std::getenv("TUNEPANEL_SCREENSHOT"))
-        testkit::TakeScreenshot(std::wstring(shot, shot + std::strlen(shot)));
+    TakeScreenshotIfAsked("AfterAFailedRead");
     ASSERT_NE(nullptr, time);
     EXPECT_FALSE(::IsWindowEnabled(time));
     EXPECT_EQ(L"", winkit::Window::TextOf(time));
@@ -317,18 +354,128 @@ TEST(TunepanelProgram, AfterAFailedReadSaveLeavesTheDevicesValuesAndSaysSo)
     EXPECT_EQ(L"", winkit::Window::TextOf(FindControl(frame, kValidationTop, true)));
 
     HWND save = FindControl(frame, kSaveButton);
-    ASSERT_TRUE(::IsWindowEnabled(save));
+    EXPECT_FALSE(::IsWindowEnabled(save));
     sandbox.ClearWireLog();
-    ClickSave(save);
-    HWND result = WaitForMessageBox(program.ProcessId(), kSaveMs);
-    ASSERT_NE(nullptr, result);
-    EXPECT_EQ(L"The settings that could not be read from the printer were not saved.\r\nThe other settings were saved.",
-              MessageText(result));
-    testkit::ClickChildButton(result, IDOK);
+    EXPECT_TRUE(SaveEndsAtOnce(save));
+    EXPECT_EQ(L"", WaitForNoDialog(program.ProcessId(), kStartMs));
+    EXPECT_TRUE(vqtest::Named(sandbox.ReadWireLog(), "VQC_Write").empty());
     EXPECT_EQ(device, DeviceValues(sandbox));
-    for (const vqtest::WireEntry& write : vqtest::Named(sandbox.ReadWireLog(), "VQC_Write"))
-        EXPECT_FALSE(StartsWith(write.written, {0x1D, 0x28, 0x7A}) ||
-                     StartsWith(write.written, {0x1D, 0x28, 0x45, 0x04, 0x00, 0x05}));
+
+    ::PostMessageW(frame, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(program.Wait(kStartMs));
+}
+
+// The device stops answering while the page is open and comes back with other values (set at
+// its panel meanwhile): the program reads it again, the page shows what was read, and Save
+// with no edit leaves the device's values as they are.
+TEST(TunepanelProgram, AReadWhileThePageIsOpenShowsTheDevicesValues)
+{
+    vqtest::CommSandbox sandbox;
+    sandbox.WriteIni("[Device]\r\nOfflineMs=300\r\n");
+    sandbox.SetState(kDeviceValues);  // 06:45, 60 minutes
+
+    testkit::Program program;
+    ASSERT_TRUE(program.Start(BinFile(L"Devicedesk.exe"), L"/mR /rUSB001 /bM"));
+    HWND frame = testkit::WaitForWindow(kFrameClass, kTitle, program.ProcessId(), kStartMs);
+    ASSERT_NE(nullptr, frame);
+    ASSERT_TRUE(WaitOnline(frame));
+    EXPECT_EQ(L"", WaitForNoDialog(program.ProcessId(), kStartMs));  // the read at start
+    HWND time = ShowDevicePage(frame);
+    ASSERT_NE(nullptr, time);
+    ASSERT_EQ(L"06:45", winkit::Window::TextOf(time));
+    ASSERT_EQ(L"60", winkit::Window::TextOf(FindControl(frame, kPowerSaving, true)));
+
+    sandbox.WriteIni("[Device]\r\nOfflineMs=300\r\n[Port1]\r\nKind=USB\r\nName=USB001\r\nSilent=1\r\n");
+    ASSERT_TRUE(WaitForState(frame, L"Offline", kStartMs));
+    sandbox.SetState("cv.118=2590\ncv.128=12000\n");  // 10:30, 20 minutes
+    sandbox.WriteIni("[Device]\r\nOfflineMs=300\r\n");
+    ASSERT_TRUE(WaitForState(frame, L"Online", kStartMs));
+    EXPECT_TRUE(WaitForText(frame, kCleaningTime, L"10:30", kStartMs));
+    EXPECT_EQ(L"", WaitForNoDialog(program.ProcessId(), kStartMs));
+    TakeScreenshotIfAsked("AfterARereadWhileOpen");
+    EXPECT_EQ(L"20", winkit::Window::TextOf(FindControl(frame, kPowerSaving, true)));
+    EXPECT_TRUE(::IsWindowEnabled(time));
+
+    ClickSave(FindControl(frame, kSaveButton));
+    ASSERT_NE(nullptr, testkit::WaitForWindow(L"#32770", nullptr, program.ProcessId(), kStartMs));
+    EXPECT_EQ(L"", WaitForNoDialog(program.ProcessId(), kSaveMs));
+    EXPECT_EQ("2590", sandbox.StateValue("cv.118"));
+    EXPECT_EQ("12000", sandbox.StateValue("cv.128"));
+    EXPECT_EQ(0, ::SendMessageW(frame, WM_UTIL_IS_MODIFIED, 0, 0));
+
+    ::PostMessageW(frame, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(program.Wait(kStartMs));
+}
+
+// The device comes back from a silence with a value missing: the reread fails, and the page,
+// open all along, shows nothing and takes nothing instead of its old values, and Save is off.
+TEST(TunepanelProgram, AFailedReadWhileThePageIsOpenBlanksIt)
+{
+    vqtest::CommSandbox sandbox;
+    sandbox.WriteIni("[Device]\r\nOfflineMs=300\r\n");
+    sandbox.SetState(kDeviceValues);
+
+    testkit::Program program;
+    ASSERT_TRUE(program.Start(BinFile(L"Devicedesk.exe"), L"/mR /rUSB001 /bM"));
+    HWND frame = testkit::WaitForWindow(kFrameClass, kTitle, program.ProcessId(), kStartMs);
+    ASSERT_NE(nullptr, frame);
+    ASSERT_TRUE(WaitOnline(frame));
+    EXPECT_EQ(L"", WaitForNoDialog(program.ProcessId(), kStartMs));
+    HWND time = ShowDevicePage(frame);
+    ASSERT_NE(nullptr, time);
+    ASSERT_EQ(L"06:45", winkit::Window::TextOf(time));
+    HWND save = FindControl(frame, kSaveButton);
+    ASSERT_TRUE(::IsWindowEnabled(save));
+
+    sandbox.WriteIni("[Device]\r\nOfflineMs=300\r\n[Port1]\r\nKind=USB\r\nName=USB001\r\nSilent=1\r\n");
+    ASSERT_TRUE(WaitForState(frame, L"Offline", kStartMs));
+    sandbox.SetState("cv.118=\n");
+    sandbox.WriteIni("[Device]\r\nOfflineMs=300\r\n");
+    HWND notice = WaitForMessageBox(program.ProcessId(), kSaveMs);
+    ASSERT_NE(nullptr, notice);
+    EXPECT_EQ(L"Failed to read the printer settings.", MessageText(notice));
+    testkit::ClickChildButton(notice, IDOK);
+    EXPECT_EQ(L"", WaitForNoDialog(program.ProcessId(), kStartMs));
+    TakeScreenshotIfAsked("AfterAFailedRereadWhileOpen");
+
+    EXPECT_FALSE(::IsWindowEnabled(time));
+    EXPECT_EQ(L"", winkit::Window::TextOf(time));
+    EXPECT_EQ(L"", winkit::Window::TextOf(FindControl(frame, kPowerSaving, true)));
+    EXPECT_FALSE(::IsWindowEnabled(save));
+    sandbox.ClearWireLog();
+    EXPECT_TRUE(SaveEndsAtOnce(save));
+    EXPECT_TRUE(vqtest::Named(sandbox.ReadWireLog(), "VQC_Write").empty());
+    EXPECT_EQ("90", sandbox.StateValue("cv.120"));
+    EXPECT_EQ("36000", sandbox.StateValue("cv.128"));
+
+    ::PostMessageW(frame, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(program.Wait(kStartMs));
+}
+
+// Without a device (the save-file mode) the setting file is the source: the page shows its
+// values (here the defaults of a new printer) and takes edits.
+TEST(TunepanelProgram, InTheSaveFileModeThePageWorksOnTheStoredValues)
+{
+    vqtest::CommSandbox sandbox;
+    wchar_t name[64];
+    std::swprintf(name, 64, L"TunepanelFile%lu", ::GetTickCount());
+    testkit::Program program;
+    ASSERT_TRUE(program.Start(BinFile(L"Devicedesk.exe"), std::wstring(L"/mF /bM /nM") + name));
+    HWND frame = testkit::WaitForWindow(kFrameClass, kTitle, program.ProcessId(), kStartMs);
+    ASSERT_NE(nullptr, frame);
+    // The tree holds Settings > Printer Settings only.
+    HWND tree = FindDescendantOfClass(frame, WC_TREEVIEWW);
+    auto item = reinterpret_cast<LPARAM>(::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
+    item = reinterpret_cast<LPARAM>(::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CHILD, item));
+    ::SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, item);
+    HWND time = nullptr;
+    for (int i = 0; i < 100 && !time; ++i, ::Sleep(50))
+        time = FindControl(frame, kCleaningTime, true);
+    ASSERT_NE(nullptr, time);
+    EXPECT_EQ(L"20:00", winkit::Window::TextOf(time));
+    EXPECT_TRUE(::IsWindowEnabled(time));
+    EXPECT_EQ(L"5", winkit::Window::TextOf(FindControl(frame, kPowerSaving, true)));
+    EXPECT_TRUE(::IsWindowEnabled(FindControl(frame, kPowerSavingSpin, true)));
 
     ::PostMessageW(frame, WM_CLOSE, 0, 0);
     EXPECT_TRUE(program.Wait(kStartMs));

@@ -103,6 +103,18 @@ int CUtilBatchSaveView::RunBatchSave(IMenuItemFunctions* items)
     return page->StartBatchSave(items);
 }
 
+bool CUtilBatchSaveView::AnyPageHasValuesToSave() const
+{
+    if (!items_)
+        return true;  // the save itself answers for a missing list
+    for (int i = 0; i < items_->ItemCount(); ++i) {
+        PFN_FORMVIEWDLL_CallFunction call = items_->ItemCallFunction(i);
+        if (call && call(FN_TAKES_PART_IN_BATCH_SAVE, nullptr) == 1 && call(FN_HAS_VALUES_TO_SAVE, nullptr) != 0)
+            return true;
+    }
+    return false;
+}
+
 void CUtilBatchSaveView::OnSave()
 {
     winkit::WaitCursor wait;
@@ -114,6 +126,10 @@ void CUtilBatchSaveView::OnSave()
         ShowResult(prepared);
         return;
     }
+    // No page holds values to write (those that take part could not read the device): the
+    // button is off, and a save would only restart the device.
+    if (!AnyPageHasValuesToSave())
+        return;
     int r;
     uint8_t ready = 0;
     ::SendMessageW(mainFrame_, WM_UTIL_IS_READY, 0, reinterpret_cast<LPARAM>(&ready));
@@ -121,9 +137,9 @@ void CUtilBatchSaveView::OnSave()
         r = BATCH_SAVE_NOT_READY;
     } else {
         r = RunBatchSave(items_);
-        // A page without the device's values has no edits (its inputs are off): what the
-        // user changed was saved.
-        if (r == 1 || r == PAGE_VALUES_UNREAD)
+        // After PAGE_VALUES_UNREAD the flag stays: edits kept on a page that could not read
+        // the device since were not saved.
+        if (r == 1)
             ClearModified();
     }
     bool closing = ShowResult(r);

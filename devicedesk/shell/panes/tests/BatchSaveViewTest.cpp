@@ -38,6 +38,21 @@ int __stdcall StaysOut(int code, void*)
     return code == 35 ? 0 : -9995;
 }
 
+// A page that takes part and holds values to save, or none (it could not read the device).
+int g_callsHasValues = 0;
+int __stdcall HasValues(int code, void*)
+{
+    if (code == FN_HAS_VALUES_TO_SAVE)
+        ++g_callsHasValues;
+    return code == 35 || code == FN_HAS_VALUES_TO_SAVE ? 1 : -9995;
+}
+int __stdcall HasNoValues(int code, void*)
+{
+    if (code == FN_HAS_VALUES_TO_SAVE)
+        ++g_callsHasValues;
+    return code == 35 ? 1 : code == FN_HAS_VALUES_TO_SAVE ? 0 : -9995;
+}
+
 class Items : public IMenuItemFunctions {
 public:
     explicit Items(std::vector<PFN_FORMVIEWDLL_CallFunction> calls) : calls_(std::move(calls)) {}
@@ -145,8 +160,8 @@ TEST_F(BatchSaveViewTest, EachResultShowsItsMessage)
         {-5000, 0, L"Bad value.\r\nCheck it.\r\n", false, true},
         {-6500, 0, L"Not saved.", false, true},
         {-60, 1, L"Not saved.", false, true},
-        // Only a page without the device's values was left out; it had no edits to keep.
-        {PAGE_VALUES_UNREAD, 1, L"Partly saved.", false, false},
+        // A page without the device's values was left out: edits it kept stay unsaved.
+        {PAGE_VALUES_UNREAD, 1, L"Partly saved.", false, true},
     };
     for (const Case& c : cases) {
         ScriptedPane pane;
@@ -173,6 +188,44 @@ TEST_F(BatchSaveViewTest, EachResultShowsItsMessage)
                   frame.saveDone)
             << c.result;
         EXPECT_EQ(c.modifiedAfter, pane.IsModified()) << c.result;
+        pane.Destroy();
+    }
+}
+
+// The save starts only when a page that takes part holds values to write; a page that does
+// not know the question counts as holding some. Otherwise nothing happens: no job, no
+// message, no refresh.
+TEST_F(BatchSaveViewTest, WithNothingToSaveOnAnyPageNoSaveStarts)
+{
+    Items unread({HasNoValues, StaysOut});
+    Items oneWithValues({HasNoValues, StaysOut, HasValues});
+    Items unknown({HasNoValues, TakesPart});
+    Items none({StaysOut});
+    struct Case {
+        const char* name;
+        IMenuItemFunctions* items;
+        int saves;
+        int asked;  // pages asked whether they hold values
+    } cases[] = {
+        {"only a page without values", &unread, 0, 1},
+        {"another page with values", &oneWithValues, 1, 2},
+        {"a page that does not know the question", &unknown, 1, 1},
+        {"no page takes part", &none, 0, 0},
+    };
+    for (const Case& c : cases) {
+        g_callsHasValues = 0;
+        ScriptedPane pane;
+        Open(pane, c.items);
+        messageBox.calls.clear();
+        frame.saveDone.clear();
+        frame.prepareCalls = 0;
+        pane.OnSave();
+        testkit::Pump();
+        EXPECT_EQ(c.saves, pane.saves) << c.name;
+        EXPECT_EQ(c.asked, g_callsHasValues) << c.name;
+        EXPECT_EQ(1, frame.prepareCalls) << c.name;
+        EXPECT_TRUE(messageBox.calls.empty()) << c.name;
+        EXPECT_EQ(c.saves ? std::vector<WPARAM>{1} : std::vector<WPARAM>{}, frame.saveDone) << c.name;
         pane.Destroy();
     }
 }

@@ -12,6 +12,7 @@ enum : int {
     FN_WRITE_START_POSITION = 33,
     FN_WRITE_SETTINGS = 34,
     FN_HAS_SAVE_DATA = 35,
+    // FN_HAS_VALUES_TO_SAVE (36) is the page framework's (MenuItemFunctions.h).
     FN_STORE_PLUGIN_DATA = 48,
     FN_REFRESH = 49,
     FN_APPLY_IF_MODIFIED = 50,

@@ -63,6 +63,9 @@ protected:
 private:
     // Shows the message of a save result; true when the program is to close.
     bool ShowResult(int result);
+    // Whether a page that takes part in batch saves holds values to write (true without an
+    // item list).
+    bool AnyPageHasValuesToSave() const;
 
     HWND mainFrame_ = nullptr;
     HostDataBlock* host_ = nullptr;
