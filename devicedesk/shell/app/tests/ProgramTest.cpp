@@ -299,7 +299,7 @@ bool RunAndClose(const Installation& install, std::vector<std::wstring>* message
                 if (HWND box = testkit::WaitForWindow(L"#32770", L"VQ-K710 Utility", pid, 50)) {
                     messages->push_back(LongestText(box));
                     testkit::ClickChildButton(box, IDOK);
-                    ::Sleep(200);
+                    testkit::WaitUntilGone(box);
                 }
             }
             return false;
@@ -1746,7 +1746,7 @@ TEST_F(ProgramTest, InSaveFileModeAFailedWriteLetsTheUserGoBackOrSaveElsewhere)
     testkit::ClickChildButton(question, IDYES);
     HWND saveAs = testkit::WaitForWindow(L"#32770", L"Save As", pid, 20000);
     ASSERT_NE(nullptr, saveAs);
-    ::Sleep(300);
+    ASSERT_TRUE(testkit::WaitUntilAnswering(saveAs));
     testkit::TakeScreenshot(TestDirFile(L"save_elsewhere.png"));
     const std::wstring elsewhere = install.DataFolder() + L"\\Elsewhere_Setting.DAT";
     // The file name field, which offers the file that could not be written.
