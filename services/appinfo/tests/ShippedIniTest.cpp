@@ -1,4 +1,5 @@
-// The AppInfo.ini and SETTING.INI that ship beside the program hold every key the program reads.
+// The AppInfo.ini and SETTING.INI that ship beside the program hold every key the program reads;
+// every text file shipped beside it ends its lines as Windows files do.
 #include "CAppInfo.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +7,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -24,6 +26,20 @@ std::wstring Read(const std::wstring& file, const wchar_t* section, const wchar_
     wchar_t buffer[260] = {};
     GetPrivateProfileStringW(section, key, L"<missing>", buffer, 260, file.c_str());
     return buffer;
+}
+
+std::string ReadBytes(const std::wstring& file)
+{
+    std::string bytes;
+    HANDLE h = CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return bytes;
+    char buffer[4096];
+    DWORD got = 0;
+    while (ReadFile(h, buffer, sizeof buffer, &got, nullptr) && got > 0)
+        bytes.append(buffer, got);
+    CloseHandle(h);
+    return bytes;
 }
 
 } // namespace
@@ -77,5 +93,28 @@ TEST(ShippedIni, SettingHoldsEveryKey)
     for (const auto& k : keys) {
         std::wstring value = Read(ini, k.section, k.key);
         EXPECT_NE(L"<missing>", value) << k.section << L"/" << k.key;
+    }
+}
+
+TEST(ShippedIni, EveryShippedTextFileEndsItsLinesWithCrLf)
+{
+    std::vector<std::string> files = {"AppInfo.ini", "SETTING.INI", "LANG/0409.DAT"};
+    for (const char* pattern : {"MENUITEM*.DAT", "ModelInfo_*.json"}) {
+        WIN32_FIND_DATAW entry;
+        HANDLE find = FindFirstFileW(BinFile(pattern).c_str(), &entry);
+        ASSERT_NE(INVALID_HANDLE_VALUE, find) << pattern;
+        do {
+            std::wstring name = entry.cFileName;
+            files.push_back(std::string(name.begin(), name.end()));
+        } while (FindNextFileW(find, &entry));
+        FindClose(find);
+    }
+    for (const std::string& name : files) {
+        const std::string bytes = ReadBytes(BinFile(name.c_str()));
+        EXPECT_FALSE(bytes.empty()) << name;
+        size_t bare = 0;
+        for (size_t i = 0; i < bytes.size(); ++i)
+            bare += bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r');
+        EXPECT_EQ(0u, bare) << name << ": lines that end without a carriage return";
     }
 }
