@@ -352,8 +352,9 @@ TEST_F(MainMenuTest, FirstReportShowsTheSectionsOfTheReadersFamily) {
         ASSERT_EQ(1u, Record().reports.size()) << c.firmware;
         EXPECT_NE(std::string::npos, Record().reports[0].find(c.present)) << c.firmware;
         EXPECT_EQ(std::string::npos, Record().reports[0].find(c.absent)) << c.firmware;
-        if (std::string(c.firmware).find("SECURE") != std::string::npos)
+        if (std::string(c.firmware).find("SECURE") != std::string::npos) {
             EXPECT_NE(std::string::npos, Record().reports[0].find("Security Level:1\r\nSerial number:ZT0012345"));
+        }
         main.Destroy();
         ClearRegistryValues();
     }
@@ -460,7 +461,9 @@ TEST_F(MainMenuTest, TheGuideFallsBackToTheTextEditorAndThenToAMessage) {
         Click(dlg, CMainMenuDlg::IDC_HOW_TO_USE);
         EXPECT_EQ((std::vector<std::wstring>{guide}), Record().opened) << c.shellOpens << c.editorStarts;
         EXPECT_EQ(c.edited, Record().edited.size()) << c.shellOpens << c.editorStarts;
-        if (!Record().edited.empty()) EXPECT_EQ(guide, Record().edited[0]);
+        if (!Record().edited.empty()) {
+            EXPECT_EQ(guide, Record().edited[0]);
+        }
         if (c.told) {
             ASSERT_EQ(1u, Record().timed.size());
             EXPECT_EQ("Could not open \"HOW TO USE THIS UTILITY.txt\". Please open it from the program's folder: " +
