@@ -5,7 +5,6 @@ target_sources(pageframework PRIVATE
   src/PageModule.cpp
   src/FormViewCtrl.cpp
   src/CommonFormView.cpp
-  src/PortOpening.cpp
   src/BaseFormView.cpp
   src/BatchSaveView.cpp
   src/BatchSaveViewCtrl.cpp)
@@ -13,7 +12,7 @@ target_link_libraries(pageframework PUBLIC vq_services_headers vq_comm_object sh
 
 vq_add_test(pageframework_pages_test GUI
   SOURCES tests/FormViewCtrlTest.cpp tests/CommonFormViewTest.cpp tests/PageTestFrame.cpp
-          tests/BatchSaveTest.cpp tests/BaseFormViewTest.cpp tests/FakeComm.cpp tests/PortOpeningTest.cpp
+          tests/BatchSaveTest.cpp tests/BaseFormViewTest.cpp tests/FakeComm.cpp
           tests/pages_test.rc
   LIBS pageframework pageframework_resources vq_guitest vq_testkit
   DEPENDS VQComm)

@@ -1,9 +1,9 @@
 #include "pageframework/BatchSaveView.h"
 
 #include "CVQCEx.h"
+#include "PortOpening.h"
 #include "pageframework/FormViewCtrl.h"
 #include "pageframework/PageClock.h"
-#include "pageframework/PortOpening.h"
 #include "services/HostDataBlock.h"
 #include "services/ISettingManagers.h"
 
@@ -183,6 +183,7 @@ int CBatchSaveView::ReconnectForSave()
     plan.select = &host_->port;
     plan.mode = 1;
     plan.pauseMs = kStepMs;
+    plan.sleep = [](uint32_t ms) { PageClock().SleepMs(ms); };
     switch (OpenPortWithRetries(*comm_, plan)) {
     case PortOpenOutcome::Opened:
         return 1;

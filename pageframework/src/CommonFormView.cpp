@@ -1,11 +1,11 @@
 #include "pageframework/CommonFormView.h"
 
 #include "CVQCEx.h"
+#include "PortOpening.h"
 #include "pageframework/FormViewCtrl.h"
 #include "pageframework/IMessageBox.h"
 #include "pageframework/PageClock.h"
 #include "pageframework/PageModule.h"
-#include "pageframework/PortOpening.h"
 #include "services/HostDataBlock.h"
 #include "services/IRequestApp.h"
 #include "winkit/Module.h"
@@ -257,6 +257,7 @@ int CCommonFormView::Reconnect(uint32_t openMode)
     plan.select = &host->port;
     plan.mode = openMode;
     plan.pauseMs = kOpenPauseMs;
+    plan.sleep = [](uint32_t ms) { PageClock().SleepMs(ms); };
     switch (OpenPortWithRetries(*comm, plan)) {
     case PortOpenOutcome::Opened:
         return 0;

@@ -1,5 +1,6 @@
 #include "CConnectionManager.h"
 
+#include "PortOpening.h"
 #include "TextConvert.h"
 #include "services/IAppInfo.h"
 #include "services/IModelInfo.h"
@@ -70,15 +71,16 @@ uint32_t CConnectionManager::Open(PortRecord* record, uint32_t mode)
 uint32_t CConnectionManager::Connect(uint32_t mode)
 {
     m_connected = false;
+    PortOpenPlan plan;
+    plan.tries = kOpenTries;
+    plan.mode = mode;
+    plan.initialise = false;
     uint32_t r = VQC_E_NOT_BOUND;
-    for (int i = 0; i < kOpenTries; ++i) {
-        r = m_comm.Open(mode);
-        if (r == 0) {
-            m_connected = true;
-            return 0;
-        }
-    }
-    return r;
+    plan.result = &r;
+    if (OpenPortWithRetries(m_comm, plan) != PortOpenOutcome::Opened)
+        return r;
+    m_connected = true;
+    return 0;
 }
 
 uint32_t CConnectionManager::Disconnect()

@@ -22,7 +22,8 @@ public:
     bool IsOpen() override { return m_opened; }
     bool IsConnected() override { return m_connected; }
 
-    // Tries to open the port this many times, one straight after another.
+    // Tries to open the port this many times, one straight after another; a port already
+    // open counts as opened.
     static const int kOpenTries = 10;
 
 private:

@@ -664,8 +664,11 @@ Library::StatusSnapshot Library::Snapshot()
         snap.reporting = AnswersStatus(port);
         snap.gone = !snap.reporting;
     } else {
-        // With the port closed the device is still watched: does it answer a test?
+        // With the port closed the device is still watched: does it answer a test? A reply
+        // later than the limit is none, as the test itself says after its wait.
         uint32_t answer = TestAnswer(port);
+        if (answer == VQC_OK && port.faults.replyDelayMs >= kAnswerLimitMs)
+            answer = VQC_E_TIMEOUT;
         snap.gone = answer == VQC_E_TIMEOUT;
         snap.reporting = answer == VQC_OK;
     }

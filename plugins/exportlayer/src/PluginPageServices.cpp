@@ -1,9 +1,9 @@
 #include "exportlayer/PluginPageServices.h"
 
 #include "CVQCEx.h"
+#include "PortOpening.h"
 #include "pageframework/CommonFormView.h"
 #include "pageframework/PageClock.h"
-#include "pageframework/PortOpening.h"
 #include "services/HostDataBlock.h"
 
 #include <cwchar>

@@ -233,15 +233,23 @@ TEST_F(ConnectionManagerTest, ConnectTriesTenTimesInARow)
 {
     struct {
         int failures;
+        bool openBefore;  // someone else has the port open already
         uint32_t result;
         size_t opens;
-    } cases[] = {{3, 0, 4}, {10, 0x80000001u, 10}};
+    } cases[] = {{3, false, 0, 4}, {10, false, 0x80000001u, 10}, {0, true, 0, 1}};
     for (const auto& c : cases) {
         sandbox.WriteIni("[Port1]\nKind=USB\nName=USB001\nOpenFailures=" + std::to_string(c.failures) + "\n");
+        if (c.openBefore)
+            ASSERT_EQ(0u, manager.CommObject().Open(0));
         sandbox.ClearWireLog();
         EXPECT_EQ(c.result, manager.Connect(0)) << c.failures;
         EXPECT_EQ(c.result == 0, manager.IsConnected());
         EXPECT_EQ(c.opens, Calls("VQC_Open")) << c.failures;
+        if (c.openBefore) {
+            // Open goes on to initialise the port that is open.
+            EXPECT_EQ(0u, manager.Open(nullptr, 0));
+            EXPECT_TRUE(manager.IsOpen());
+        }
         manager.Disconnect();
     }
 }

@@ -1369,6 +1369,14 @@ TEST_F(ProgramTest, APortThatCannotBeOpenedAtStartIsShownOfflineAndTheUserIsTold
     testkit::TakeScreenshot(TestDirFile(L"startup_open_failure.png"));
     ASSERT_TRUE(testkit::ClickChildButton(box, IDOK));
     EXPECT_EQ(L"Offline", WaitForText(frame, IDC_STATUS_STATE, L"Offline", 2000));
+    // The pane goes on trying the port, a few seconds apart; once it opens the device is read
+    // and shown, with no further word.
+    EXPECT_EQ(L"Online", WaitForText(frame, IDC_STATUS_STATE, L"Online", 60000));
+    HWND printer = testkit::FindDescendantWithId(frame, IDC_STATUS_PRINTER);
+    ASSERT_NE(nullptr, printer);
+    EXPECT_EQ(L"Printer: VQ-K710-HX", WaitForText(frame, IDC_STATUS_PRINTER, L"Printer: VQ-K710-HX", 20000));
+    testkit::TakeScreenshot(TestDirFile(L"startup_open_late.png"));
+    EXPECT_EQ(nullptr, testkit::WaitForWindow(L"#32770", L"VQ-K710 Utility", program.ProcessId(), 0));
     CloseAndWait(frame, program);
 }
 
@@ -1768,4 +1776,39 @@ TEST_F(ProgramTest, InSaveFileModeAFailedWriteLetsTheUserGoBackOrSaveElsewhere)
     ASSERT_FALSE(SettingBlock(saved, 0x1000D).empty());
     EXPECT_NE(SettingBlock(stored, 0x1000D), SettingBlock(saved, 0x1000D));
     EXPECT_EQ(stored.size(), saved.size());
+}
+
+TEST_F(ProgramTest, AFailedStartUpReadIsShownOnce)
+{
+    // The device answers, but one of its settings cannot be read.
+    sandbox_.SetState("cv.118=\n");
+    Installation install;
+    testkit::Program program;
+    StartAndChoosePrinter(install, program);
+    HWND box = testkit::WaitForWindow(L"#32770", L"VQ-K710 Utility", program.ProcessId(), 60000);
+    ASSERT_NE(nullptr, box);
+    EXPECT_NE(nullptr, testkit::FindChildWithText(box, L"Failed to read the printer settings."));
+    ASSERT_TRUE(testkit::ClickChildButton(box, IDOK));
+    HWND frame = testkit::WaitForWindow(kFrameClass, kTitle, program.ProcessId(), 30000);
+    ASSERT_NE(nullptr, frame);
+    // The pane's first status report: the device is online, as it was when it was read.
+    ASSERT_EQ(L"Online", WaitForText(frame, IDC_STATUS_STATE, L"Online", 30000));
+
+    // Closed now, the program ends without a second read and its message.
+    std::vector<std::wstring> messages;
+    ::PostMessageW(frame, WM_CLOSE, 0, 0);
+    DWORD code = 0;
+    for (DWORD start = ::GetTickCount(); !program.Wait(50, &code) && ::GetTickCount() - start < 60000;) {
+        if (HWND late = testkit::WaitForWindow(L"#32770", L"VQ-K710 Utility", program.ProcessId(), 50)) {
+            std::wstring text;
+            for (const std::wstring& t : testkit::ChildTexts(late))
+                if (t.size() > text.size())
+                    text = t;
+            messages.push_back(text);
+            testkit::ClickChildButton(late, IDOK);
+        }
+    }
+    EXPECT_TRUE(messages.empty()) << (messages.empty() ? "" : std::string(messages[0].begin(), messages[0].end()));
+    ASSERT_TRUE(program.Wait(0, &code));
+    EXPECT_EQ(1u, code);
 }

@@ -1,6 +1,7 @@
 #include "dialogs/PrinterSelectDlg.h"
 
 #include "CVQCEx.h"
+#include "PortOpening.h"
 #include "dialogs/AddPortDialog.h"
 #include "dialogs/ErrorCorrespondenceDlg.h"
 #include "dialogs/OposPortLookup.h"
@@ -189,17 +190,16 @@ uint32_t CPrinterSelectDlg::OpenChosenPort(PortRecord* record)
         return kNoRecord;
     if (!HasLibrary())
         return kNoLibrary;
-    const VQCFunctionTable& fn = services_.comm->Functions();
-    uint32_t r = fn.VQC_SetPort(record);
-    if (r != 0)
-        return r;
-    r = fn.VQC_GetPort(record);
-    if (r != 0)
-        return r;
-    r = fn.VQC_Open(1);
-    if (r != 0 && r != 0x80000002u)
-        return r;
-    return fn.VQC_Initialize();
+    // One open: the user is asked again rather than kept waiting.
+    PortOpenPlan plan;
+    plan.tries = 1;
+    plan.select = record;
+    plan.selected = record;
+    plan.mode = 1;
+    uint32_t r = kNoLibrary;
+    plan.result = &r;
+    OpenPortWithRetries(*services_.comm, plan);
+    return r;
 }
 
 // ---- the dialog ----

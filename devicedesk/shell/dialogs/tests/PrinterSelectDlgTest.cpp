@@ -513,6 +513,7 @@ TEST_F(PrinterSelectDlgTest, CommandLinePortOperations)
     EXPECT_EQ(0u, dlg.TestPort(found));
     EXPECT_EQ(0x80000001u, dlg.OpenChosenPort(nullptr));
     EXPECT_EQ(0u, dlg.OpenChosenPort(found));
+    EXPECT_EQ(0u, dlg.OpenChosenPort(found));  // already open: opened all the same
 
     // A record built from the r option.
     PortRecord remote = {};

@@ -29,6 +29,12 @@ const size_t kPrinterNameOffset = 212;
 const int32_t kNoController = -24;
 const int32_t kCommError = -60;
 const uint32_t kOpenPauseMs = 1000;
+// After the first ten tries the port is tried again at this pace, until it opens: a port that
+// appears late (a device switched on, a cable plugged in) is used without a restart, and a
+// port that never opens costs one try every few seconds.
+const uint32_t kRetryPauseMs = 5000;
+// A stop is seen within this while a retry waits.
+const uint32_t kStopCheckMs = 100;
 // Entry 1 of the common messages: the port could not be opened.
 const int kCommErrorMessage = 1;
 
@@ -62,17 +68,13 @@ bool SamePort(const PortRecord& a, const PortRecord& b)
            std::wcsncmp(a.portPath, b.portPath, 260) == 0;
 }
 
-// Opens of the pane's port, a second apart: the port given on the command line is closed and
-// opened as it stays selected; any other is selected from `port`, opened and initialised.
-PortOpenOutcome OpenPanePort(CVQCEx& comm, bool remotePort, const PortRecord& port, int tries,
-                             std::function<bool()> stop)
+// One open of the pane's port: the port given on the command line is closed and opened as it
+// stays selected; any other is selected from `port`, opened and initialised.
+PortOpenOutcome OpenPanePort(CVQCEx& comm, bool remotePort, const PortRecord& port)
 {
     PortOpenPlan plan;
-    plan.tries = tries;
+    plan.tries = 1;
     plan.mode = 1;
-    plan.pauseMs = kOpenPauseMs;
-    plan.pauseAfterLast = false;
-    plan.stop = std::move(stop);
     if (remotePort) {
         comm.Close();
         plan.initialise = false;
@@ -84,13 +86,16 @@ PortOpenOutcome OpenPanePort(CVQCEx& comm, bool remotePort, const PortRecord& po
 
 } // namespace
 
-// A reopen of the port on its own thread. The port is the host's when it started; the user
-// may choose another one meanwhile, which the outcome's handler notices.
+// A reopen of the port on its own thread: a round of tries, whose outcome comes back to the
+// window's thread, and after a failed round the next, slower one. The port is the host's when
+// the round started; the user may choose another one meanwhile, which the outcome's handler
+// notices.
 struct CUtilStatusView::Reopen {
     std::thread thread;
     std::atomic<bool> stop{false};
     PortRecord port;
     bool remotePort = false;
+    bool told = false;  // the user has been told that the port could not be opened
 };
 
 CUtilStatusView::CUtilStatusView() : FormView(IDD_UTIL_STATUS_VIEW)
@@ -244,11 +249,16 @@ uint32_t __stdcall CUtilStatusView::RawStatusCallback(uint32_t type, const int32
     }
 }
 
-int CUtilStatusView::GetCommState(int32_t* state)
+int32_t CUtilStatusView::AdmissionState() const
 {
     // A job now would race the reopen for the port: the device is not reached yet.
+    return reopen_ ? COMM_STATE_OFFLINE : state_;
+}
+
+int CUtilStatusView::GetCommState(int32_t* state)
+{
     if (state)
-        *state = reopen_ ? COMM_STATE_OFFLINE : state_;
+        *state = AdmissionState();
     return 0;
 }
 
@@ -349,33 +359,40 @@ int CUtilStatusView::RereadPrinterInformation()
         return kRereadStarted;  // the read follows the reopen that runs
     const bool remotePort = host_ && host_->port.cmdLineC == 1;
     const bool reopen = remotePort ? comm_ != nullptr : comm_ && comm_->Module() && !PortOpen();
-    // The first try here: a port that opens at once is read at once. The further tries wait a
-    // second each and run off this thread.
-    if (!reopen || OpenPanePort(*comm_, remotePort, host_->port, 1, nullptr) == PortOpenOutcome::Opened)
+    // The first try here: a port that opens at once is read at once. The further tries run off
+    // this thread.
+    if (!reopen || OpenPanePort(*comm_, remotePort, host_->port) == PortOpenOutcome::Opened)
         return ReadWithOpenPort(remotePort);
-    StartReopen(remotePort);
-    return reopen_ ? kRereadStarted : ReopenFailed();
+    std::unique_ptr<Reopen> round(new Reopen());
+    round->remotePort = remotePort;
+    if (!StartRound(*round, PortOpenPlan::kTries - 1, kOpenPauseMs))
+        return ReopenFailed();
+    reopen_ = std::move(round);
+    return kRereadStarted;
 }
 
-void CUtilStatusView::StartReopen(bool remotePort)
+bool CUtilStatusView::StartRound(Reopen& round, int tries, uint32_t pauseMs)
 {
-    std::unique_ptr<Reopen> reopen(new Reopen());
-    reopen->port = host_ ? host_->port : PortRecord{};
-    reopen->remotePort = remotePort;
-    Reopen* r = reopen.get();
+    round.port = host_ ? host_->port : PortRecord{};
+    Reopen* r = &round;
     CVQCEx* comm = comm_;
     CRITICAL_SECTION* jobLock = host_ ? host_->jobLock : nullptr;
     HWND window = Handle();
     try {
-        reopen->thread = std::thread([r, comm, jobLock, window] {
+        round.thread = std::thread([r, comm, jobLock, window, tries, pauseMs] {
             PortOpenOutcome outcome = PortOpenOutcome::NotOpened;
             try {
-                // Not while a job uses the port: the reopen waits for its end.
-                JobLockGuard lock(jobLock);
-                if (!r->stop) {
-                    PageClock().SleepMs(kOpenPauseMs);  // after the first try
-                    outcome = OpenPanePort(*comm, r->remotePort, r->port, PortOpenPlan::kTries - 1,
-                                           [r] { return r->stop.load(); });
+                for (int i = 0; i < tries && outcome != PortOpenOutcome::Opened; ++i) {
+                    // Each try follows a pause (the round's first one follows the try that
+                    // started it), in short steps so that a stop is seen soon.
+                    for (uint32_t waited = 0; waited < pauseMs && !r->stop; waited += kStopCheckMs)
+                        PageClock().SleepMs(pauseMs - waited < kStopCheckMs ? pauseMs - waited : kStopCheckMs);
+                    if (r->stop)
+                        break;
+                    // Not while a job uses the port: the try waits for its end, the pauses do not
+                    // hold the job up.
+                    JobLockGuard lock(jobLock);
+                    outcome = OpenPanePort(*comm, r->remotePort, r->port);
                 }
             } catch (...) {
                 outcome = PortOpenOutcome::NotOpened;
@@ -383,9 +400,9 @@ void CUtilStatusView::StartReopen(bool remotePort)
             ::PostMessageW(window, WM_UTIL_STATUS_REOPENED, static_cast<WPARAM>(outcome), 0);
         });
     } catch (...) {
-        return;  // no thread: reopen_ stays empty
+        return false;
     }
-    reopen_ = std::move(reopen);
+    return true;
 }
 
 int CUtilStatusView::OnReopened(PortOpenOutcome outcome)
@@ -396,17 +413,41 @@ int CUtilStatusView::OnReopened(PortOpenOutcome outcome)
         reopen_->thread.join();
     const bool samePort = !host_ || SamePort(reopen_->port, host_->port);
     const bool remotePort = reopen_->remotePort;
-    reopen_.reset();
-    if (!samePort)
+    if (!samePort) {
+        reopen_.reset();
         return RereadPrinterInformation();  // the user chose another port meanwhile
-    if (outcome != PortOpenOutcome::Opened)
-        return ReopenFailed();
+    }
+    if (outcome == PortOpenOutcome::Opened) {
+        reopen_.reset();
+        return ReadReopenedPort(remotePort);
+    }
+    int r = kRereadStarted;
+    if (!reopen_->told) {
+        reopen_->told = true;
+        r = ReopenFailed();
+    }
+    // The pane keeps trying, slower, until the port opens; no job starts meanwhile.
+    if (reopen_ && !StartRound(*reopen_, 1, kRetryPauseMs))
+        reopen_.reset();
+    return r;
+}
+
+int CUtilStatusView::ReadReopenedPort(bool remotePort)
+{
+    // The device's state as the library now has it decides whether the read may run; a device
+    // that does not answer yet, or answers with an error, is read when its status says online.
+    uint32_t status = 0;
+    ShowState(comm_->GetStatus(&status) == VQC_OK ? static_cast<int32_t>(status) : COMM_STATE_OFFLINE);
+    if (state_ != COMM_STATE_ONLINE && state_ != COMM_STATE_NEAR_END) {
+        offlinePending_ = 1;
+        return kRereadStarted;
+    }
     return ReadWithOpenPort(remotePort);
 }
 
 int CUtilStatusView::ReopenFailed()
 {
-    // Not reached: the pane says so, the user is told, and the device is read when it is back.
+    // Not reached: the pane says so, the user is told, and the device is read once it is.
     offlinePending_ = 1;
     ShowState(COMM_STATE_OFFLINE);
     std::wstring text;
@@ -419,6 +460,9 @@ int CUtilStatusView::ReopenFailed()
 
 int CUtilStatusView::ReadWithOpenPort(bool remotePort)
 {
+    // Whether the read job is admitted, asked before it runs: its own failures share numbers
+    // with the refusal.
+    const bool admitted = CEngineCommCtrl::IsStateAdmitted(AdmissionState());
     int r = readJob_ ? readJob_(items_) : kNoController;
     if (remotePort && comm_) {
         comm_->Close();
@@ -431,7 +475,10 @@ int CUtilStatusView::ReadWithOpenPort(bool remotePort)
             comm_->Write(request, 4, &written, 0xFFFFFFFFu);
         }
     }
-    if (r == 1)
+    // The device was read, or its read failed and said so: the next read follows a change of
+    // its state (it goes away and comes back), not the next report of the state it is in. A
+    // read the state did not admit was not made.
+    if (admitted)
         offlinePending_ = 0;
     return r;
 }
@@ -515,6 +562,10 @@ int CUtilStatusView::OnStatusChanged(int signal)
     } else if (signal == COMM_STATE_OFFLINE) {
         offlinePending_ = 1;
         state_ = COMM_STATE_OFFLINE;
+    } else {
+        // A report without a status: offline, as the library's own status query calls it.
+        // The device still reports, so its return needs no reread.
+        state_ = COMM_STATE_OFFLINE;
     }
     ShowState(state_);
 
@@ -563,7 +614,7 @@ int CUtilStatusView::IsReadyForJob(uint8_t* ready)
 {
     if (!ready)
         return 0;
-    *ready = (state_ == COMM_STATE_OFFLINE || (statusWord_ & 0x08)) ? 0 : 1;
+    *ready = (AdmissionState() == COMM_STATE_OFFLINE || (statusWord_ & 0x08)) ? 0 : 1;
     return 0;
 }
 

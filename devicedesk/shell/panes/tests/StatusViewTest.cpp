@@ -199,6 +199,9 @@ TEST_F(StatusViewTest, StatusWordsGiveTheFirstStateOfTheTable)
         {0x00080461, 4, L"Mechanical", 1},  // mechanical before cover open, paper end and feeding
         {0x00000029, 6, L"Cover open", 0},   // cover open before offline; bit 0x08 still refuses jobs
         {0x00000001, 0, L"Online", 1},
+        {0x00000800, 16, L"Offline", 0},     // no status byte 0: no status, as the library says
+        {0x00000001, 0, L"Online", 1},
+        {0x00000000, 16, L"Offline", 0},
     };
     Open();
     for (const Case& c : cases) {
@@ -207,9 +210,8 @@ TEST_F(StatusViewTest, StatusWordsGiveTheFirstStateOfTheTable)
         EXPECT_EQ(c.text, StateText()) << std::hex << c.word;
         EXPECT_EQ(c.ready, Ready()) << std::hex << c.word;
     }
-    // A word without status byte 0 keeps the state.
-    Status(0x00000800);
-    EXPECT_EQ(0, State());
+    // The device still reports: its return is no reason to read it again.
+    EXPECT_FALSE(pane.OfflinePending());
 }
 
 TEST_F(StatusViewTest, WithMonitoringOffStatusesAreOnlyStored)
@@ -287,13 +289,39 @@ TEST_F(StatusViewTest, StartupResultZeroMakesTheDeviceOnlineAndReadsIt)
     EXPECT_EQ(0, State());
     EXPECT_EQ(0, reads);
     pane.SetMenuItems(&items);
+    // Offline, a read is not admitted: the device stays pending, to be read when it is back.
+    CUtilStatusView::RawStatusCallback(999, nullptr, &pane);
+    testkit::Pump();
     readAnswer = -64;
+    pane.Send(WM_UTIL_STATUS_REREAD);
+    EXPECT_TRUE(pane.OfflinePending());
+    // Online, the read is made: failed or not, the device is no longer pending.
     pane.SetStartupResult(0);
-    EXPECT_EQ(1, reads);
-    EXPECT_TRUE(pane.OfflinePending());  // a failed read leaves the device pending
+    EXPECT_EQ(2, reads);
+    EXPECT_FALSE(pane.OfflinePending());
     readAnswer = 1;
     EXPECT_EQ(1, pane.Send(WM_UTIL_STATUS_REREAD));
     EXPECT_FALSE(pane.OfflinePending());
+}
+
+TEST_F(StatusViewTest, AFailedReadIsNotRepeatedByTheNextStatusReport)
+{
+    // The device answers, but its settings cannot be read: the read says so once.
+    Open();
+    pane.SetMenuItems(&items);
+    readAnswer = -60;
+    pane.SetStartupResult(0);
+    EXPECT_EQ(1, reads);
+    Status(0x00000001);  // the first report after the callback's registration
+    Status(0x00020001);
+    EXPECT_EQ(1, reads);
+    // A real change: the device goes away and comes back.
+    CUtilStatusView::RawStatusCallback(999, nullptr, &pane);
+    testkit::Pump();
+    Status(0x00000001);
+    EXPECT_EQ(2, reads);
+    Status(0x00000001);
+    EXPECT_EQ(2, reads);
 }
 
 TEST_F(StatusViewTest, AnErrorOpensOneRemedyWhichClosesWhenTheDeviceIsBack)
@@ -408,7 +436,7 @@ TEST_F(StatusViewTest, SaveFileModeHidesTheStatusAndKeepsNoState)
 TEST_F(StatusViewTest, ARemotePortIsReopenedAroundTheRead)
 {
     vqtest::CommSandbox sandbox;
-    sandbox.WriteIni("[Port1]\r\nKind=USB\r\nName=USB001\r\nOpenFailures=100\r\n");
+    sandbox.WriteIni("[Port1]\r\nKind=USB\r\nName=USB001\r\nOpenFailures=15\r\n");
     CVQCEx comm;
     ASSERT_NE(nullptr, comm.Module());
     PortRecord port = {};
@@ -423,11 +451,14 @@ TEST_F(StatusViewTest, ARemotePortIsReopenedAroundTheRead)
     pane.SetMenuItems(&items);
     EXPECT_EQ(CUtilStatusView::kRereadStarted, pane.RereadPrinterInformation());
     ASSERT_TRUE(testkit::PumpUntil([&] { return !pane.Reopening(); }, 10000));
-    EXPECT_EQ(0, reads);
-    EXPECT_EQ(1000u + 9 * 1000, clock.now.load());
+    // Ten tries a second apart, the user told, then one every five seconds: the sixth opens.
+    EXPECT_EQ(1000u + 9 * 1000 + 6 * 5000, clock.now.load());
     EXPECT_EQ(0, clock.sleepsOnWindowThread.load());
     ASSERT_EQ(1u, messageBox.calls.size());
     EXPECT_EQ(L"Communication error.", messageBox.calls[0].text);
+    EXPECT_EQ(1, reads);
+    uint32_t status = 0;
+    EXPECT_EQ(0u, comm.Functions().VQC_GetStatus(&status));  // opened again after the read
     comm.Close();
 }
 
@@ -502,17 +533,24 @@ TEST_F(StatusViewTest, AClosedPortWhoseDeviceIsGoneIsNotShownOnline)
     comm.Close();
     testkit::PumpUntil([] { return false; }, 300);
     EXPECT_EQ(COMM_STATE_ONLINE, State());
-    // Then it goes away.
-    sandbox.WriteIni(port + "TestFails=1\r\n");
-    EXPECT_TRUE(testkit::PumpUntil([&] { return State() == COMM_STATE_OFFLINE; }, 5000));
-    EXPECT_EQ(L"Offline", StateText());
-    EXPECT_EQ(0, Ready());
+    // Then it goes away, in each way that fails its communication test.
+    int back = 0;
+    for (const char* fault : {"TestFails=1\r\n", "Silent=1\r\n", "ReplyDelayMs=1000\r\n", "ReplyDelayMs=3000\r\n"}) {
+        SCOPED_TRACE(fault);
+        sandbox.WriteIni(port + fault);
+        PortRecord record = host->port;
+        EXPECT_NE(0u, comm.Functions().VQC_CommunicationTest(&record));
+        EXPECT_TRUE(testkit::PumpUntil([&] { return State() == COMM_STATE_OFFLINE; }, 5000));
+        EXPECT_EQ(L"Offline", StateText());
+        EXPECT_EQ(0, Ready());
 
-    // It comes back: the port is opened again for the read of the returned device.
-    sandbox.WriteIni(port);
-    EXPECT_TRUE(testkit::PumpUntil([&] { return State() == COMM_STATE_ONLINE; }, 5000));
-    EXPECT_EQ(readsOnline + 1, reads);
-    EXPECT_EQ(0u, comm.Functions().VQC_GetStatus(&status));
+        // It comes back: the port is opened again for the read of the returned device.
+        sandbox.WriteIni(port);
+        EXPECT_TRUE(testkit::PumpUntil([&] { return State() == COMM_STATE_ONLINE; }, 5000));
+        EXPECT_EQ(readsOnline + ++back, reads);
+        EXPECT_EQ(0u, comm.Functions().VQC_GetStatus(&status));
+        comm.Close();
+    }
 
     // A job pauses the reports, closes the port and the device does not come back.
     comm.UnregistRawStatusCallback();
@@ -521,7 +559,7 @@ TEST_F(StatusViewTest, AClosedPortWhoseDeviceIsGoneIsNotShownOnline)
     ASSERT_EQ(0u, comm.RegistRawStatusCallBack(&CUtilStatusView::RawStatusCallback, &pane));
     EXPECT_TRUE(testkit::PumpUntil([&] { return State() == COMM_STATE_OFFLINE; }, 5000));
     comm.UnregistRawStatusCallback();
-    EXPECT_EQ(readsOnline + 1, reads);
+    EXPECT_EQ(readsOnline + back, reads);
 }
 
 namespace {
@@ -565,12 +603,13 @@ TEST_F(StatusViewReopenTest, APortThatCannotBeOpenedAtStartIsShownOfflineAndTheU
     Open();
     pane.SetMenuItems(&items);
     pane.SetStartupResult(0);
-    // The window's thread is free while the port is tried; no job starts meanwhile.
+    // The window's thread is free while the port is tried; no job starts meanwhile, whichever
+    // question a page asks.
     EXPECT_TRUE(pane.Reopening());
     EXPECT_EQ(COMM_STATE_OFFLINE, State());
-    ASSERT_TRUE(testkit::PumpUntil([&] { return !pane.Reopening(); }, 10000));
+    EXPECT_EQ(0, Ready());
+    ASSERT_TRUE(testkit::PumpUntil([&] { return !messageBox.calls.empty(); }, 10000));
     EXPECT_EQ(0, clock.sleepsOnWindowThread.load());
-    EXPECT_EQ(10, Opens());
     EXPECT_EQ(0, reads);
     EXPECT_EQ(COMM_STATE_OFFLINE, State());
     EXPECT_EQ(L"Offline", StateText());
@@ -580,6 +619,27 @@ TEST_F(StatusViewReopenTest, APortThatCannotBeOpenedAtStartIsShownOfflineAndTheU
     EXPECT_EQ(L"Communication error.", messageBox.calls[0].text);
     EXPECT_EQ(MSGBOX_WARNING, messageBox.calls[0].type);
     EXPECT_EQ(frame.Handle(), messageBox.calls[0].owner);
+
+    // The pane goes on trying, a few seconds apart, off the window's thread, and says nothing
+    // more.
+    ASSERT_TRUE(testkit::PumpUntil([&] { return Opens() >= 14; }, 10000));
+    EXPECT_TRUE(pane.Reopening());
+    EXPECT_EQ(0, Ready());
+    EXPECT_EQ(0, reads);
+    EXPECT_EQ(1u, messageBox.calls.size());
+    EXPECT_EQ(0, clock.sleepsOnWindowThread.load());
+    // Ten tries a second apart, then one every five seconds at most.
+    EXPECT_GE(clock.now.load(), 1000u + 9 * 1000 + 4 * 5000);
+
+    // The port opens at last: the device is read, and shown as it is.
+    Ports("");
+    ASSERT_TRUE(testkit::PumpUntil([&] { return !pane.Reopening(); }, 10000));
+    EXPECT_EQ(1, reads);
+    EXPECT_EQ(COMM_STATE_ONLINE, State());
+    EXPECT_EQ(L"Online", StateText());
+    EXPECT_EQ(1, Ready());
+    EXPECT_FALSE(pane.OfflinePending());
+    EXPECT_EQ(1u, messageBox.calls.size());
 }
 
 TEST_F(StatusViewReopenTest, TheReopenWaitsForARunningJobThenTheReadFollows)
@@ -634,7 +694,7 @@ TEST_F(StatusViewReopenTest, AnOpenPortWhoseDeviceStopsAnsweringIsNotShownOnline
     ASSERT_EQ(0u, comm.RegistRawStatusCallBack(&CUtilStatusView::RawStatusCallback, &pane));
     ASSERT_TRUE(testkit::PumpUntil([&] { return State() == COMM_STATE_ONLINE; }, 5000));
     const int readsOnline = reads;
-    for (const char* fault : {"Silent=1\r\n", "WrongReply=1\r\n"}) {
+    for (const char* fault : {"Silent=1\r\n", "WrongReply=1\r\n", "ReplyDelayMs=1000\r\n"}) {
         Ports(fault);
         EXPECT_TRUE(testkit::PumpUntil([&] { return State() == COMM_STATE_OFFLINE; }, 5000)) << fault;
         EXPECT_EQ(L"Offline", StateText());
@@ -644,6 +704,6 @@ TEST_F(StatusViewReopenTest, AnOpenPortWhoseDeviceStopsAnsweringIsNotShownOnline
         EXPECT_TRUE(testkit::PumpUntil([&] { return State() == COMM_STATE_ONLINE; }, 5000)) << fault;
     }
     comm.UnregistRawStatusCallback();
-    EXPECT_EQ(readsOnline + 2, reads);
+    EXPECT_EQ(readsOnline + 3, reads);
     EXPECT_TRUE(messageBox.calls.empty());
 }

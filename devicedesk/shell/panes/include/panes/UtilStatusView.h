@@ -5,10 +5,13 @@
 // (which only stores the word and posts a message; everything else runs on the UI thread),
 // opens the error correspondence dialog on an unrecoverable or autocutter error, and owns the
 // controller of the hidden printer-setting page, whose read job it runs at start and whenever
-// the device comes back from offline. When the port must be reopened for that read and does
-// not open at the first try, the further tries (a second apart, ten in all) run on a thread of
-// their own under the job lock, and the outcome comes back to the window's thread as a
-// message, where the read follows; while they run no job is admitted.
+// the device comes back from offline; a read made, whether it succeeded or failed, is not
+// made again until the device's state changes. When the port must be reopened for that read
+// and does not open at the first try, the further tries run on a thread of their own, each
+// under the job lock: nine a second apart, then (the user told once) one every five seconds
+// until the port opens. Each round's outcome comes back to the window's thread as a message,
+// where the read follows once the device's state admits it; while the tries go on no job is
+// admitted and the pane answers "not ready".
 //
 // Wiring by the main frame: construct, hand over the printer-setting controller
 // (SetPrinterSettingController), create the window (Create), OnInitialUpdate; once the tree
@@ -16,8 +19,8 @@
 // communication object (context: the pane). The frame relays 0x4C8 to 0x4D2 to the window.
 #include "dialogs/ErrorCorrespondenceDlg.h"
 #include "pageframework/FormViewCtrl.h"
+#include "PortOpening.h"
 #include "pageframework/LangResMgr.h"
-#include "pageframework/PortOpening.h"
 #include "pageframework/StaticItem.h"
 #include "pageframework/StaticPictureItem.h"
 #include "printersetting/IMenuItemReaders.h"
@@ -101,9 +104,15 @@ private:
     // Whether the communication library has the port open.
     bool PortOpen() const;
     struct Reopen;
-    void StartReopen(bool remotePort);
+    // Starts a round of `tries` opens on a thread, each after a pause of `pauseMs`; false when
+    // no thread could be made.
+    bool StartRound(Reopen& round, int tries, uint32_t pauseMs);
     int OnReopened(PortOpenOutcome outcome);
     int ReopenFailed();
+    // The read that follows a reopen, when the device's state admits it.
+    int ReadReopenedPort(bool remotePort);
+    // The state the job admission sees: offline while a reopen runs.
+    int32_t AdmissionState() const;
     // The read job and what follows it, the port open.
     int ReadWithOpenPort(bool remotePort);
     void ShowState(int32_t state);

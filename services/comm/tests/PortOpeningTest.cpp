@@ -1,13 +1,13 @@
 // The one open-and-initialise loop of every reopen, over the real communication library.
-#include "PageTestFrame.h"
 #include "CVQCEx.h"
-#include "pageframework/PortOpening.h"
+#include "PortOpening.h"
 #include "services/VQCommApi.h"
 #include "testkit/CommSandbox.h"
 
 #include <gtest/gtest.h>
 
 #include <cwchar>
+#include <functional>
 #include <string>
 
 namespace {
@@ -37,7 +37,9 @@ protected:
 
     vqtest::CommSandbox sandbox;
     CVQCEx comm;
-    pagetest::VirtualClock clock;
+    // The pauses pass at once; their sum.
+    uint64_t slept = 0;
+    std::function<void(uint32_t)> sleep = [this](uint32_t ms) { slept += ms; };
 };
 
 } // namespace
@@ -68,7 +70,7 @@ TEST_F(PortOpeningTest, TriesPausesAndOutcomes)
         PortRecord other = Port(L"USB002");
         ASSERT_EQ(VQC_OK, comm.Functions().VQC_SetPort(&other));
         sandbox.ClearWireLog();
-        clock.slept = 0;
+        slept = 0;
         PortRecord port = Port(L"USB001");
         uint32_t lastOpen = 0xEEEEEEEEu;
         PortOpenPlan plan;
@@ -78,10 +80,14 @@ TEST_F(PortOpeningTest, TriesPausesAndOutcomes)
         plan.pauseAfterLast = c.pauseAfterLast;
         plan.initialise = c.initialise;
         plan.lastOpenResult = &lastOpen;
+        plan.sleep = sleep;
+        uint32_t result = 0xEEEEEEEEu;
+        plan.result = &result;
         EXPECT_EQ(c.outcome, OpenPortWithRetries(comm, plan));
+        EXPECT_EQ(c.lastOpen, result);
         EXPECT_EQ(c.opens, Calls("VQC_Open"));
         EXPECT_EQ(c.outcome == PortOpenOutcome::Opened && c.initialise ? 1 : 0, Calls("VQC_Initialize"));
-        EXPECT_EQ(c.slept, clock.slept);
+        EXPECT_EQ(c.slept, slept);
         EXPECT_EQ(c.lastOpen, lastOpen);
         comm.Close();
     }
@@ -95,8 +101,9 @@ TEST_F(PortOpeningTest, APortAlreadyOpenCountsAsOpenedAndAStopEndsTheTries)
     ASSERT_EQ(VQC_OK, comm.Open(0));  // opened by someone else meanwhile
     PortOpenPlan plan;
     plan.pauseMs = 500;
+    plan.sleep = sleep;
     EXPECT_EQ(PortOpenOutcome::Opened, OpenPortWithRetries(comm, plan));
-    EXPECT_EQ(0u, clock.slept);
+    EXPECT_EQ(0u, slept);
     comm.Close();
 
     Ports("OpenFailures=100\r\n");
