@@ -243,6 +243,27 @@ TEST_F(VQCommTest, AClosedPortWhoseDeviceIsGoneIsReportedLostOnceAndBackOnce)
     ASSERT_EQ(VQC_OK, lib->UnregistRawStatusCallback());
 }
 
+TEST_F(VQCommTest, AClosedPortIsReportedLostWhenItsCommunicationTestFails)
+{
+    // The watch of a closed port and the communication test agree, for each way a device
+    // stops answering.
+    for (const char* fault : {"TestFails=1\r\n", "Silent=1\r\n", "WrongReply=1\r\n", "ReplyDelayMs=1000\r\n",
+                              "ReplyDelayMs=2500\r\n"}) {
+        SCOPED_TRACE(fault);
+        OnePort("");
+        Seen seen;
+        ASSERT_EQ(VQC_OK, lib->OpenPort());
+        ASSERT_EQ(VQC_OK, lib->RegistRawStatusCallBack(RawStatus, &seen));
+        ASSERT_TRUE(seen.WaitFor(1, 0x10));
+        ASSERT_EQ(VQC_OK, lib->Close());
+        OnePort(fault);
+        PortRecord rec = vqtest::VQCommLibrary::Record(L"USB", L"USB001");
+        EXPECT_EQ(VQC_E_TIMEOUT, lib->CommunicationTest(&rec));
+        EXPECT_TRUE(seen.WaitFor(999, 0xDEAD));
+        ASSERT_EQ(VQC_OK, lib->UnregistRawStatusCallback());
+    }
+}
+
 TEST_F(VQCommTest, AnOpenPortWhoseDeviceStopsAnsweringItsStatusIsReportedLostOnceAndBackOnce)
 {
     struct Case {

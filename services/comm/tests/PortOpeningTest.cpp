@@ -113,3 +113,21 @@ TEST_F(PortOpeningTest, APortAlreadyOpenCountsAsOpenedAndAStopEndsTheTries)
     EXPECT_EQ(PortOpenOutcome::NotOpened, OpenPortWithRetries(comm, plan));
     EXPECT_EQ(2, Calls("VQC_Open"));
 }
+
+TEST_F(PortOpeningTest, TheSelectedRecordComesBackAsTheLibraryCompletesIt)
+{
+    Ports("");
+    PortRecord port = Port(L"USB001");
+    PortRecord readBack = {};
+    uint32_t result = 0xEEEEEEEEu;
+    PortOpenPlan plan;
+    plan.tries = 1;
+    plan.select = &port;
+    plan.selected = &readBack;
+    plan.result = &result;
+    EXPECT_EQ(PortOpenOutcome::Opened, OpenPortWithRetries(comm, plan));
+    EXPECT_EQ(0u, result);
+    EXPECT_STREQ(L"USB001", readBack.portName);
+    EXPECT_NE(L'\0', readBack.deviceName[0]);  // the device's name, as the library knows it
+    EXPECT_EQ(L'\0', port.deviceName[0]);      // the caller's own record is left alone
+}
