@@ -1,6 +1,6 @@
 // Devicedesk.exe started against the simulated device and driven from outside: the
 // device-settings page when the program's read never reached it, after its read failed, when
-// the device is read again while the page is open, and a save whose write the port cuts short.
+// the device is read (again) while the page is open, and a save whose write the port cuts short.
 // The wire log and the device's state file show what reaches the device; the page shows what
 // it holds.
 #include "pageframework/FrameMessages.h"
@@ -402,6 +402,58 @@ TEST(TunepanelProgram, AReadWhileThePageIsOpenShowsTheDevicesValues)
     EXPECT_EQ("2590", sandbox.StateValue("cv.118"));
     EXPECT_EQ("12000", sandbox.StateValue("cv.128"));
     EXPECT_EQ(0, ::SendMessageW(frame, WM_UTIL_IS_MODIFIED, 0, 0));
+
+    ::PostMessageW(frame, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(program.Wait(kStartMs));
+}
+
+// The port opens only at the sixth try: the program starts with the device offline, and the
+// page, opened meanwhile, shows nothing (it has read nothing of this device). When the status
+// pane's reopen reads the device, the page shows what was read, and Save with no edit leaves
+// the device's values as they are.
+TEST(TunepanelProgram, APortThatOpensLateFillsThePageWhenItIsRead)
+{
+    vqtest::CommSandbox sandbox;
+    sandbox.WriteIni("[Device]\r\nOfflineMs=300\r\n[Port1]\r\nKind=USB\r\nName=USB001\r\nOpenFailures=5\r\n");
+    sandbox.SetState(std::string(kDeviceValues) + "cv.118=2590\ncv.128=12000\n");  // 10:30, 20 minutes
+
+    testkit::Program program;
+    ASSERT_TRUE(program.Start(BinFile(L"Devicedesk.exe"), L"/mR /rUSB001 /bM"));
+    HWND frame = nullptr;
+    HWND time = nullptr;
+    const DWORD start = ::GetTickCount();
+    while (!time && ::GetTickCount() - start < kSaveMs) {
+        if (HWND box = ProgramDialog(program.ProcessId(), true)) {
+            ::Sleep(300);
+            testkit::ClickChildButton(box, IDOK);
+        }
+        if (!frame)
+            frame = testkit::WaitForWindow(kFrameClass, kTitle, program.ProcessId(), 0);
+        if (frame && ::IsWindowVisible(frame))
+            time = ShowDevicePage(frame);
+        ::Sleep(100);
+    }
+    ASSERT_NE(nullptr, time);
+    const std::wstring shownFirst = winkit::Window::TextOf(time);
+    const bool enabledFirst = ::IsWindowEnabled(time);
+    const bool offlineFirst = testkit::FindChildWithText(frame, L"Offline") != nullptr;
+    ASSERT_TRUE(WaitOnline(frame));
+    EXPECT_TRUE(WaitForText(frame, kCleaningTime, L"10:30", kStartMs));
+    AnswerMessageBoxes(program.ProcessId(), kStartMs);
+    EXPECT_EQ(L"20", winkit::Window::TextOf(FindControl(frame, kPowerSaving, true)));
+    EXPECT_TRUE(::IsWindowEnabled(time));
+    // While the port had not opened yet (as a rule, the reopen takes five seconds) the page
+    // showed nothing of the stored values.
+    if (offlineFirst) {
+        EXPECT_EQ(L"", shownFirst);
+        EXPECT_FALSE(enabledFirst);
+    }
+
+    ClickSave(FindControl(frame, kSaveButton));
+    ASSERT_NE(nullptr, testkit::WaitForWindow(L"#32770", nullptr, program.ProcessId(), kStartMs));
+    EXPECT_EQ(L"", WaitForNoDialog(program.ProcessId(), kSaveMs));
+    EXPECT_EQ("2590", sandbox.StateValue("cv.118"));
+    EXPECT_EQ("12000", sandbox.StateValue("cv.128"));
 
     ::PostMessageW(frame, WM_CLOSE, 0, 0);
     EXPECT_TRUE(program.Wait(kStartMs));
