@@ -86,6 +86,39 @@ TEST_F(SerialWineTest, ReaderIsFoundReadAndWrittenOverTheSerialPort) {
     EXPECT_FALSE(port->IsOpen()) << "closed again after reading the version";
 }
 
+// The line drops the rest of a review-all reply: the read fails and the model keeps what it
+// had. Each cut ends in the exchange's one-second silence, so the lengths are a spread from the
+// first byte to the check byte (every length is swept on the HID path).
+TEST_F(SerialWineTest, ACutReplyOnTheLineIsAFailedRead) {
+    SetReaderSleep(NoWait);
+    int index = Com5Index();
+    ASSERT_GE(index, 0);
+    frontEnd.Lock();
+    reader.items[kPreamble] = {4, 'P', 'R', 'E', 'X'};
+    const uint8_t readAll[] = {0x02, 0x52, 0x1F, 0x03, 0x02 ^ 0x52 ^ 0x1F ^ 0x03};
+    const size_t whole = reader.Answer(readAll, sizeof readAll, false).size();
+    frontEnd.Unlock();
+    ASSERT_GT(whole, 40u);
+    std::unique_ptr<ReaderPort> port(CreateReaderPort(1));
+    ASSERT_TRUE(port->Open(index));
+    ReaderConfig config;
+    config.SetString(kPreamble, std::string("MINE"));
+    for (size_t n : {size_t(1), size_t(2), size_t(3), whole / 3, whole / 2, whole - 3, whole - 2, whole - 1}) {
+        frontEnd.Lock();
+        reader.cutReadAllAt = n;
+        frontEnd.Unlock();
+        EXPECT_FALSE(ReadAllSettings(config, port.get())) << "cut at " << n << " of " << whole;
+        EXPECT_EQ((Bytes{'M', 'I', 'N', 'E'}), config.GetString(kPreamble)) << "cut at " << n;
+    }
+    frontEnd.Lock();
+    reader.cutReadAllAt = 0;
+    frontEnd.Unlock();
+    ASSERT_TRUE(ReadAllSettings(config, port.get()));
+    EXPECT_EQ((Bytes{'P', 'R', 'E', 'X'}), config.GetString(kPreamble));
+    port->Close();
+    SetReaderSleep(nullptr);
+}
+
 TEST_F(SerialWineTest, EnumerationClassifiesPortsBySymbolicName) {
     auto names = [](int type) {
         ReaderList list;
