@@ -10,6 +10,9 @@
 namespace {
 
 const int kModeInTries = 5;
+// The mode exit goes out again when the port did not take it; the device stays in its
+// setting mode until it arrives.
+const int kModeOutTries = 3;
 const uint32_t kStepMs = 500;
 const int kGeneralFailure = -9999;
 
@@ -100,6 +103,7 @@ int CBatchSaveView::RunBatchSaveSteps()
     ReportProgress(15);
     ReportProgress(20);
 
+    bool modeLeft = true;
     if (customizeValue_) {
         bool entered = false;
         for (int i = 0; i < kModeInTries && !entered; ++i) {
@@ -114,7 +118,7 @@ int CBatchSaveView::RunBatchSaveSteps()
         }
         if (!entered)
             result = BATCH_SAVE_MODE_IN_FAILED;
-        customizeValue_->ModeOut();
+        modeLeft = LeaveSettingMode(result == 1);
     } else {
         // Without the customize-value engine the device cannot be put into its user-setting
         // mode: no setting command is written.
@@ -122,7 +126,7 @@ int CBatchSaveView::RunBatchSaveSteps()
     }
 
     CloseAndWait();
-    WaitForDevice();  // the device's return does not change the save's result
+    const int back = WaitForDevice();
 
     void* argument = IntArgument(result);
     int r = Broadcast(FN_BEFORE_STORE_PLUGIN_DATA, argument);
@@ -134,8 +138,30 @@ int CBatchSaveView::RunBatchSaveSteps()
     // Everything else went well, but not every page was saved.
     if (result == 1 && unreadPages_)
         result = PAGE_VALUES_UNREAD;
+    if (!modeLeft) {
+        // The user must hear of this before anything else: the device does not print.
+        result = BATCH_SAVE_MODE_OUT_FAILED;
+    } else if (back != 1 && (result == 1 || result == PAGE_VALUES_UNREAD)) {
+        // The settings went out, but the device was not seen again: the user is told.
+        result = back == PF_E_TIMEOUT ? PF_E_TIMEOUT : BATCH_SAVE_DEVICE_GONE;
+    }
     ReportProgress(100);
     return result;
+}
+
+bool CBatchSaveView::LeaveSettingMode(bool writesWhole)
+{
+    // A write that failed may have left part of a command in the device, which would take the
+    // first bytes of the mode exit as its rest: the device's input is reset first.
+    if (!writesWhole && comm_ && comm_->Module())
+        comm_->Reset();
+    for (int i = 0; i < kModeOutTries; ++i) {
+        if (customizeValue_->ModeOut() == 1)
+            return true;
+        if (comm_ && comm_->Module())
+            comm_->Reset();
+    }
+    return false;
 }
 
 void CBatchSaveView::CloseAndWait()

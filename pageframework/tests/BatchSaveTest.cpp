@@ -4,6 +4,7 @@
 #include "pageframework/BatchSaveViewCtrl.h"
 #include "services/ISettingManagers.h"
 
+#include <algorithm>
 #include <deque>
 #include <map>
 #include <string>
@@ -56,7 +57,11 @@ public:
     int ModeOut() override
     {
         g_log.push_back("ModeOut");
-        return -64;
+        if (modeOutAnswers.empty())
+            return modeOutDefault;
+        int r = modeOutAnswers.front();
+        modeOutAnswers.pop_front();
+        return r;
     }
     int Set(const CustomizeValueEntry*, uint32_t) override { return 1; }
     int SetSP(const CustomizeValueEntry*, uint32_t) override { return 1; }
@@ -69,6 +74,8 @@ public:
 
     std::deque<int> modeInAnswers;
     int modeInDefault = 1;
+    std::deque<int> modeOutAnswers;
+    int modeOutDefault = 1;
 };
 
 class FakeRegistry : public IEngineManager {
@@ -256,13 +263,61 @@ TEST_F(BatchSaveTest, WithoutTheCustomizeValueEngineNoSettingIsWritten)
               g_log);
 }
 
-TEST_F(BatchSaveTest, DeviceThatDoesNotComeBackKeepsTheSaveResult)
+// Settings that went out to a device that is not seen again: the user is told, whatever the
+// pages stored.
+TEST_F(BatchSaveTest, DeviceThatDoesNotComeBackIsTheSavesResult)
 {
     CBatchSaveView* page = Init();
     g_fakeComm.commTestFailures = -1;
-    EXPECT_EQ(1, RunDirect(page));
+    EXPECT_EQ(BATCH_SAVE_DEVICE_GONE, RunDirect(page));
     EXPECT_EQ(0, g_fakeComm.Count("Open"));
-    EXPECT_EQ("B:48:1", g_log.back());
+    EXPECT_EQ("B:48:1", g_log.back());  // the pages stored what went out
+
+    // A failed write is the one to tell.
+    g_answers[{0, 34}] = -6001;
+    g_log.clear();
+    EXPECT_EQ(-6001, RunDirect(page));
+
+    // A device that answers but does not become ready.
+    g_answers.clear();
+    g_fakeComm.commTestFailures = 0;
+    g_fakeComm.statusResult = VQC_E_TIMEOUT;
+    g_log.clear();
+    EXPECT_EQ(-64, RunDirect(page));
+}
+
+// A write that failed may have left part of a command in the device: its input is reset
+// before the mode exit, which is sent again while the port does not take it. When it never
+// goes out, that is what the user must hear.
+TEST_F(BatchSaveTest, ModeExitAfterAFailedWriteAndWhenItCannotBeSent)
+{
+    CBatchSaveView* page = Init();
+    g_answers[{1, 34}] = -6001;
+    EXPECT_EQ(-6001, RunDirect(page));
+    ASSERT_FALSE(g_fakeComm.calls.empty());
+    EXPECT_EQ("Reset", g_fakeComm.calls.front());  // before the port is closed
+
+    g_answers.clear();
+    g_log.clear();
+    g_log.clear();
+    customizeValue.modeOutAnswers = {-60, -64};
+    EXPECT_EQ(1, RunDirect(page));
+    EXPECT_EQ(3, std::count(g_log.begin(), g_log.end(), std::string("ModeOut")));
+    EXPECT_EQ(2, g_fakeComm.Count("Reset"));
+
+    g_log.clear();
+    customizeValue.modeOutDefault = -60;
+    EXPECT_EQ(BATCH_SAVE_MODE_OUT_FAILED, RunDirect(page));
+    EXPECT_EQ(3, std::count(g_log.begin(), g_log.end(), std::string("ModeOut")));
+
+    // Also after a failed write, and when the mode was never entered.
+    g_answers[{0, 34}] = -6001;
+    g_log.clear();
+    EXPECT_EQ(BATCH_SAVE_MODE_OUT_FAILED, RunDirect(page));
+    g_answers.clear();
+    customizeValue.modeInDefault = -64;
+    g_log.clear();
+    EXPECT_EQ(BATCH_SAVE_MODE_OUT_FAILED, RunDirect(page));
 }
 
 struct LimitCase {

@@ -72,6 +72,12 @@ uint32_t __stdcall FakeCommunicationTest(PortRecord*)
     return VQC_OK;
 }
 
+uint32_t __stdcall FakeReset()
+{
+    g_fakeComm.calls.push_back("Reset");
+    return VQC_OK;
+}
+
 } // namespace
 
 FakeComm::FakeComm() : loaded_(m_module)
@@ -86,6 +92,7 @@ FakeComm::FakeComm() : loaded_(m_module)
     m_fn.VQC_Initialize = &FakeInitialize;
     m_fn.VQC_GetStatus = &FakeGetStatus;
     m_fn.VQC_CommunicationTest = &FakeCommunicationTest;
+    m_fn.VQC_Reset = &FakeReset;
 }
 
 FakeComm::~FakeComm()

@@ -19,6 +19,7 @@ enum : int {
     BATCH_SAVE_BAD_ARGUMENT = -5000,  // no item list, no communication object
     BATCH_SAVE_NO_PAGE = -9998,
     BATCH_SAVE_MODE_IN_FAILED = -6500,
+    BATCH_SAVE_MODE_OUT_FAILED = -6501,  // the mode exit could not be sent: the device may still be in its mode
     BATCH_SAVE_DEVICE_GONE = -66,
 };
 
@@ -59,6 +60,9 @@ protected:
 
 private:
     int RunBatchSaveSteps();
+    // Sends the mode exit, after resetting the device's input when the setting writes were
+    // not whole, with a few tries: whether the device took it.
+    bool LeaveSettingMode(bool writesWhole);
     void CloseAndWait();
 
     IMenuItemFunctions* itemList_ = nullptr;

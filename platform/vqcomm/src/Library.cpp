@@ -191,6 +191,7 @@ bool Library::DeviceOffline()
 void Library::DropConnection()
 {
     m_open = false;
+    m_takenSinceReset = 0;
     m_rx.clear();
     m_device.ClearInput();
     m_device.ClearReplies();
@@ -457,6 +458,12 @@ uint32_t Library::Write(const uint8_t* buffer, uint32_t size, uint32_t* written,
     uint32_t take = size;
     if (port.faults.writeLimit >= 0 && static_cast<uint32_t>(port.faults.writeLimit) < take)
         take = static_cast<uint32_t>(port.faults.writeLimit);
+    if (port.faults.writeStallAfter >= 0) {
+        const uint64_t limit = static_cast<uint64_t>(port.faults.writeStallAfter);
+        const uint64_t room = m_takenSinceReset < limit ? limit - m_takenSinceReset : 0;
+        if (room < take)
+            take = static_cast<uint32_t>(room);
+    }
 
     bool offline = false, restarted = false;
     std::vector<std::vector<uint8_t>> replies;
@@ -481,6 +488,7 @@ uint32_t Library::Write(const uint8_t* buffer, uint32_t size, uint32_t* written,
     if (!stored || offline)
         return VQC_E_COMM;
     *written = take;
+    m_takenSinceReset += take;
     if (restarted) {
         WireLog::Write("event Restart offlineMs=" + std::to_string(offlineMs));
         m_rx.clear();
@@ -567,6 +575,7 @@ uint32_t Library::Reset()
         return VQC_E_COMM;
     m_rx.clear();
     m_device.ClearInput();
+    m_takenSinceReset = 0;
     return VQC_OK;
 }
 

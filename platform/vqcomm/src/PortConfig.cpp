@@ -89,6 +89,7 @@ PortConfig PortConfig::Load(const std::wstring& ini)
             f.splitReply = n < 0 ? 0 : static_cast<uint32_t>(n);
             f.writeLimit = static_cast<int32_t>(ReadInt(ini, section, L"WriteLimit", -1));
             f.partialWriteOk = ReadInt(ini, section, L"PartialWriteOk", 0) != 0;
+            f.writeStallAfter = static_cast<int32_t>(ReadInt(ini, section, L"WriteStallAfter", -1));
             c.ports.push_back(p);
         }
     }

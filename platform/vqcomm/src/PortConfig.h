@@ -24,6 +24,8 @@
 //   SplitReply=0            ; replies arrive in pieces of n bytes, one piece per read
 //   WriteLimit=-1           ; a write takes at most n bytes (0x80000007 when fewer than asked)
 //   PartialWriteOk=0        ; such a short write answers 0 instead
+//   WriteStallAfter=-1      ; the port takes n bytes after it opens or is reset, then none
+//                           ; (a write stuck half-way); short writes answer as above
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -41,6 +43,7 @@ struct FaultScript {
     uint32_t splitReply = 0;
     int32_t writeLimit = -1;
     bool partialWriteOk = false;
+    int32_t writeStallAfter = -1;
 };
 
 struct PortDescription {

@@ -119,6 +119,35 @@ TEST_F(VQCommTest, ARestOfAPartialWriteCompletesTheCommand)
     EXPECT_EQ(Bytes{0x00}, r);
 }
 
+// A write stuck half-way: the port takes so many bytes after it opens, then none, until the
+// library resets it, which also drops the half command in the device.
+TEST_F(VQCommTest, AWriteThatStallsHalfWayGoesOnAfterAReset)
+{
+    OnePort("WriteStallAfter=5\n");
+    ASSERT_EQ(VQC_OK, lib->OpenPort());
+    uint32_t w = 0;
+    EXPECT_EQ(VQC_OK, Write({0x1D, 0x72, 0x01}, &w));
+    EXPECT_EQ(3u, w);
+    EXPECT_EQ(VQC_E_WRITE_INCOMPLETE, Write({0x1D, 0x72, 0x01}, &w));
+    EXPECT_EQ(2u, w);
+    EXPECT_EQ(VQC_E_WRITE_INCOMPLETE, Write({0x01}, &w));
+    EXPECT_EQ(0u, w);
+    Bytes r;
+    ASSERT_EQ(VQC_OK, Read(r));  // the first command's status byte only
+    EXPECT_EQ(Bytes{0x00}, r);
+
+    ASSERT_EQ(VQC_OK, lib->Reset());
+    EXPECT_EQ(VQC_OK, Write({0x1D, 0x72, 0x01}, &w));
+    EXPECT_EQ(3u, w);
+    ASSERT_EQ(VQC_OK, Read(r));  // a whole command again, not the rest of the cut one
+    EXPECT_EQ(Bytes{0x00}, r);
+    EXPECT_NE(VQC_OK, Read(r, 50));
+
+    OnePort("WriteStallAfter=0\nPartialWriteOk=1\n");
+    EXPECT_EQ(VQC_OK, Write({0x1D}, &w));
+    EXPECT_EQ(0u, w);
+}
+
 TEST_F(VQCommTest, TheCommunicationTestAndTheStatusRequestAgreeOnWhatTheDeviceAnswers)
 {
     struct Case {

@@ -8,6 +8,7 @@
 #include "SettingTexts.h"
 #include "pageframework/FrameMessages.h"
 #include "pageframework/MenuItemFunctions.h"
+#include "pageframework/PageClock.h"
 #include "resource.h"
 #include "services/HostDataBlock.h"
 #include "services/IModelInfo.h"
@@ -30,6 +31,9 @@ const int kPowerSavingMaxMinutes = 60;
 const int kStartPositionBase = 10;
 const int kStartPositionMax = 5;
 const uint32_t kNoTimeLimit = 0xFFFFFFFF;
+// A port that takes none of the rest of a write for this long has failed it.
+const uint32_t kWriteStallMs = 5000;
+const uint32_t kWriteRetryMs = 100;  // after a write that took nothing
 
 const int kArgumentError = -5000;
 const int kBufferTooSmall = -5001;
@@ -52,15 +56,36 @@ bool IsStoredBlock(const uint8_t* image, uint32_t id)
     return header.magic == PLUGIN_DATA_MAGIC && header.id == id && header.size != 0;
 }
 
-// Writes the bytes in one transfer with no time limit: 1 only when the library took every
-// byte; a failed write, and one that took fewer bytes, are -6001.
+// Writes every byte, in one transfer with no time limit as long as the port takes it all: a
+// write that the port took only in part is followed by the rest, so that the device never holds
+// half a command. 1 when every byte was taken; -6001 when the port fails or takes nothing for
+// kWriteStallMs. After a failure the device's input is reset, so that the part it took cannot
+// swallow the next command.
 int WriteWhole(CVQCEx* comm, const std::vector<uint8_t>& bytes)
 {
-    const uint32_t size = static_cast<uint32_t>(bytes.size());
-    uint32_t written = 0;
-    if (comm->Write(bytes.data(), size, &written, kNoTimeLimit) != 0 || written != size)
-        return kWriteFailed;
-    return 1;
+    const size_t size = bytes.size();
+    size_t sent = 0;
+    uint64_t lastProgress = PageClock().NowMs();
+    while (sent < size) {
+        const uint32_t offered = static_cast<uint32_t>(size - sent);
+        uint32_t written = 0;
+        const uint32_t r = comm->Write(bytes.data() + sent, offered, &written, kNoTimeLimit);
+        sent += written < offered ? written : offered;  // never trust a count above the offer
+        if (r != VQC_OK && r != VQC_E_WRITE_INCOMPLETE)
+            break;
+        if (sent == size)
+            return 1;
+        if (written > 0) {
+            lastProgress = PageClock().NowMs();
+            continue;
+        }
+        if (PageClock().NowMs() - lastProgress >= kWriteStallMs)
+            break;
+        PageClock().SleepMs(kWriteRetryMs);
+    }
+    if (sent > 0)
+        comm->Reset();
+    return kWriteFailed;
 }
 
 // Selects the item with this data; the first item when none has it.

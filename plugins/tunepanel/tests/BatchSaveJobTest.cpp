@@ -279,8 +279,8 @@ TEST_P(TunepanelBatchSaveAfterAFailedRead, NothingOfThePageIsWrittenUntilAReadSu
 INSTANTIATE_TEST_SUITE_P(
     Faults, TunepanelBatchSaveAfterAFailedRead,
     ::testing::Values(FailedRead{"AValueTheDeviceLacks", kQuietPort, "cv.118=\n"},
-                      FailedRead{"RepliesInPieces",
-                                 "[Device]\r\nOfflineMs=300\r\n[Port1]\r\nKind=USB\r\nName=USB001\r\nSplitReply=2\r\n",
+                      FailedRead{"RepliesThatCannotBeRead",
+                                 "[Device]\r\nOfflineMs=300\r\n[Port1]\r\nKind=USB\r\nName=USB001\r\nWrongReply=1\r\n",
                                  ""}),
     [](const ::testing::TestParamInfo<FailedRead>& info) { return std::string(info.param.name); });
 
@@ -316,58 +316,145 @@ TEST_F(TunepanelBatchSave, APageThatNeverReadTheDeviceWritesNothingOverIt)
 
 namespace {
 
-struct ShortWrite {
-    const char* name;
-    int limit;                // bytes a write takes at most
-    const char* psp;          // the device's start position after the failed save
+// Two sets of the page's values that differ in every setting the page writes.
+struct PageValues {
+    int hour, minute;
+    int areas[8];  // customize values 120 to 127
+    int power;     // customize value 128
+    int sp1, sp2;
+    int linePower, autoLineFeed, remoteWakeup;
+    int position;
 };
 
-void PrintTo(const ShortWrite& write, std::ostream* out)
-{
-    *out << write.name;
-}
+const PageValues kFirst = {6, 45, {90, 400, 180, 1500, 36, 370, 18, 1400}, 36000, 1, 25, 1, 1, 1, 5};
+const PageValues kSecond = {23, 59, {10, 380, 20, 1510, 40, 350, 50, 1490}, 6000, 0, 40, 0, 0, 0, 2};
 
-class TunepanelBatchSaveShortWrite : public TunepanelBatchSave, public ::testing::WithParamInterface<ShortWrite> {};
+const char kQuickPort[] = "[Device]\r\nOfflineMs=20\r\n";
+
+// Saves in turn values that differ in every setting, and compares what the device holds with
+// what each set gives when it is written whole.
+class TunepanelBatchSaveValues : public TunepanelBatchSave {
+protected:
+    void SetUp() override
+    {
+        TunepanelBatchSave::SetUp();
+        ASSERT_EQ(1, lib.ReadPrinterSettings());
+        sandbox.WriteIni(kQuickPort);
+        Show(kFirst);
+        ASSERT_EQ(1, BatchSave());
+        first = Keys();
+        for (const Bytes& write : PageWrites())
+            longest = std::max(longest, write.size());
+        Show(kSecond);
+        ASSERT_EQ(1, BatchSave());
+        second = Keys();
+        for (size_t k = 0; k < first.size(); ++k)
+            ASSERT_NE(first[k], second[k]);
+    }
+    // The values in the store, shown by the page as after a read (the user's edits).
+    void Show(const PageValues& v)
+    {
+        SetField(Settings(), 76, v.hour);
+        SetField(Settings(), 80, v.minute);
+        for (int i = 0; i < 8; ++i)
+            SetField(Settings(), 84 + 4 * i, v.areas[i]);
+        SetField(Settings(), 188, v.position);
+        SetField(Settings(), 272, v.power);
+        SetField(Settings(), 276, v.sp1);
+        SetField(Settings(), 280, v.sp2);
+        SetField(Switches(), 40, v.linePower);
+        SetField(Switches(), 56, v.autoLineFeed);
+        SetField(Switches(), 140, v.remoteWakeup);
+        ASSERT_EQ(1, lib.CallFunction(49, nullptr));
+    }
+    // Every setting the page writes, as the device holds it.
+    std::vector<std::string> Keys()
+    {
+        std::vector<std::string> values = DeviceValues();
+        for (const char* key : {"cv.123", "cv.125", "cv.127"})
+            values.push_back(std::string(key) + "=" + sandbox.StateValue(key));
+        return values;
+    }
+
+    std::vector<std::string> first, second;  // the device after a whole save of each set
+    size_t longest = 0;                      // the longest write of the page
+};
 
 } // namespace
 
-// A write that takes fewer bytes than it was given fails the save. The edit stays in the page
-// and in the store, also when the device is read again afterwards (as the program does when
-// the device is back), until a save gets it to the device.
-TEST_P(TunepanelBatchSaveShortWrite, FailsTheSaveAndKeepsTheEdit)
+// The port takes at most so many bytes per write, whether it says so (0x80000007) or answers
+// success: every limit from one byte to past the longest write. Each save writes the rest of a
+// cut write until every byte is taken, so the device ends with the new value of every setting
+// (never a value made of two commands) and outside its setting mode.
+TEST_F(TunepanelBatchSaveValues, WritesCutShortAreCompletedWhateverTheLimit)
 {
-    ASSERT_EQ(1, lib.ReadPrinterSettings());
-    ASSERT_EQ(1, lib.ChangeMenuState(2));
-    // The user's edits: 60 minutes of power saving, start position 4.
-    ::SendMessageW(PageItem(8041), UDM_SETPOS32, 0, 60);
-    HWND position = PageItem(8044);
-    ::SendMessageW(position, CB_SETCURSEL, ::SendMessageW(position, CB_FINDSTRINGEXACT, -1, (LPARAM)L"6 mm"), 0);
-    ASSERT_EQ(1, lib.CallFunction(50, nullptr));  // the pane's step before the save
-    ASSERT_EQ(36000, Field(Settings(), 272));
-
-    sandbox.WriteIni("[Device]\r\nOfflineMs=300\r\n[Port1]\r\nKind=USB\r\nName=USB001\r\nWriteLimit=" +
-                     std::to_string(GetParam().limit) + "\r\nPartialWriteOk=1\r\n");
-    EXPECT_EQ(-6001, BatchSave());
-    EXPECT_EQ("3000", sandbox.StateValue("cv.128"));
-    EXPECT_EQ(GetParam().psp, sandbox.StateValue("psp"));
-
-    sandbox.WriteIni(kQuietPort);
-    EXPECT_EQ(1, lib.ReadPrinterSettings());
-    ASSERT_EQ(1, lib.CallFunction(49, nullptr));  // the refresh after the save
-    EXPECT_EQ(L"60", winkit::Window::TextOf(PageItem(8040)));
-    EXPECT_EQ(36000, Field(Settings(), 272));
-    EXPECT_EQ(4, Field(Settings(), 188));
-
-    // Saved at last: the device has the edit, and later reads follow the device again.
-    EXPECT_EQ(1, lib.CallFunction(50, nullptr));
-    EXPECT_EQ(1, BatchSave());
-    EXPECT_EQ("36000", sandbox.StateValue("cv.128"));
-    EXPECT_EQ("4", sandbox.StateValue("psp"));
-    sandbox.SetState("cv.128=6000\n");
-    ASSERT_EQ(1, lib.ReadPrinterSettings());
-    EXPECT_EQ(6000, Field(Settings(), 272));
+    ASSERT_GT(longest, 100u);
+    // The job's body as its worker runs it, over the same item list, without the
+    // communication-state dialog's second on screen per save.
+    OneItem items(lib.CallFunction);
+    ASSERT_EQ(1, savePage->StartBatchSave(&items));
+    bool odd = true;
+    for (const char* reported : {"PartialWriteOk=1\r\n", ""}) {
+        for (size_t limit = 1; limit <= longest + 1; ++limit) {
+            SCOPED_TRACE(std::string("WriteLimit=") + std::to_string(limit) + " " + reported);
+            odd = !odd;
+            Show(odd ? kFirst : kSecond);
+            sandbox.WriteIni(std::string(kQuickPort) + "[Port1]\r\nKind=USB\r\nName=USB001\r\nWriteLimit=" +
+                             std::to_string(limit) + "\r\n" + reported);
+            EXPECT_EQ(1, savePage->RunBatchSave());
+            EXPECT_EQ(odd ? first : second, Keys());
+            EXPECT_EQ("0", sandbox.StateValue("ust.mode", "0"));
+            if (::testing::Test::HasFailure())
+                return;
+        }
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, TunepanelBatchSaveShortWrite,
-                         ::testing::Values(ShortWrite{"OfTheSettings", 64, "4"}, ShortWrite{"OfTheStartPosition", 4, "0"}),
-                         [](const ::testing::TestParamInfo<ShortWrite>& info) { return std::string(info.param.name); });
+// The port stops taking bytes inside the setting commands until it is reset (at the first
+// byte, inside the first command, half-way, one byte short). The save fails and says so; the
+// part of a command the device took is dropped, so every setting keeps its old value or has its
+// new one, and the mode exit reaches the device. The edit stays unsaved, also after the device
+// is read again, until a save gets it there.
+TEST_F(TunepanelBatchSaveValues, AWriteThatStallsHalfWayLeavesNoMadeUpValueAndTheModeLeft)
+{
+    const size_t before = 7 + 8;  // the start position and the mode entry go whole
+    const size_t kStartPositionKey = 11;
+    ASSERT_EQ(1, lib.ChangeMenuState(2));
+    const size_t kPowerSavingKey = 6;
+    std::vector<std::string> edited = first;
+    edited[kPowerSavingKey] = "cv.128=18000";
+    for (size_t taken : {size_t(0), size_t(4), longest / 2, longest - 1}) {
+        SCOPED_TRACE("bytes of the settings taken: " + std::to_string(taken));
+        Show(kFirst);
+        // The user's edit on top: 30 minutes of power saving.
+        ::SendMessageW(PageItem(8041), UDM_SETPOS32, 0, 30);
+        ASSERT_EQ(1, lib.CallFunction(50, nullptr));
+        ASSERT_EQ(18000, Field(Settings(), 272));
+        sandbox.WriteIni(std::string(kQuickPort) + "[Port1]\r\nKind=USB\r\nName=USB001\r\nWriteStallAfter=" +
+                         std::to_string(before + taken) + "\r\nPartialWriteOk=1\r\n");
+        EXPECT_EQ(-6001, BatchSave());
+        EXPECT_EQ("0", sandbox.StateValue("ust.mode", "0"));
+        const std::vector<std::string> device = Keys();
+        for (size_t k = 0; k < device.size(); ++k)
+            EXPECT_TRUE(device[k] == edited[k] || device[k] == second[k]) << device[k];
+        if (taken < 9) {
+            // Not one setting command went whole: only the start position, written before.
+            std::vector<std::string> expected = second;
+            expected[kStartPositionKey] = first[kStartPositionKey];
+            EXPECT_EQ(expected, device);
+        }
+        EXPECT_EQ((Bytes{0x1D, 0x28, 0x45, 0x04, 0x00, 0x02, 'O', 'U', 'T'}), Writes().back().written);
+
+        // Read again, as when the device is back: the page keeps the edits that did not reach it.
+        sandbox.WriteIni(kQuickPort);
+        ASSERT_EQ(1, lib.ReadPrinterSettings());
+        ASSERT_EQ(1, lib.CallFunction(49, nullptr));
+        EXPECT_EQ(18000, Field(Settings(), 272));
+        EXPECT_EQ(L"30", winkit::Window::TextOf(PageItem(8040)));
+
+        EXPECT_EQ(1, BatchSave());
+        EXPECT_EQ(edited, Keys());
+        Show(kSecond);
+        ASSERT_EQ(1, BatchSave());
+    }
+}

@@ -533,10 +533,10 @@ TEST(TunepanelProgram, InTheSaveFileModeThePageWorksOnTheStoredValues)
     EXPECT_TRUE(program.Wait(kStartMs));
 }
 
-// The port takes only 64 of the settings' bytes: the save fails with its message, the device
-// keeps its value, and the user's edit stays on the page and counts as unsaved, also after
-// the device's settings are read again.
-TEST(TunepanelProgram, AShortWriteFailsTheSaveAndTheEditStays)
+// The port takes only so many bytes per write and says that all went well: the program writes
+// the rest of every write, so each save gets the user's edit to the device, changes no other
+// value and leaves the device outside its setting mode.
+TEST(TunepanelProgram, WritesThePortCutsShortAreCompleted)
 {
     vqtest::CommSandbox sandbox;
     sandbox.WriteIni("[Device]\r\nOfflineMs=300\r\n");
@@ -551,31 +551,24 @@ TEST(TunepanelProgram, AShortWriteFailsTheSaveAndTheEditStays)
     ASSERT_NE(nullptr, ShowDevicePage(frame));
     HWND power = FindControl(frame, kPowerSaving, true);
     ASSERT_EQ(L"60", winkit::Window::TextOf(power));
-    ::SendMessageW(FindControl(frame, kPowerSavingSpin, true), UDM_SETPOS32, 0, 10);
-    ASSERT_EQ(L"10", winkit::Window::TextOf(power));
 
-    sandbox.WriteIni("[Device]\r\nOfflineMs=300\r\n[Port1]\r\nKind=USB\r\nName=USB001\r\nWriteLimit=64\r\n"
-                     "PartialWriteOk=1\r\n");
-    ClickSave(FindControl(frame, kSaveButton));
-    HWND result = WaitForMessageBox(program.ProcessId(), kSaveMs);
-    ASSERT_NE(nullptr, result);
-    EXPECT_EQ(L"The settings could not be saved.", MessageText(result));
-    testkit::ClickChildButton(result, IDOK);
-    EXPECT_EQ("36000", sandbox.StateValue("cv.128"));
-    EXPECT_EQ(1, ::SendMessageW(frame, WM_UTIL_IS_MODIFIED, 0, 0));
+    std::vector<std::string> expected = DeviceValues(sandbox);
+    for (int limit : {7, 88}) {
+        SCOPED_TRACE("WriteLimit=" + std::to_string(limit));
+        const int minutes = limit == 7 ? 10 : 45;
+        ::SendMessageW(FindControl(frame, kPowerSavingSpin, true), UDM_SETPOS32, 0, minutes);
+        ASSERT_EQ(std::to_wstring(minutes), winkit::Window::TextOf(power));
+        sandbox.WriteIni("[Device]\r\nOfflineMs=300\r\n[Port1]\r\nKind=USB\r\nName=USB001\r\nWriteLimit=" +
+                         std::to_string(limit) + "\r\nPartialWriteOk=1\r\n");
+        ClickSave(FindControl(frame, kSaveButton));
+        ASSERT_NE(nullptr, testkit::WaitForWindow(L"#32770", nullptr, program.ProcessId(), kStartMs));
+        EXPECT_EQ(L"", WaitForNoDialog(program.ProcessId(), kSaveMs));
+        expected[6] = "cv.128=" + std::to_string(minutes * 600);
+        EXPECT_EQ(expected, DeviceValues(sandbox));
+        EXPECT_EQ("0", sandbox.StateValue("ust.mode", "0"));
+        EXPECT_EQ(0, ::SendMessageW(frame, WM_UTIL_IS_MODIFIED, 0, 0));
+    }
 
-    // The device is read again, as the status pane does when it is back while the message is
-    // open; then the page refreshes as after every save. It keeps the edit.
-    sandbox.WriteIni("[Device]\r\nOfflineMs=300\r\n");
-    DWORD_PTR answer = 0;
-    ::SendMessageTimeoutW(frame, WM_UTIL_STATUS_REREAD, 0, 0, SMTO_NORMAL, kStartMs, &answer);
-    ::SendMessageW(frame, WM_UTIL_BATCH_SAVE_DONE, static_cast<WPARAM>(-6001), 0);
-    EXPECT_EQ(L"10", winkit::Window::TextOf(power));
-    EXPECT_EQ(1, ::SendMessageW(frame, WM_UTIL_IS_MODIFIED, 0, 0));
-    EXPECT_EQ("36000", sandbox.StateValue("cv.128"));
-
-    // Closing would ask about the unsaved edit.
-    ::SendMessageW(frame, WM_UTIL_CLEAR_MODIFIED, 0, 0);
     ::PostMessageW(frame, WM_CLOSE, 0, 0);
     EXPECT_TRUE(program.Wait(kStartMs));
 }

@@ -14,6 +14,8 @@ namespace {
 const int FN_TAKES_PART_IN_BATCH_SAVE = 35;
 // The other settings were saved; those the program could not read from the printer were not.
 const int kMessageUnreadNotSaved = 3;
+// Not saved, and the mode exit could not be sent: the printer may still be in its setting mode.
+const int kMessageModeNotLeft = 4;
 }
 
 CUtilBatchSaveView::CUtilBatchSaveView() : FormView(IDD_UTIL_BATCH_SAVE_VIEW) {}
@@ -163,6 +165,8 @@ bool CUtilBatchSaveView::ShowResult(int result)
         text = texts_.GetMultiLineMessage(100);
     } else if (result == PAGE_VALUES_UNREAD) {
         text = texts_.GetLangString(LANG_MSG, kMessageUnreadNotSaved);
+    } else if (result == BATCH_SAVE_MODE_OUT_FAILED) {
+        text = texts_.GetLangString(LANG_MSG, kMessageModeNotLeft);
     } else {
         text = texts_.GetLangString(LANG_MSG, 2);
     }

@@ -162,6 +162,8 @@ TEST_F(BatchSaveViewTest, EachResultShowsItsMessage)
         {-60, 1, L"Not saved.", false, true},
         // A page without the device's values was left out: edits it kept stay unsaved.
         {PAGE_VALUES_UNREAD, 1, L"Partly saved.", false, true},
+        // The mode exit could not be sent: the edits stay unsaved.
+        {BATCH_SAVE_MODE_OUT_FAILED, 1, L"Still in its mode.", false, true},
     };
     for (const Case& c : cases) {
         ScriptedPane pane;

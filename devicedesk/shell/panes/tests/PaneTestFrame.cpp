@@ -13,6 +13,7 @@ const char kPaneTexts[] =
     "MSG_1=Device gone.\r\n"
     "MSG_2=Not saved.\r\n"
     "MSG_3=Partly saved.\r\n"
+    "MSG_4=Still in its mode.\r\n"
     "MSG_100=Bad value.\r\n"
     "MSG_101=Check it.\r\n"
     "MSG_110=Device gone for good.\r\n"
