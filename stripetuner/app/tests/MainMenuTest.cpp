@@ -215,6 +215,7 @@ TEST_F(MainMenuTest, EscapeNeverEndsTheProgramAndTheCloseBoxDoes) {
     EXPECT_FALSE(QuitPosted()) << "Escape on the interface selection";
     apptest::Pump();
     EXPECT_EQ(nullptr, main.InterfaceDialog()) << "cancelled, as with its CANCEL";
+    apptest::Screenshot(L"stripetuner_after_escape");  // for a person to look at
 
     PressKey(GetDlgItem(dlg, CMainMenuDlg::IDC_CHECK_SETTINGS), VK_ESCAPE);
     EXPECT_FALSE(QuitPosted()) << "Escape on the menu";
