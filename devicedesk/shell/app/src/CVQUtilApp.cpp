@@ -4,6 +4,7 @@
 #include "pageframework/LangFormat.h"
 #include "services/ICommandLineInfo.h"
 #include "shellapp/HostSettings.h"
+#include "shellapp/LanguageCheck.h"
 #include "shellapp/PrinterSelect.h"
 #include "shellapp/StartupChecks.h"
 #include "shellframe/CMainFrame.h"
@@ -362,7 +363,10 @@ bool CVQUtilApp::StartUp()
     host_->langId = static_cast<int32_t>(std::wcstoul(langCode, nullptr, 16));
     localize_.SetLanguageFolder(host_->languageFolder);
     localize_.SetLangID(static_cast<uint32_t>(host_->langId));
-    if (!localize_.LoadSection(L"VQ_UTILITY_APP", &appTexts_)) {
+    // A language file that lacks texts of the program or its pages (cut short, or an old one)
+    // would give windows without their words: as good as none.
+    if (!localize_.LoadSection(L"VQ_UTILITY_APP", &appTexts_) ||
+        !MissingLanguageSections(host_->languageFolder, static_cast<uint32_t>(host_->langId)).empty()) {
         Warn(kReinstall);
         return false;
     }
@@ -447,7 +451,8 @@ bool CVQUtilApp::StartUp()
     ReadProductId();
 
     // 20. The application's texts in the language now in force.
-    if (!localize_.LoadSection(L"VQ_UTILITY_APP", &appTexts_)) {
+    if (!localize_.LoadSection(L"VQ_UTILITY_APP", &appTexts_) ||
+        !MissingLanguageSections(host_->languageFolder, static_cast<uint32_t>(host_->langId)).empty()) {
         EndSplash();
         Warn(kReinstall);
         return false;

@@ -996,11 +996,20 @@ TEST_F(ProgramTest, StartUpWithoutItsFilesEndsWithAMessage)
     const size_t at = withoutApp.find("[VQ_UTILITY_APP_MSG]");
     ASSERT_NE(std::string::npos, at);
     withoutApp.replace(at, 20, "[SOMETHING_ELSE_MSG]");
+    // Cut after its first sections, it lacks the texts of the panes and pages further on (the
+    // status pane's states, the device settings' combo boxes).
+    const std::string whole(shipped.begin(), shipped.end());
+    const size_t status = whole.find("[PRT_STATUS_CAP]");
+    const size_t combos = whole.find("[TUNEPANEL_DLL_CMB]");
+    ASSERT_NE(std::string::npos, status);
+    ASSERT_NE(std::string::npos, combos);
     const FileCase cases[] = {
         {"emptied", "", false},
         {"garbage", kGarbage, false},
-        {"held by another program", std::string(shipped.begin(), shipped.end()), true},
+        {"held by another program", whole, true},
         {"without VQ_UTILITY_APP", withoutApp, false},
+        {"cut before the status pane's texts", whole.substr(0, status), false},
+        {"cut before the device settings' combo boxes", whole.substr(0, combos), false},
     };
     for (const FileCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1316,41 +1325,75 @@ TEST_F(ProgramTest, ASettingFileThatCouldNotBeReadIsKept)
     }
 }
 
-// A menu file that gives no items leaves the program usable: an empty tree beside the page area,
-// the status pane above and the Save pane below.
-TEST_F(ProgramTest, AnEmptyMenuFileStillShowsTheStatusAndSavePanes)
+// A menu file that gives no items (missing, emptied, cut before its items, garbage, or held by
+// another program) is reported, and the program stays usable: an empty tree beside the page
+// area, the status pane above and the Save pane below.
+TEST_F(ProgramTest, AMenuFileThatCannotBeReadIsReportedAndThePanesStay)
 {
-    Installation install;
-    install.WriteFile(L"MENUITEM.DAT", "");
-    testkit::Program program;
-    ASSERT_TRUE(program.Start(install.Exe(), L"/bM"));
-    HWND dialog = testkit::WaitForWindow(L"#32770", kTitle, program.ProcessId(), 30000);
-    ASSERT_NE(nullptr, dialog);
-    ASSERT_TRUE(testkit::WaitUntilAnswering(dialog));
-    ASSERT_TRUE(testkit::ClickChildButton(dialog, IDOK));
-    HWND frame = testkit::WaitForWindow(kFrameClass, kTitle, program.ProcessId(), 30000);
-    ASSERT_NE(nullptr, frame);
-    EXPECT_EQ(L"Online", WaitForText(frame, IDC_STATUS_STATE, L"Online"));
-    HWND tree = FindDescendantOfClass(frame, WC_TREEVIEWW);
-    ASSERT_NE(nullptr, tree);
-    EXPECT_TRUE(RemoteTreeTexts(tree).empty());
-    // The panes of a control of each (the Save button itself shows only beside a page that
-    // takes part in the batch save, which an empty menu has none of).
-    for (int id : {IDC_STATUS_STATE, IDC_BATCH_SAVE}) {
-        HWND control = testkit::FindDescendantWithId(frame, id);
-        ASSERT_NE(nullptr, control) << id;
-        HWND pane = ::GetParent(control);
-        RECT r = {};
-        ::GetWindowRect(pane, &r);
-        EXPECT_TRUE(::IsWindowVisible(pane)) << id;
-        EXPECT_LT(40, r.bottom - r.top) << id;
-        EXPECT_LT(600, r.right - r.left) << id;
+    std::vector<uint8_t> shipped = ReadAll(BinFile(L"MENUITEM.DAT"));
+    const std::string whole(shipped.begin(), shipped.end());
+    const size_t firstItem = whole.find("[MENUITEM_");
+    ASSERT_NE(std::string::npos, firstItem);
+    const struct {
+        const char* what;
+        bool missing;
+        std::string bytes;
+        bool held;
+    } cases[] = {
+        {"missing", true, "", false},
+        {"emptied", false, "", false},
+        {"cut before its first item", false, whole.substr(0, firstItem), false},
+        {"cut inside its first item's name", false, whole.substr(0, firstItem + 6), false},
+        {"garbage", false, kGarbage, false},
+        {"held by another program", false, whole, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Installation install;
+        if (c.missing)
+            ASSERT_TRUE(::DeleteFileW(install.File(L"MENUITEM.DAT").c_str()));
+        else
+            ASSERT_TRUE(WriteAll(install.File(L"MENUITEM.DAT"), std::vector<uint8_t>(c.bytes.begin(), c.bytes.end())));
+        HeldFile hold(install.File(L"MENUITEM.DAT"), c.held);
+        ASSERT_EQ(c.held, hold.Held());
+        testkit::Program program;
+        ASSERT_TRUE(program.Start(install.Exe(), L"/bM"));
+        HWND dialog = testkit::WaitForWindow(L"#32770", kTitle, program.ProcessId(), 30000);
+        ASSERT_NE(nullptr, dialog);
+        ASSERT_TRUE(testkit::WaitUntilAnswering(dialog));
+        ASSERT_TRUE(testkit::ClickChildButton(dialog, IDOK));
+        HWND box = testkit::WaitForWindow(L"#32770", L"VQ-K710 Utility", program.ProcessId(), 30000);
+        ASSERT_NE(nullptr, box);
+        EXPECT_NE(nullptr, testkit::FindChildWithText(box,
+            L"The menu file MENUITEM.DAT could not be read, so no page can be shown.\r\nPlease reinstall the program."));
+        testkit::TakeScreenshot(TestDirFile(L"menu_file_unreadable.png"));
+        ASSERT_TRUE(testkit::ClickChildButton(box, IDOK));
+        HWND frame = testkit::WaitForWindow(kFrameClass, kTitle, program.ProcessId(), 30000);
+        ASSERT_NE(nullptr, frame);
+        EXPECT_EQ(L"Online", WaitForText(frame, IDC_STATUS_STATE, L"Online"));
+        HWND tree = FindDescendantOfClass(frame, WC_TREEVIEWW);
+        ASSERT_NE(nullptr, tree);
+        EXPECT_TRUE(RemoteTreeTexts(tree).empty());
+        // The panes of a control of each (the Save button itself shows only beside a page that
+        // takes part in the batch save, which an empty menu has none of).
+        for (int id : {IDC_STATUS_STATE, IDC_BATCH_SAVE}) {
+            HWND control = testkit::FindDescendantWithId(frame, id);
+            ASSERT_NE(nullptr, control) << id;
+            HWND pane = ::GetParent(control);
+            RECT r = {};
+            ::GetWindowRect(pane, &r);
+            EXPECT_TRUE(::IsWindowVisible(pane)) << id;
+            EXPECT_LT(40, r.bottom - r.top) << id;
+            EXPECT_LT(600, r.right - r.left) << id;
+        }
+        testkit::TakeScreenshot(TestDirFile(L"empty_menu.png"));
+        CloseAndWait(frame, program);
     }
-    testkit::TakeScreenshot(TestDirFile(L"empty_menu.png"));
-    ::PostMessageW(frame, WM_CLOSE, 0, 0);
-    DWORD code = 0;
-    ASSERT_TRUE(program.Wait(20000, &code));
-    EXPECT_EQ(1u, code);
+    // A whole menu file says nothing.
+    Installation install;
+    std::vector<std::wstring> messages;
+    EXPECT_TRUE(RunAndClose(install, &messages));
+    EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(ProgramTest, APortThatCannotBeOpenedAtStartIsShownOfflineAndTheUserIsTold)

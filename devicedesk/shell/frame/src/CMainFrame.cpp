@@ -448,6 +448,10 @@ LRESULT CMainFrame::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
         if (wp)
             ResumeHeldClose();
         break;
+    case WM_SHOWWINDOW:
+        if (wp && menu_)
+            menu_->OnMainWindowShown();
+        break;
     case WM_ACTIVATE:
         // The default would leave the focus on the frame itself, where Tab reaches nothing.
         if (LOWORD(wp) == WA_INACTIVE)

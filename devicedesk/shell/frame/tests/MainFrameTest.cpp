@@ -178,6 +178,17 @@ TEST_P(MainFrameEmptyMenuTest, StatusAndSavePanesAreLaidOut)
     }
     RECT menu = frame_->Menu()->WindowRect();
     EXPECT_LT(1, menu.right - menu.left);
+    // The user is told once the window shows, over it.
+    EXPECT_TRUE(frame_->Menu()->MenuFileUnreadable());
+    ASSERT_EQ(1u, app_->messageBox.calls.size());
+    EXPECT_EQ(Frame(), app_->messageBox.calls[0].owner);
+    EXPECT_EQ(MSGBOX_WARNING, app_->messageBox.calls[0].type);
+    EXPECT_EQ(L"The menu file MENUITEM.DAT could not be read, so no page can be shown.\r\nPlease reinstall the program.",
+              app_->messageBox.calls[0].text);
+    frame_->Show(SW_HIDE);
+    frame_->Show(SW_SHOW);
+    testkit::Pump();
+    EXPECT_EQ(1u, app_->messageBox.calls.size());
 }
 
 const char kGarbageMenu[] = "\x7f\x45LF\x01\x01\x01\xff\xfe]]]==\r\n[\r\n=\x02";
@@ -189,6 +200,8 @@ INSTANTIATE_TEST_SUITE_P(Menus, MainFrameEmptyMenuTest, ::testing::Values("", kG
 TEST_F(MainFrameTest, MenuItemFunctionsAndBatchSaveQuestions)
 {
     Start(0);
+    EXPECT_FALSE(frame_->Menu()->MenuFileUnreadable());
+    EXPECT_TRUE(app_->messageBox.calls.empty());
     wchar_t name[256];
     EXPECT_EQ(1, ::SendMessageW(Frame(), 0x5F4, 0x0901, reinterpret_cast<LPARAM>(name)));
     EXPECT_STREQ(L"Printer Settings", name);

@@ -2,10 +2,13 @@
 
 #include "ShellResource.h"
 #include "pageframework/CommStateDlg.h"
+#include "pageframework/IMessageBox.h"
+#include "pageframework/LangFormat.h"
 #include "pageframework/resource.h"
 #include "services/HostDataBlock.h"
 #include "services/IAppInfo.h"
 #include "services/ICommandLineInfo.h"
+#include "services/IRequestApp.h"
 #include "winkit/Module.h"
 #include "winkit/WaitCursor.h"
 
@@ -15,6 +18,13 @@
 #include <memory>
 
 namespace {
+
+// Posted to the view once the main window shows when the menu file gave no items: the warning
+// comes when start-up has run its course, over the window it speaks of.
+const UINT WM_MENU_FILE_UNREADABLE = WM_APP + 1;
+const int kMsgMenuFileUnreadable = 1;
+const wchar_t kMenuFileUnreadable[] =
+    L"The menu file %s could not be read, so no page can be shown.\nPlease reinstall the program.";
 
 HBITMAP LoadFileBitmap(const std::wstring& path)
 {
@@ -188,6 +198,7 @@ void CUtilExpandMenuView::BuildMenu(IMenuHost* host, HWND mainFrame, HWND pageAr
     };
     ReadMenuItems(menuPath_, settings, context, shown_, unavailable_);
     PruneHeadings(shown_);
+    menuFileUnreadable_ = !HasItemSections(menuPath_);
 
     // 7. The plug-ins' data blocks.
     RegisterPluginData(shown_, hostData->pluginDataMgr);
@@ -493,6 +504,29 @@ void CUtilExpandMenuView::OnDestroy()
     FinalizePlugins();
 }
 
+void CUtilExpandMenuView::OnMainWindowShown()
+{
+    if (!menuFileUnreadable_ || warned_)
+        return;
+    warned_ = true;
+    Post(WM_MENU_FILE_UNREADABLE);
+}
+
+void CUtilExpandMenuView::WarnMenuFileUnreadable()
+{
+    IMessageBox* box = nullptr;
+    if (mainFrame_)
+        ::SendMessageW(mainFrame_, WM_UTIL_REQUEST_INTERFACE, REQ_MESSAGE_BOX, reinterpret_cast<LPARAM>(&box));
+    if (!box)
+        return;
+    std::wstring format;
+    if (texts_.GetLangString(LANG_MSG, kMsgMenuFileUnreadable, format) != 0 || format.empty())
+        format = kMenuFileUnreadable;
+    const size_t slash = menuPath_.find_last_of(L"\\/");
+    const std::wstring name = slash == std::wstring::npos ? menuPath_ : menuPath_.substr(slash + 1);
+    box->Show(mainFrame_, MSGBOX_WARNING, FormatLangText(format, {name}).c_str(), nullptr);
+}
+
 void CUtilExpandMenuView::HandOnFocus()
 {
     CMenuItem* item = CurrentItem();
@@ -557,6 +591,9 @@ LRESULT CUtilExpandMenuView::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
             HandOnFocus();
             return r;
         }
+        return 0;
+    case WM_MENU_FILE_UNREADABLE:
+        WarnMenuFileUnreadable();
         return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:

@@ -1,5 +1,7 @@
 #include "shellmenu/MenuFile.h"
 
+#include <algorithm>
+
 #include <cwchar>
 
 namespace {
@@ -93,6 +95,12 @@ std::vector<std::wstring> ReadSectionNames(const std::wstring& path)
 bool IsItemSection(const std::wstring& section)
 {
     return section.compare(0, 9, L"MENUITEM_") == 0;
+}
+
+bool HasItemSections(const std::wstring& path)
+{
+    const std::vector<std::wstring> sections = ReadSectionNames(path);
+    return std::any_of(sections.begin(), sections.end(), IsItemSection);
 }
 
 std::unique_ptr<CMenuItem> ReadItemSection(const std::wstring& path, const std::wstring& section,

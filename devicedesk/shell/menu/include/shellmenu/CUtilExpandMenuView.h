@@ -55,6 +55,10 @@ public:
     // Finalises and frees every plug-in (also done when the window is destroyed).
     void FinalizePlugins();
 
+    // The main window shows (the first time): a menu file that gave no items is reported then.
+    void OnMainWindowShown();
+    bool MenuFileUnreadable() const { return menuFileUnreadable_; }
+
 protected:
     LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
     bool OnReflectedNotify(NMHDR* header, LRESULT* result) override;
@@ -79,7 +83,11 @@ private:
     void DrawItem(HDC dc, HTREEITEM node, const RECT& rect, UINT state);
     void ReleaseBitmaps();
     void HandOnFocus();
+    // Tells the user that the menu file gave no items (the program goes on with its panes).
+    void WarnMenuFileUnreadable();
 
+    bool menuFileUnreadable_ = false;
+    bool warned_ = false;
     IMenuHost* host_ = nullptr;
     HWND mainFrame_ = nullptr;
     HWND pageArea_ = nullptr;

@@ -36,6 +36,9 @@ MenuTitle ReadMenuTitle(const std::wstring& path);
 // The names of every section of the file, in file order.
 std::vector<std::wstring> ReadSectionNames(const std::wstring& path);
 bool IsItemSection(const std::wstring& section);
+// Whether the file holds any item section: a missing, empty, damaged or unreadable menu file
+// holds none.
+bool HasItemSections(const std::wstring& path);
 // A new item with the keys of `section`; colours from its own keys or the menu's defaults.
 // Its name is left empty (see ItemNameFromString) and its plug-in is not loaded.
 std::unique_ptr<CMenuItem> ReadItemSection(const std::wstring& path, const std::wstring& section,
