@@ -383,6 +383,7 @@ void CDeviceSettingsView::ShowValues()
     powerSaving_.SetText(std::to_wstring(powerSavingSpin_.GetPos()));
     ShowMarginTexts();
     ShowMicrTexts();
+    shown_ = ReadControls();
 }
 
 void CDeviceSettingsView::ShowNothingRead()
@@ -423,27 +424,43 @@ void CDeviceSettingsView::ShowMicrTexts()
     SetItemText(IDC_MICR_POSITION_TEXT, MicrPositionText(sp1, blocks_.Setting(OFS_SP2)));
 }
 
+CDeviceSettingsView::ControlValues CDeviceSettingsView::ReadControls() const
+{
+    ControlValues values;
+    cleaningTime_.GetTime(&values.hour, &values.minute);
+    values.minutes = powerSavingSpin_.GetPos();
+    SelectedData(linePower_, &values.linePower);
+    SelectedData(remoteWakeup_, &values.remoteWakeup);
+    SelectedData(autoLineFeed_, &values.autoLineFeed);
+    SelectedData(startPosition_, &values.startPosition);
+    return values;
+}
+
 void CDeviceSettingsView::CollectValues()
 {
     // Controls that never showed the store's values, or show nothing for want of the
     // device's, hold nothing of the user's.
     if (!IsWindow() || !controlsShowBlocks_ || ValuesUnread())
         return;
-    int hour = 0, minute = 0;
-    cleaningTime_.GetTime(&hour, &minute);
-    blocks_.SetSetting(OFS_CLEAN_HOUR, hour);
-    blocks_.SetSetting(OFS_CLEAN_MINUTE, minute);
-    blocks_.SetSetting(OFS_POWER_SAVING, powerSavingSpin_.GetPos() * kPowerSavingUnitsPerMinute);
-    int data = 0;
-    if (SelectedData(linePower_, &data))
-        blocks_.SetSwitch(OFS_LINE_POWER_INFO, data);
-    if (SelectedData(remoteWakeup_, &data))
-        blocks_.SetSwitch(OFS_REMOTE_WAKEUP, data);
-    if (SelectedData(autoLineFeed_, &data))
-        blocks_.SetSwitch(OFS_AUTO_LINE_FEED, data);
+    // Only what the user changed is taken: a value the controls cannot show exactly (a
+    // power-saving time between whole minutes, a switch value no item has) stays as it is.
+    const ControlValues now = ReadControls();
+    if (now.hour != shown_.hour || now.minute != shown_.minute) {
+        blocks_.SetSetting(OFS_CLEAN_HOUR, now.hour);
+        blocks_.SetSetting(OFS_CLEAN_MINUTE, now.minute);
+    }
+    if (now.minutes != shown_.minutes)
+        blocks_.SetSetting(OFS_POWER_SAVING, now.minutes * kPowerSavingUnitsPerMinute);
+    if (now.linePower != shown_.linePower)
+        blocks_.SetSwitch(OFS_LINE_POWER_INFO, now.linePower);
+    if (now.remoteWakeup != shown_.remoteWakeup)
+        blocks_.SetSwitch(OFS_REMOTE_WAKEUP, now.remoteWakeup);
+    if (now.autoLineFeed != shown_.autoLineFeed)
+        blocks_.SetSwitch(OFS_AUTO_LINE_FEED, now.autoLineFeed);
     const int position = blocks_.Setting(OFS_START_POSITION);
-    if (position >= 0 && position <= kStartPositionMax && SelectedData(startPosition_, &data))
-        blocks_.SetSetting(OFS_START_POSITION, kStartPositionBase - data);
+    if (position >= 0 && position <= kStartPositionMax && now.startPosition != shown_.startPosition)
+        blocks_.SetSetting(OFS_START_POSITION, kStartPositionBase - now.startPosition);
+    shown_ = now;
 }
 
 int CDeviceSettingsView::StoreData(bool write)

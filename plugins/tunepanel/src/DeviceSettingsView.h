@@ -147,6 +147,18 @@ private:
     int EnableSave();
     // Whether the page is the one shown (hidden while another page is current).
     bool IsShownPage() const;
+    // What the inputs show: the time, the power-saving minutes and the item data of the
+    // combo boxes' selections (-1 for an empty combo box).
+    struct ControlValues {
+        int hour = 0;
+        int minute = 0;
+        int minutes = 0;
+        int linePower = -1;
+        int remoteWakeup = -1;
+        int autoLineFeed = -1;
+        int startPosition = -1;
+    };
+    ControlValues ReadControls() const;
     void ShowMarginTexts();
     void ShowMicrTexts();
     void HideMicrGroupForModel();
@@ -160,6 +172,9 @@ private:
     bool blocksLoaded_ = false;
     // The controls have shown loaded images, so their values are the user's to collect.
     bool controlsShowBlocks_ = false;
+    // What the inputs showed when the images were last shown or collected: a control that
+    // still shows it holds no edit.
+    ControlValues shown_;
     // The device's values as far as the page knows them: the last successful read, with
     // what a save got to the device since. The user's edits are what the images hold on top
     // of these.

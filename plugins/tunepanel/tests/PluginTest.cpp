@@ -518,6 +518,37 @@ TEST_F(TunepanelPlugin, EachReadShowsWhatItReadWithTheUsersEditsOnTop)
     EXPECT_EQ((std::vector<WPARAM>{0, 1}), host.frame.enableSave);
 }
 
+// A power-saving time between whole minutes shows as its minutes; unless the user changes
+// the minutes, the device's value is what a save writes, and the page counts no edit.
+TEST_F(TunepanelPlugin, AValueTheControlsCannotShowExactlyIsNoEdit)
+{
+    sandbox.SetState("cv.128=3001\n");
+    ASSERT_EQ(1, lib->ReadPrinterSettings());
+    ASSERT_EQ(1, lib->ChangeMenuState(2));
+    EXPECT_EQ(L"5", testkit::Text(Item(8040)));
+    EXPECT_EQ(1, Call(FN_APPLY_IF_MODIFIED));
+    EXPECT_EQ(0, lib->ChangeMenuState(1));
+    EXPECT_EQ(0, g_modifiedMarks);
+    EXPECT_EQ(3001, Field(Block(kSettingsId), 272));
+
+    // Another value changed: still the device's power-saving time.
+    ASSERT_EQ(1, lib->ChangeMenuState(2));
+    SelectData(5004, 1);
+    EXPECT_EQ(1, Call(FN_APPLY_IF_MODIFIED));
+    EXPECT_EQ(1, g_modifiedMarks);
+    EXPECT_EQ(3001, Field(Block(kSettingsId), 272));
+    EXPECT_EQ(1, Field(Block(kSwitchId), 56));
+
+    // The minutes changed and changed back: the user's five minutes.
+    SendMessageW(Item(8041), UDM_SETPOS32, 0, 6);
+    SendMessageW(Item(8041), UDM_SETPOS32, 0, 5);
+    EXPECT_EQ(1, Call(FN_APPLY_IF_MODIFIED));
+    EXPECT_EQ(3001, Field(Block(kSettingsId), 272));
+    SendMessageW(Item(8041), UDM_SETPOS32, 0, 6);
+    EXPECT_EQ(1, Call(FN_APPLY_IF_MODIFIED));
+    EXPECT_EQ(3600, Field(Block(kSettingsId), 272));
+}
+
 TEST_F(TunepanelPlugin, AnUnknownStartPositionIsNeitherOfferedNorWritten)
 {
     SetField(Block(kSettingsId), 188, -1);
