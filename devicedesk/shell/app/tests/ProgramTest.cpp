@@ -1645,6 +1645,48 @@ TEST_F(ProgramTest, EditsThrownAwayAtClosingAreNotKeptInTheSettingFile)
     }
 }
 
+// An edit that a save took to the device is what the setting file keeps.
+TEST_F(ProgramTest, SavedEditsAreKeptInTheSettingFile)
+{
+    sandbox_.WriteIni("[Device]\r\nOfflineMs=300\r\n");
+    sandbox_.SetState(kDeviceValues);
+    Installation install;
+    std::vector<std::wstring> messages;
+    ASSERT_TRUE(RunAndClose(install, &messages));
+    const std::wstring file = FirstListedSettingFile(install);
+    const std::vector<uint8_t> stored = ReadAll(file);
+    ASSERT_FALSE(SettingBlock(stored, 0x1000D).empty());
+
+    testkit::Program program;
+    StartAndChoosePrinter(install, program);
+    const DWORD pid = program.ProcessId();
+    HWND frame = testkit::WaitForWindow(kFrameClass, kTitle, pid, 30000);
+    ASSERT_NE(nullptr, frame);
+    EXPECT_EQ(L"Online", WaitForText(frame, IDC_STATUS_STATE, L"Online"));
+    ASSERT_TRUE(WaitQuiet(pid));
+    HWND power = ShowDevicePage(frame, 1, 0);
+    ASSERT_NE(nullptr, power);
+    SetPowerSaving(frame, 10);
+    ASSERT_EQ(L"10", TextOf(power));
+
+    // Save, as its button's click does; the job's dialog comes and goes without a message.
+    HWND save = testkit::FindDescendantWithId(frame, IDC_BATCH_SAVE);
+    ASSERT_NE(nullptr, save);
+    ::PostMessageW(::GetParent(save), WM_COMMAND, MAKEWPARAM(IDC_BATCH_SAVE, BN_CLICKED), reinterpret_cast<LPARAM>(save));
+    ASSERT_NE(nullptr, testkit::WaitForWindow(L"#32770", nullptr, pid, 20000));
+    ASSERT_TRUE(WaitQuiet(pid, 120000));
+    EXPECT_EQ("6000", sandbox_.StateValue("cv.128"));
+    EXPECT_EQ(0, ::SendMessageW(frame, 0xBD3, 0, 0));  // nothing unsaved
+
+    CloseAndWait(frame, program);
+    const std::vector<uint8_t> after = ReadAll(file);
+    EXPECT_NE(SettingBlock(stored, 0x1000D), SettingBlock(after, 0x1000D));
+    // It is what the printer holds: a run that only reads it writes the same block.
+    messages.clear();
+    ASSERT_TRUE(RunAndClose(install, &messages));
+    EXPECT_EQ(SettingBlock(after, 0x1000D), SettingBlock(ReadAll(file), 0x1000D));
+}
+
 // A printer list whose count is below the printers it lists keeps every one of them: the
 // printer of this run keeps its folder, and the list is kept beside the new one.
 TEST_F(ProgramTest, PrintersListedPastTheCountAreKept)
