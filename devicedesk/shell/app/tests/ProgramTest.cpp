@@ -1752,6 +1752,29 @@ TEST_F(ProgramTest, AnExitWriteThatFailsIsSaid)
         EXPECT_TRUE(readOnly.StillReadOnly());
     }
     {
+        // A file that could not be read is kept beside itself before it is replaced; with
+        // every name for a kept copy taken, nothing is written, and the user is told why.
+        SCOPED_TRACE("no name left for a kept copy");
+        std::vector<uint8_t> wrongCount = stored;
+        wrongCount[12] = static_cast<uint8_t>(wrongCount[12] + 1);
+        ASSERT_TRUE(WriteAll(file, wrongCount));
+        for (int n = 1; n <= 99; ++n)
+            ASSERT_TRUE(WriteAll(file + L".old" + (n == 1 ? std::wstring() : std::to_wstring(n)), {1}));
+        messages.clear();
+        ASSERT_TRUE(RunAndClose(install, &messages));
+        EXPECT_EQ((std::vector<std::wstring>{
+                      L"The setting file " + file +
+                          L" could not be read. The settings stored in it are not used, and the file is kept.",
+                      L"The settings could not be written to the file " + file +
+                          L".\r\nIt could not be read at start, so it is kept beside itself before it is replaced, "
+                          L"but every name for a kept copy (.old to .old99) is taken."}),
+                  messages);
+        EXPECT_EQ(wrongCount, ReadAll(file));
+        for (int n = 1; n <= 99; ++n)
+            ::DeleteFileW((file + L".old" + (n == 1 ? std::wstring() : std::to_wstring(n))).c_str());
+        ASSERT_TRUE(WriteAll(file, stored));
+    }
+    {
         SCOPED_TRACE("read-only printer list");
         ReadOnlyFile readOnly(install.ListFile());
         ASSERT_TRUE(readOnly.Made());
