@@ -18,8 +18,21 @@ void SimDevice::Write(const uint8_t* bytes, size_t size)
         size_t left = m_input.size() - pos;
         size_t taken = 0;
         bool needMore = false;
+        const bool inMode = m_state.GetInt("ust.mode", 0) != 0;
         for (auto& h : m_handlers) {
+            // In its user-setting mode the device takes any other command whole and ignores it:
+            // no change, no answer.
+            const bool ignore = inMode && !h->WorksInSettingMode();
+            SimState before;
+            const size_t replies = m_replies.size();
+            if (ignore)
+                before = m_state;
             size_t n = h->Take(p, left, *this);
+            if (ignore && n != 0 && n != ICommandHandler::kNeedMore) {
+                m_state = before;
+                m_replies.resize(replies);
+                m_restartPending = false;
+            }
             if (n == ICommandHandler::kNeedMore) {
                 needMore = true;
                 continue;

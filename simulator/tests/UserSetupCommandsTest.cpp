@@ -75,14 +75,15 @@ TEST_F(UserSetupCommandsTest, SpValues)
 
 TEST_F(UserSetupCommandsTest, UnsupportedNumbersGetNoAnswerAndAreNotStored)
 {
+    // with the status request after it, only the status byte comes back (outside the mode,
+    // where the device answers status requests)
+    EXPECT_EQ(Bytes{0x00}, Ask({0x1D, 0x28, 0x45, 0x02, 0x00, 0x06, 200, 0x1D, 0x72, 0x01}));
     Ask(kIn);
     Send({0x1D, 0x28, 0x45, 0x04, 0x00, 0x05, 200, 0x01, 0x00});
     EXPECT_FALSE(state.Has("cv.200"));
     EXPECT_EQ(Bytes{0xEE}, Ask({0x1D, 0x28, 0x45, 0x02, 0x00, 0x06, 200}));
     EXPECT_EQ(Bytes{0xEE}, Ask({0x1D, 0x28, 0x45, 0x02, 0x00, 0x62, 9}));
     EXPECT_EQ(Bytes{0xEE}, Ask({0x1D, 0x28, 0x45, 0x02, 0x00, 0x04, 2}));
-    // with the status request after it, only the status byte comes back
-    EXPECT_EQ(Bytes{0x00}, Ask({0x1D, 0x28, 0x45, 0x02, 0x00, 0x06, 200, 0x1D, 0x72, 0x01}));
     // A number set empty is one the device does not have, although the defaults name it.
     state.Set("cv.3", "");
     Send({0x1D, 0x28, 0x45, 0x04, 0x00, 0x05, 3, 0x01, 0x00});
@@ -158,6 +159,46 @@ TEST(SimDefaults, CarryTheSettingsOfTheDevice)
     for (const char* key : {"ust.mode", "cv.118", "cv.119", "cv.128", "sp.1", "sp.2", "msw.1", "msw.8", "psp"})
         EXPECT_TRUE(s.Has(key)) << key;
     EXPECT_EQ("0", s.Get("ust.mode"));
+}
+
+}  // namespace
+
+namespace {
+
+// In its setting mode the device answers its setting commands and the real-time status, and
+// takes every other command without acting on it: the identity and the status requests go
+// unanswered, the start position stays, until it leaves the mode.
+TEST_F(UserSetupCommandsTest, InTheModeOnlySettingCommandsAreAnswered)
+{
+    state.Set("ident.model", "VQ-K710-HX");
+    const Bytes identity{0x1D, 0x49, 0x43};
+    const Bytes status{0x1D, 0x72, 0x01};
+    const Bytes read119{0x1D, 0x28, 0x45, 0x02, 0x00, 0x06, 119};
+    const Bytes setPosition{0x1D, 0x28, 0x7A, 0x02, 0x00, 0xD2, 4};
+    const Bytes realTime{0x10, 0x04, 0x01};
+    const Bytes named = Ask(identity);
+    ASSERT_NE(Bytes{0xEE}, named);
+    const Bytes statusByte = Ask(status);
+    ASSERT_NE(Bytes{0xEE}, statusByte);
+    const Bytes realTimeByte = Ask(realTime);
+    ASSERT_NE(Bytes{0xEE}, realTimeByte);
+
+    Ask(kIn);
+    EXPECT_EQ(Bytes{0xEE}, Ask(identity));
+    EXPECT_EQ(Bytes{0xEE}, Ask(status));
+    Send(setPosition);
+    EXPECT_EQ("2", state.Get("psp"));
+    EXPECT_EQ(Text(0x27, std::string("119\x1F") + "500"), Ask(read119));
+    EXPECT_EQ(realTimeByte, Ask(realTime));
+    // A command of another family in the same write as setting commands.
+    Bytes both = identity;
+    both.insert(both.end(), read119.begin(), read119.end());
+    EXPECT_EQ(Text(0x27, std::string("119\x1F") + "500"), Ask(both));
+
+    Send(kOut);
+    EXPECT_TRUE(dev.TakeRestart());
+    EXPECT_EQ(named, Ask(identity));
+    EXPECT_EQ(statusByte, Ask(status));
 }
 
 }  // namespace

@@ -572,3 +572,33 @@ TEST(TunepanelProgram, WritesThePortCutsShortAreCompleted)
     ::PostMessageW(frame, WM_CLOSE, 0, 0);
     EXPECT_TRUE(program.Wait(kStartMs));
 }
+
+// An earlier run was killed right after Save: the device is still in its setting mode, where
+// it answers nothing but its setting commands. The next start notices, takes it out of the
+// mode and reads it as usual.
+TEST(TunepanelProgram, ADeviceLeftInItsSettingModeIsTakenOutAtStart)
+{
+    vqtest::CommSandbox sandbox;
+    sandbox.WriteIni("[Device]\r\nOfflineMs=300\r\n");
+    sandbox.SetState(std::string(kDeviceValues) + "ust.mode=1\n");
+    const std::vector<std::string> device = DeviceValues(sandbox);
+
+    testkit::Program program;
+    ASSERT_TRUE(program.Start(BinFile(L"Devicedesk.exe"), L"/mR /rUSB001 /bM"));
+    HWND frame = testkit::WaitForWindow(kFrameClass, kTitle, program.ProcessId(), kStartMs);
+    ASSERT_NE(nullptr, frame);
+    ASSERT_TRUE(WaitOnline(frame));
+    const std::vector<std::wstring> notices = AnswerMessageBoxes(program.ProcessId(), kStartMs);
+    EXPECT_TRUE(notices.empty()) << (notices.empty() ? std::string() : std::string(notices[0].begin(), notices[0].end()));
+    EXPECT_EQ("0", sandbox.StateValue("ust.mode", "0"));
+    EXPECT_EQ(device, DeviceValues(sandbox));
+
+    HWND time = ShowDevicePage(frame);
+    ASSERT_NE(nullptr, time);
+    EXPECT_TRUE(::IsWindowEnabled(time));
+    EXPECT_EQ(L"06:45", winkit::Window::TextOf(time));
+    EXPECT_EQ(L"60", winkit::Window::TextOf(FindControl(frame, kPowerSaving, true)));
+
+    ::PostMessageW(frame, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(program.Wait(kStartMs));
+}

@@ -18,6 +18,10 @@ public:
     // one command (and acts on it: changes the device's state, queues a reply whole), 0 when the
     // bytes are not its command, or kNeedMore.
     virtual size_t Take(const uint8_t* bytes, size_t size, SimDevice& device) = 0;
+
+    // Whether the device carries out this family's commands in its user-setting mode, where it
+    // takes every other command without acting on it or answering.
+    virtual bool WorksInSettingMode() const { return false; }
 };
 
 // Helpers for handlers.

@@ -26,6 +26,7 @@ public:
 class RealTimeStatusHandler : public ICommandHandler {
 public:
     size_t Take(const uint8_t* bytes, size_t size, SimDevice& device) override;
+    bool WorksInSettingMode() const override { return true; }
 };
 
 // GS ( p: the barcode reader on the peripheral port.
@@ -64,6 +65,7 @@ class SimState;
 class UserSetupHandler : public ICommandHandler {
 public:
     size_t Take(const uint8_t* bytes, size_t size, SimDevice& device) override;
+    bool WorksInSettingMode() const override { return true; }
     static bool InMode(SimState& state);
 };
 
@@ -71,6 +73,7 @@ public:
 class MemorySwitchHandler : public ICommandHandler {
 public:
     size_t Take(const uint8_t* bytes, size_t size, SimDevice& device) override;
+    bool WorksInSettingMode() const override { return true; }
 };
 
 // GS ( A: the device's own test print, after which it restarts.

@@ -1,15 +1,19 @@
 #include "printersetting/CPrinterSettingView.h"
 
 #include "CPluginDataMgr.h"
+#include "CVQCEx.h"
+#include "PortOpening.h"
 #include "TextConvert.h"
 #include "pageframework/FormViewCtrl.h"
 #include "pageframework/IMessageBox.h"
+#include "pageframework/PageClock.h"
 #include "printersetting/printersetting_res.h"
 #include "services/HostDataBlock.h"
 #include "services/IConnectionManager.h"
 #include "services/IEngineManager.h"
 #include "services/IModelInfo.h"
 #include "services/IRequestApp.h"
+#include "services/ISettingManagers.h"
 
 #include <cstring>
 #include <cwchar>
@@ -23,6 +27,29 @@ const int kEngineRealTimeCommand = 7;
 const int kMessageOtherPrinter = 0;
 const int kMessageNoPrinterName = 1;
 const int kMessageReadFailed = 2;
+// A customize value every device of the family has (the head-cleaning time): a device in its
+// setting mode still answers it, while it answers no ordinary request.
+const uint8_t kProbeSetting = 118;
+// Leaving the setting mode restarts the device: as after a batch save, a fixed wait for the
+// restart to begin, then the communication test every step until the device answers.
+const uint32_t kStepMs = 500;
+
+uint32_t RestartWaitMs(int interfaceType)
+{
+    return interfaceType >= 1 && interfaceType <= 5 ? 20000 : 10000;
+}
+
+uint64_t ReturnLimitMs(int interfaceType)
+{
+    uint64_t limit = 10000;
+    if (interfaceType >= 1 && interfaceType <= 3)
+        limit = 13000;
+    else if (interfaceType == 4)
+        limit = 90000;
+    else if (interfaceType == 5)
+        limit = 20000;
+    return limit + 120000;
+}
 
 // OEM text into a field of PRINTER_SETTING_TEXT_UNITS units, always NUL-terminated.
 void OemToField(const char* text, wchar_t* field)
@@ -140,7 +167,10 @@ int CPrinterSettingView::ReadJob()
         ModelInfo()->GetItemTextW(ITEM_MODEL_NAME, model, 256, nullptr, 0);
 
     std::wstring name;
-    if (!connection_ || !connection_->GetPrinterName(name, false)) {
+    bool named = connection_ && connection_->GetPrinterName(name, false);
+    if (!named && connection_ && LeaveSettingModeLeftBehind())
+        named = connection_->GetPrinterName(name, false);
+    if (!named) {
         ShowJobMessage(kMessageNoPrinterName);
         return 1;
     }
@@ -165,6 +195,8 @@ int CPrinterSettingView::ReadJob()
     Progress(200 / n);
 
     int r = ReadPrinterInformation(name);
+    if (r != 1 && LeaveSettingModeLeftBehind())
+        r = ReadPrinterInformation(name);
     bool failed = r != 1;
     int k = 0;
     for (int i = 0; i < count; ++i) {
@@ -189,6 +221,41 @@ int CPrinterSettingView::ReadJob()
     }
     ShowJobMessage(kMessageReadFailed);
     return r;
+}
+
+bool CPrinterSettingView::LeaveSettingModeLeftBehind()
+{
+    HostDataBlock* host = HostData();
+    CVQCEx* comm = host ? host->comm : nullptr;
+    ICustomizeValueManager* settings =
+        customizeValue_ ? ManagerCast<ICustomizeValueManager>(customizeValue_) : nullptr;
+    if (!settings || !comm || !comm->Module())
+        return false;
+    // A device that answers its setting commands while it answered no ordinary request is in
+    // its setting mode; one that answers neither is simply not answering.
+    uint16_t value = 0;
+    if (settings->Get(kProbeSetting, &value) != 1)
+        return false;
+    if (settings->ModeOut() != 1)
+        return false;
+
+    comm->Close();
+    const int type = host->interfaceType;
+    PageClock().SleepMs(RestartWaitMs(type));
+    const uint64_t start = PageClock().NowMs();
+    for (;;) {
+        PortRecord port = host->port;
+        if (comm->Functions().VQC_CommunicationTest(&port) == VQC_OK)
+            break;
+        if (PageClock().NowMs() - start > ReturnLimitMs(type))
+            return false;
+        PageClock().SleepMs(kStepMs);
+    }
+    PortOpenPlan plan;
+    plan.select = &host->port;
+    plan.pauseMs = kStepMs;
+    plan.sleep = [](uint32_t ms) { PageClock().SleepMs(ms); };
+    return OpenPortWithRetries(*comm, plan) == PortOpenOutcome::Opened;
 }
 
 int CPrinterSettingView::ReadPrinterInformation(const std::wstring& printerName)

@@ -10,6 +10,7 @@
 #include "services/IConnectionManager.h"
 #include "services/IEngineManager.h"
 #include "services/IModelInfo.h"
+#include "services/ISettingManagers.h"
 #include "testkit/CommSandbox.h"
 #include "testkit/RecordingMessageBox.h"
 #include "testkit/TempFolder.h"
@@ -102,14 +103,38 @@ public:
     std::string typeName = "VQ-K710";
 };
 
+// The customize-value engine of a device that answers nothing: the read job's check for a
+// setting mode left behind finds none.
+class SilentCustomizeValue : public ICustomizeValueManager {
+public:
+    int RegisterCallback(ENGINE_CALLBACK, void*) override { return 1; }
+    int UnregisterCallback() override { return 1; }
+    int ModeIn() override { return -64; }
+    int ModeOut() override
+    {
+        ++modeOuts;
+        return 1;
+    }
+    int Set(const CustomizeValueEntry*, uint32_t) override { return -64; }
+    int SetSP(const CustomizeValueEntry*, uint32_t) override { return -64; }
+    int Get(uint8_t, uint16_t*) override { return -64; }
+    int GetPrintStartPosition(int*) override { return 1; }
+    int GetSP(uint8_t, uint16_t*) override { return -64; }
+    int IsSupport(uint8_t) override { return -64; }
+    int IsSupportSP(uint8_t) override { return -64; }
+    int GetCommand(uint8_t, uint8_t, int16_t, uint8_t*, uint32_t*) override { return 1; }
+    int modeOuts = 0;
+};
+
 class FakeEngines : public IEngineManager {
 public:
     int GetManager(int id, IManagerBase** out) override
     {
         taken.push_back(id);
-        *out = reinterpret_cast<IManagerBase*>(this);
+        *out = id == 3 ? static_cast<IManagerBase*>(&customizeValue) : reinterpret_cast<IManagerBase*>(this);
         return 0;
     }
+    SilentCustomizeValue customizeValue;
     int Release(int id) override
     {
         released.push_back(id);
@@ -257,6 +282,8 @@ TEST_F(PrinterSettingViewTest, PrinterNameChecks)
             EXPECT_EQ(1, store.GetSaveFlag());
         }
     }
+    // A device that answers not even its setting commands is not in its setting mode.
+    EXPECT_EQ(0, engines.customizeValue.modeOuts);
 }
 
 TEST_F(PrinterSettingViewTest, TimeoutOfAPluginEndsTheWalkAndFails)

@@ -49,6 +49,9 @@ private:
     void ReleaseEngines();
     void Progress(uint32_t percent) { Runner().ReportProgress(percent); }
     int ShowJobMessage(int number);
+    // Takes the device out of a setting mode that an earlier run left it in (a run ended
+    // between entering and leaving it); true when the device was in it and is back.
+    bool LeaveSettingModeLeftBehind();
 
     const IMenuItemReaders* items_ = nullptr;
     PrinterSettingData work_;
