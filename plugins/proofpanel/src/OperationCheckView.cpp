@@ -237,6 +237,10 @@ int COperationCheckView::NotifyPageShown()
 
 void COperationCheckView::EnableControls(bool on)
 {
+    if (!on) {
+        HWND focus = ::GetFocus();
+        focusBeforeTest_ = focus && ::IsChild(Handle(), focus) ? focus : nullptr;
+    }
     BOOL enable = on ? TRUE : FALSE;
     ::EnableWindow(Item(IDC_DESTINATION_LABEL), enable);
     ::EnableWindow(Item(IDC_DESTINATION), enable);
@@ -247,6 +251,15 @@ void COperationCheckView::EnableControls(bool on)
     bool driver = on && ::SendMessageW(Item(IDC_DRIVER_COMBO), CB_GETCOUNT, 0, 0) > 0;
     for (int id : kDriverControls)
         ::EnableWindow(Item(id), driver ? TRUE : FALSE);
+    if (on && focusBeforeTest_) {
+        // Only while the main window is the active one: the focus is not taken from another
+        // window (while the test ran the page took no input, so nothing was chosen meanwhile).
+        HWND root = ::GetAncestor(Handle(), GA_ROOT);
+        if (::IsWindow(focusBeforeTest_) && ::IsWindowEnabled(focusBeforeTest_) &&
+            ::IsWindowVisible(focusBeforeTest_) && ::GetActiveWindow() == root)
+            ::SetFocus(focusBeforeTest_);
+        focusBeforeTest_ = nullptr;
+    }
 }
 
 int32_t COperationCheckView::Destination() const

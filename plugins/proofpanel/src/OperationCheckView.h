@@ -67,4 +67,7 @@ private:
     std::vector<IDeviceTester*> deviceTesters_;
     CExComboBox destination_;
     int32_t printDestination_ = 1;
+    // The control that had the focus when a test turned the controls off (which leaves the
+    // focus nowhere); it gets it back when they come on again.
+    HWND focusBeforeTest_ = nullptr;
 };

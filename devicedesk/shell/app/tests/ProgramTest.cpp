@@ -1,4 +1,5 @@
 // Devicedesk.exe started as a user or another program starts it, against the simulated device.
+#include "ProofpanelResource.h"
 #include "dialogs/resource.h"
 #include "panes/resource.h"
 #include "statsboard_res.h"
@@ -36,10 +37,10 @@ std::wstring TestDirFile(const std::wstring& name)
     return dir.substr(0, dir.find_last_of(L"\\/") + 1) + name;
 }
 
-// The texts of a tree view of another process, depth first.
-std::vector<std::wstring> RemoteTreeTexts(HWND tree)
+// The items of a tree view of another process with their texts, depth first.
+std::vector<std::pair<HTREEITEM, std::wstring>> RemoteTreeItems(HWND tree)
 {
-    std::vector<std::wstring> texts;
+    std::vector<std::pair<HTREEITEM, std::wstring>> texts;
     DWORD pid = 0;
     ::GetWindowThreadProcessId(tree, &pid);
     HANDLE process = ::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
@@ -60,7 +61,7 @@ std::vector<std::wstring> RemoteTreeTexts(HWND tree)
         ::SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(remote));
         std::vector<wchar_t> text(chars + 1, 0);
         ::ReadProcessMemory(process, remote + sizeof(TVITEMW), text.data(), chars * sizeof(wchar_t), nullptr);
-        texts.push_back(text.data());
+        texts.emplace_back(node, text.data());
         HTREEITEM child = reinterpret_cast<HTREEITEM>(
             ::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(node)));
         HTREEITEM next = reinterpret_cast<HTREEITEM>(
@@ -81,6 +82,15 @@ std::vector<std::wstring> RemoteTreeTexts(HWND tree)
     if (remote)
         ::VirtualFreeEx(process, remote, 0, MEM_RELEASE);
     ::CloseHandle(process);
+    return texts;
+}
+
+// The texts of a tree view of another process, depth first.
+std::vector<std::wstring> RemoteTreeTexts(HWND tree)
+{
+    std::vector<std::wstring> texts;
+    for (const auto& item : RemoteTreeItems(tree))
+        texts.push_back(item.second);
     return texts;
 }
 
@@ -729,6 +739,32 @@ TEST_F(ProgramTest, TheFocusReturnsToItsControlAfterADialogOrAnotherProgram)
     ::SetForegroundWindow(frame);
     ASSERT_EQ(frame, WaitForForeground(frame));
     EXPECT_EQ(next, WaitForFocus(frame, next));
+
+    // A page's job and the message box it ends with: the operation check's test print.
+    HWND tree = FindDescendantOfClass(frame, WC_TREEVIEWW);
+    ASSERT_NE(nullptr, tree);
+    HTREEITEM check = nullptr;
+    for (const auto& item : RemoteTreeItems(tree))
+        if (item.second == L"Operation Check")
+            check = item.first;
+    ASSERT_NE(nullptr, check);
+    ::SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(check));
+    HWND print = nullptr;
+    for (DWORD start = ::GetTickCount(); !print && ::GetTickCount() - start < 10000; ::Sleep(50))
+        print = testkit::FindDescendantWithId(frame, IDC_PRINT_TEST_1);
+    ASSERT_NE(nullptr, print);
+    ASSERT_TRUE(testkit::WaitUntilAnswering(frame));
+    for (int i = 0; i < 40 && FocusOf(frame) != print; ++i)
+        TabOnce(frame);
+    ASSERT_EQ(print, FocusOf(frame));
+    TypeKey(VK_SPACE);
+    HWND box = testkit::WaitForWindow(L"#32770", L"VQ-K710 Utility", program.ProcessId(), 30000);
+    ASSERT_NE(nullptr, box);
+    ASSERT_TRUE(testkit::WaitUntilAnswering(box));
+    ASSERT_EQ(box, WaitForForeground(box));
+    TypeKey(VK_RETURN);
+    ASSERT_TRUE(testkit::WaitUntilGone(box));
+    EXPECT_EQ(print, WaitForFocus(frame, print));
     CloseAndWait(frame, program);
 }
 
