@@ -143,7 +143,7 @@ int CBatchSaveView::RunBatchSaveSteps()
         result = BATCH_SAVE_MODE_OUT_FAILED;
     } else if (back != 1 && (result == 1 || result == PAGE_VALUES_UNREAD)) {
         // The settings went out, but the device was not seen again: the user is told.
-        result = back == PF_E_TIMEOUT ? PF_E_TIMEOUT : BATCH_SAVE_DEVICE_GONE;
+        result = back == PF_E_TIMEOUT ? static_cast<int>(PF_E_TIMEOUT) : static_cast<int>(BATCH_SAVE_DEVICE_GONE);
     }
     ReportProgress(100);
     return result;

@@ -66,8 +66,9 @@ protected:
     void Make(const std::string& state = std::string(), const char* model = nullptr, const std::string& json = "")
     {
         rig.reset(new DeviceRig("VQ-K710", state));
-        if (model)
+        if (model) {
             ASSERT_TRUE(rig->UseModelFile(model, json));
+        }
         HostDataBlock* block = host.Block();
         block->comm = &rig->connection.CommObject();
         block->engineManager = &rig->app->engines;

@@ -261,10 +261,11 @@ TEST_F(CountersTest, CtrlTabAndCtrlPageKeysSwitchTheTabs)
                 for (int page = 0; page < 3; ++page)
                     EXPECT_EQ(page == at, dialog.Pages()[page]->IsVisible()) << page;
                 // The focus stays on the tabs, or goes into the page now shown.
-                if (fromTabs)
+                if (fromTabs) {
                     EXPECT_EQ(tab, focus);
-                else if (at >= 0)
+                } else if (at >= 0) {
                     EXPECT_TRUE(::IsChild(dialog.Pages()[at]->Handle(), focus));
+                }
             }
             EXPECT_EQ(c.tabs, selected);
             EXPECT_FALSE(dialog.IsEnded());

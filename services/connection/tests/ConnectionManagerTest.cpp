@@ -239,8 +239,9 @@ TEST_F(ConnectionManagerTest, ConnectTriesTenTimesInARow)
     } cases[] = {{3, false, 0, 4}, {10, false, 0x80000001u, 10}, {0, true, 0, 1}};
     for (const auto& c : cases) {
         sandbox.WriteIni("[Port1]\nKind=USB\nName=USB001\nOpenFailures=" + std::to_string(c.failures) + "\n");
-        if (c.openBefore)
+        if (c.openBefore) {
             ASSERT_EQ(0u, manager.CommObject().Open(0));
+        }
         sandbox.ClearWireLog();
         EXPECT_EQ(c.result, manager.Connect(0)) << c.failures;
         EXPECT_EQ(c.result == 0, manager.IsConnected());

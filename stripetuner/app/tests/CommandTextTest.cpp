@@ -33,7 +33,9 @@ TEST(CommandTextTest, ParsesEscapedHexBytes) {
         uint8_t bytes[512];
         size_t count = sizeof bytes;
         EXPECT_EQ(c.result, ParseCommandBytes(c.text, bytes, &count)) << c.text;
-        if (c.result == kCommandTextOk) EXPECT_EQ(c.bytes, std::vector<uint8_t>(bytes, bytes + count)) << c.text;
+        if (c.result == kCommandTextOk) {
+            EXPECT_EQ(c.bytes, std::vector<uint8_t>(bytes, bytes + count)) << c.text;
+        }
     }
 }
 

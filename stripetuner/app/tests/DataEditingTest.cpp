@@ -389,7 +389,9 @@ TEST_F(DataEditingTest, LongFormulaLinesScrollSideways) {
     GetClientRect(list, &client);
     int extent = static_cast<int>(SendMessageW(list, LB_GETHORIZONTALEXTENT, 0, 0));
     EXPECT_GT(extent, client.right) << "the line is wider than the list";
-    SCROLLINFO info = {sizeof info, SIF_RANGE | SIF_PAGE};
+    SCROLLINFO info = {};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_RANGE | SIF_PAGE;
     ASSERT_TRUE(GetScrollInfo(list, SB_HORZ, &info));
     EXPECT_GE(info.nMax - info.nMin + 1, extent) << "the scroll bar reaches the end of the line";
     apptest::Screenshot(L"stripetuner_data_editing");

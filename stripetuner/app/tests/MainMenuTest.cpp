@@ -155,7 +155,10 @@ namespace {
 // A key pressed on a control, through the translation the program's message loop gives it.
 void PressKey(HWND control, UINT key) {
     SetFocus(control);
-    MSG msg = {control, WM_KEYDOWN, key, 0};
+    MSG msg = {};
+    msg.hwnd = control;
+    msg.message = WM_KEYDOWN;
+    msg.wParam = key;
     if (!winkit::PreTranslate(&msg)) {
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
