@@ -16,6 +16,9 @@ if [ "${1:-}" = "--product" ]; then
 fi
 exe=$1
 shift
+source "$src/stripetuner/tests/own_display.sh"
+start_own_display
+trap stop_own_display EXIT
 prefix=$build/stripetuner-hid-prefix
 export WINEPREFIX=$prefix WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 "$src/scripts/make-prefix.sh" "$prefix"
@@ -23,7 +26,7 @@ cleanup() {
   wineserver -k >/dev/null 2>&1 || true
   wineserver -w >/dev/null 2>&1 || true
 }
-trap cleanup EXIT
+trap 'cleanup; stop_own_display' EXIT
 
 cleanup
 # Once installed, the driver loads whenever the prefix starts: this build's driver is put in

@@ -6,6 +6,9 @@
 set -euo pipefail
 src=$1 build=$2 exe=$3
 shift 3
+source "$src/stripetuner/tests/own_display.sh"
+start_own_display
+trap stop_own_display EXIT
 prefix=$build/stripetuner-device-prefix
 export WINEPREFIX=$prefix WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 "$src/scripts/make-prefix.sh" "$prefix"
@@ -13,7 +16,7 @@ cleanup() {
   wineserver -k >/dev/null 2>&1 || true
   wineserver -w >/dev/null 2>&1 || true
 }
-trap cleanup EXIT
+trap 'cleanup; stop_own_display' EXIT
 
 cleanup
 cp "$build/bin/tallowgate.sys" "$prefix/drive_c/windows/system32/drivers/tallowgate.sys"

@@ -7,6 +7,9 @@
 set -euo pipefail
 src=$1 build=$2 exe=$3
 shift 3
+source "$src/stripetuner/tests/own_display.sh"
+start_own_display
+trap stop_own_display EXIT
 prefix=$build/stripetuner-device-prefix
 export WINEPREFIX=$prefix WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 "$src/scripts/make-prefix.sh" "$prefix"
@@ -22,7 +25,7 @@ cleanup() {
   WINEPREFIX=$prefix wineserver -w >/dev/null 2>&1 || true
   rm -rf "$work"
 }
-trap cleanup EXIT
+trap 'cleanup; stop_own_display' EXIT
 for _ in $(seq 100); do
   [ -e "$work/com5" ] && [ -e "$work/com6" ] && break
   sleep 0.05
