@@ -28,6 +28,17 @@ std::wstring KeptName(const std::wstring& path, int n)
     return path + L".old" + (n == 1 ? std::wstring() : std::to_wstring(n));
 }
 
+// The first name for a kept copy of path that no file has, or empty when every one is taken.
+std::wstring FreeKeptName(const std::wstring& path)
+{
+    for (int n = 1; n <= kMaxKeptCopies; ++n) {
+        std::wstring kept = KeptName(path, n);
+        if (GetFileAttributesW(kept.c_str()) == INVALID_FILE_ATTRIBUTES)
+            return kept;
+    }
+    return std::wstring();
+}
+
 bool Fail(FileWriteFailure* why, FileWriteFailure reason)
 {
     if (why)
@@ -39,15 +50,10 @@ bool Fail(FileWriteFailure* why, FileWriteFailure reason)
 
 std::wstring KeepBeside(const std::wstring& path)
 {
-    for (int n = 1; n <= kMaxKeptCopies; ++n) {
-        std::wstring kept = KeptName(path, n);
-        if (GetFileAttributesW(kept.c_str()) != INVALID_FILE_ATTRIBUTES)
-            continue;
-        if (!Move(path.c_str(), kept.c_str(), MOVEFILE_WRITE_THROUGH))
-            return std::wstring();
-        return kept;
-    }
-    return std::wstring();
+    const std::wstring kept = FreeKeptName(path);
+    if (kept.empty() || !Move(path.c_str(), kept.c_str(), MOVEFILE_WRITE_THROUGH))
+        return std::wstring();
+    return kept;
 }
 
 bool WriteFileWhole(const std::wstring& path, const std::vector<uint8_t>& bytes, bool keepOld, FileWriteFailure* why)
@@ -59,13 +65,8 @@ bool WriteFileWhole(const std::wstring& path, const std::vector<uint8_t>& bytes,
     const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
     if (exists && (attributes & FILE_ATTRIBUTE_READONLY))
         return Fail(why, FileWriteFailure::ReadOnly);
-    if (exists && keepOld) {
-        bool room = false;
-        for (int n = 1; n <= kMaxKeptCopies && !room; ++n)
-            room = GetFileAttributesW(KeptName(path, n).c_str()) == INVALID_FILE_ATTRIBUTES;
-        if (!room)
-            return Fail(why, FileWriteFailure::NoRoomForKeptCopy);
-    }
+    if (exists && keepOld && FreeKeptName(path).empty())
+        return Fail(why, FileWriteFailure::NoRoomForKeptCopy);
 
     const std::wstring temp = path + L".new";
     HANDLE file = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);

@@ -7,31 +7,6 @@
 
 using namespace stdriver;
 
-namespace {
-
-// Presses CHECK CURRENT READER SETTINGS and answers the report's text.
-std::wstring CheckReport(Program& program, HWND main) {
-    PostClick(main, 1230);
-    HWND report = program.Wait(L"Current Cardglyd Settings");
-    if (!report) return L"(no report)";
-    std::wstring text = TextOf(GetDlgItem(report, 1238));
-    PostClick(report, IDOK);
-    for (int i = 0; i < 100 && IsWindow(report); ++i) Sleep(50);
-    return text;
-}
-
-// Answers the timed message's text and closes it.
-std::wstring TakeMessage(Program& program, HWND main) {
-    HWND message = program.Wait(L"Cardglyd configuration utility", main);
-    if (!message) return L"(no message)";
-    std::wstring text = TextOf(GetDlgItem(message, 1238));
-    PostClick(message, IDOK);
-    for (int i = 0; i < 100 && IsWindow(message); ++i) Sleep(50);
-    return text;
-}
-
-}  // namespace
-
 TEST(KeyboardReaderE2ETest, ReaderOnTheKeyboardPortIsSelectedReadEditedAndWritten) {
     RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Zentra");
     Program program;
