@@ -13,6 +13,20 @@
 
 namespace {
 const int kPreviewIds[6] = {IDC_PREVIEW1, IDC_PREVIEW2, IDC_PREVIEW3, IDC_PREVIEW4, IDC_PREVIEW5, IDC_PREVIEW6};
+// What a running scan keeps from its start: the folder its files go to and the images it
+// scans; MICR Cleaning cannot run beside it.
+const int kIdleOnlyIds[] = {IDC_SCAN, IDC_CONFIGURATION, IDC_MICR_CLEANING, IDC_OUTPUT_FOLDER, IDC_BROWSE};
+
+// The system's words for an error, without the line end.
+std::wstring SystemErrorText(DWORD error) {
+  wchar_t* text = nullptr;
+  const DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                 nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  std::wstring out = n && text ? std::wstring(text, n) : L"Error " + std::to_wstring(error) + L".";
+  if (text) LocalFree(text);
+  while (!out.empty() && (out.back() == L'\n' || out.back() == L'\r' || out.back() == L' ')) out.pop_back();
+  return out;
+}
 
 std::wstring DocumentsFolder() {
   wchar_t path[MAX_PATH] = L"";
@@ -108,6 +122,7 @@ LRESULT CImagebenchDlg::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_SCAN_STATUS:
     case WM_SCAN_IMAGE:
     case WM_SCAN_MICR:
+    case WM_SCAN_END:
       events_.push_back({msg, wp});
       RunEvents();
       return 0;
@@ -187,6 +202,9 @@ void CImagebenchDlg::HandleEvent(const ScanEvent& event) {
     case WM_SCAN_MICR:
       HandleMicr(static_cast<DWORD>(event.value));
       break;
+    case WM_SCAN_END:
+      SetScanning(false);
+      break;
     default:
       break;
   }
@@ -205,6 +223,7 @@ int CImagebenchDlg::Box(const wchar_t* text, const wchar_t* caption, UINT flags)
 void CImagebenchDlg::OnStatus(int code) { PostMessageW(Handle(), WM_SCAN_STATUS, static_cast<WPARAM>(code), 0); }
 void CImagebenchDlg::OnImageReady(DWORD transaction) { PostMessageW(Handle(), WM_SCAN_IMAGE, transaction, 0); }
 void CImagebenchDlg::OnMicrReady(DWORD transaction) { PostMessageW(Handle(), WM_SCAN_MICR, transaction, 0); }
+void CImagebenchDlg::OnScanEnd() { PostMessageW(Handle(), WM_SCAN_END, 0, 0); }
 
 void CImagebenchDlg::Message(const wchar_t* text, const wchar_t* caption, UINT icon) {
   Box(text, caption, MB_OK | icon);
@@ -234,6 +253,17 @@ void CImagebenchDlg::ClearPreviews() {
 }
 
 void CImagebenchDlg::OnScan() {
+  // A press that reached the dialog before the button was disabled starts nothing.
+  if (scanning_) return;
+  const bool saving = config_.saveScanImage || config_.saveScanMicr;
+  std::wstring output = ItemText(IDC_OUTPUT_FOLDER);
+  const bool noFolder = output.find_first_not_of(L" \t") == std::wstring::npos;
+  // No folder would put the run into the working folder, where nobody looks for it: the user
+  // picks one, or nothing starts.
+  if (noFolder && saving) {
+    if (!BrowseForFolder(Handle(), DocumentsFolder(), output)) return;
+    SetItemText(IDC_OUTPUT_FOLDER, output);
+  }
   DWORD status = 0;
   app_->GetStatus(status);
   ClearPreviews();
@@ -241,10 +271,10 @@ void CImagebenchDlg::OnScan() {
 
   SYSTEMTIME now;
   GetLocalTime(&now);
-  runFolder_ = RunFolderName(ItemText(IDC_OUTPUT_FOLDER), now);
+  runFolder_ = noFolder && !saving ? std::wstring() : RunFolderName(output, now);
   runFolderState_ = RunFolder::NotMade;
   // A run whose files could not be saved does not start: one message, and nothing scanned.
-  if ((config_.saveScanImage || config_.saveScanMicr) && !MakeRunFolder()) return;
+  if (saving && !MakeRunFolder()) return;
 
   int r = 0;
   if (config_.media == kMediaCard) {
@@ -260,12 +290,36 @@ void CImagebenchDlg::OnScan() {
     if (!r) r = app_->Option().Setup();
   }
   if (!r) r = app_->Scan().Start();
-  if (r) ShowError(r);
+  if (r) {
+    ShowError(r);
+    return;
+  }
+  SetScanning(true);
+}
+
+void CImagebenchDlg::SetScanning(bool scanning) {
+  scanning_ = scanning;
+  HWND focus = GetFocus();
+  bool focusLost = false;
+  for (int id : kIdleOnlyIds) {
+    HWND control = Item(id);
+    if (scanning && focus == control) focusLost = true;
+    EnableWindow(control, scanning ? FALSE : TRUE);
+  }
+  // The keyboard keeps a place: Cancel while the scan runs, Scan again after it.
+  HWND cancel = Item(IDC_CANCEL_SCAN);
+  if (focusLost || (!scanning && focus == cancel))
+    Send(WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(scanning ? cancel : Item(IDC_SCAN)), TRUE);
 }
 
 // Makes the run folder the first time a run needs it. A folder that cannot be made is reported
 // once per run; the run's later files are then left unsaved without a message each.
 bool CImagebenchDlg::MakeRunFolder() {
+  if (runFolderState_ == RunFolder::NotMade && runFolder_.empty()) {
+    // Saving switched on during a run that started with no folder.
+    runFolderState_ = RunFolder::Failed;
+    Box(L"No output folder is given, so this scan saves no files.", L"Fail to Create Folder", MB_OK | MB_ICONERROR);
+  }
   if (runFolderState_ == RunFolder::NotMade) {
     bool made = CreateDirectoryW(runFolder_.c_str(), nullptr) != FALSE;
     if (!made && GetLastError() == ERROR_ALREADY_EXISTS) {
@@ -288,6 +342,7 @@ void CImagebenchDlg::OnCancelScan() {
 }
 
 void CImagebenchDlg::OnMicrCleaning() {
+  if (scanning_) return;
   int r = app_->Micr().Cleaning();
   if (!r) return;
   ShowError(r);
@@ -295,6 +350,7 @@ void CImagebenchDlg::OnMicrCleaning() {
 }
 
 void CImagebenchDlg::OnConfiguration() {
+  if (scanning_) return;
   CConfigureDlg dialog(config_);
   if (dialog.DoModal(Handle()) != IDOK) return;
   config_ = dialog.Config();
@@ -303,6 +359,7 @@ void CImagebenchDlg::OnConfiguration() {
 }
 
 void CImagebenchDlg::OnBrowse() {
+  if (scanning_) return;
   std::wstring chosen;
   if (BrowseForFolder(Handle(), ItemText(IDC_OUTPUT_FOLDER), chosen)) SetItemText(IDC_OUTPUT_FOLDER, chosen);
 }
@@ -329,9 +386,8 @@ void CImagebenchDlg::HandleImages(DWORD transaction) {
       } else if (MakeRunFolder()) {
         std::wstring path = ImageFileName(runFolder_, transaction, q.kind == 1, q.face == 1, q.bits == 1);
         const void* bytes = GlobalLock(q.data);
-        const bool written = WriteWholeFile(path, bytes, q.dataSize, false);
+        SaveRunFile(path, bytes, q.dataSize, false);
         GlobalUnlock(q.data);
-        if (!written) Box(L"Cannot create a file.", L"Fail to Create File", MB_OK | MB_ICONERROR);
       }
     }
     if (q.data) GlobalFree(q.data);
@@ -345,6 +401,14 @@ void CImagebenchDlg::HandleMicr(DWORD transaction) {
   SetItemText(IDC_MICR_TEXT, r ? ErrorName(r) : FromUtf8(result.micr));
   if (r || !config_.saveScanMicr || !MakeRunFolder()) return;
   std::string text = MicrFileText(result);
-  if (!WriteWholeFile(MicrFileName(runFolder_, transaction), text.data(), text.size(), true))
-    Box(L"Cannot create a file.", L"Fail to Create File", MB_OK | MB_ICONERROR);
+  SaveRunFile(MicrFileName(runFolder_, transaction), text.data(), text.size(), true);
+}
+
+void CImagebenchDlg::SaveRunFile(const std::wstring& path, const void* data, size_t size, bool text) {
+  DWORD error = 0;
+  if (WriteWholeFile(path, data, size, text, &error)) return;
+  runFolderState_ = RunFolder::Failed;
+  const std::wstring message = L"Cannot create a file.\n" + path + L"\n" + SystemErrorText(error) +
+                               L"\nNo more files of this scan are saved.";
+  Box(message.c_str(), L"Fail to Create File", MB_OK | MB_ICONERROR);
 }

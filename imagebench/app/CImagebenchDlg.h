@@ -32,7 +32,7 @@ class CImagebenchDlg : public winkit::Dialog, private IScanEvents, private IStat
  private:
   // Scanner events, posted from the library's thread to this dialog; WM_SCAN_RESUME takes up
   // the events that waited while a message was open.
-  enum : UINT { WM_SCAN_STATUS = WM_APP + 1, WM_SCAN_IMAGE, WM_SCAN_MICR, WM_SCAN_RESUME };
+  enum : UINT { WM_SCAN_STATUS = WM_APP + 1, WM_SCAN_IMAGE, WM_SCAN_MICR, WM_SCAN_RESUME, WM_SCAN_END };
   struct ScanEvent {
     UINT message;
     WPARAM value;
@@ -40,6 +40,7 @@ class CImagebenchDlg : public winkit::Dialog, private IScanEvents, private IStat
   void OnStatus(int code) override;
   void OnImageReady(DWORD transaction) override;
   void OnMicrReady(DWORD transaction) override;
+  void OnScanEnd() override;
 
   // IStatusUi
   void Message(const wchar_t* text, const wchar_t* caption, UINT icon) override;
@@ -53,6 +54,12 @@ class CImagebenchDlg : public winkit::Dialog, private IScanEvents, private IStat
   void OnMicrCleaning();
   void OnBrowse();
   bool MakeRunFolder();
+  // Saves one file of the run. The first file that cannot be written whole is said, and the
+  // run saves nothing more.
+  void SaveRunFile(const std::wstring& path, const void* data, size_t size, bool text);
+  // While a scan runs, Scan and the controls that decide where and how it scans are disabled:
+  // the run keeps its folder and its images from its start to its end.
+  void SetScanning(bool scanning);
   // Handles the waiting events in order, unless one is being handled or a message is open.
   void RunEvents();
   void HandleEvent(const ScanEvent& event);
@@ -68,9 +75,12 @@ class CImagebenchDlg : public winkit::Dialog, private IScanEvents, private IStat
   CApp* app_ = nullptr;
   CImageBox previews_[6];
   // The folder of the current scan run, named when the run starts and made when it first
-  // needs it (at the start when saving is on).
+  // needs it (at the start when saving is on). A run whose folder cannot be made, or one of
+  // whose files cannot be written, saves nothing more: it is said once per run.
   std::wstring runFolder_;
   enum class RunFolder { NotMade, Made, Failed } runFolderState_ = RunFolder::NotMade;
+  // From a scan's start until the library reports its end.
+  bool scanning_ = false;
   HICON icon_ = nullptr;
   HICON smallIcon_ = nullptr;
   bool errorFromCancelScan_ = false;

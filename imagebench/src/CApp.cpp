@@ -93,4 +93,5 @@ void CApp::Dispatch(DWORD transaction, DWORD event, int error) {
     h->OnImageReady(transaction);
     if (!cardScan_) h->OnMicrReady(transaction);
   }
+  if (event == KS_EVENT_SCAN_END) h->OnScanEnd();
 }

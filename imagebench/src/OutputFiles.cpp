@@ -69,10 +69,67 @@ std::string MicrFileText(const CMicrResult& r) {
   return out;
 }
 
-bool WriteWholeFile(const std::wstring& path, const void* data, size_t size, bool text) {
-  FILE* f = _wfopen(path.c_str(), text ? L"wt" : L"wb");
-  if (!f) return false;
-  bool ok = size == 0 || fwrite(data, 1, size, f) == size;
-  if (fclose(f) != 0) ok = false;
+namespace {
+
+// Writes every byte, following a write the system took only in part; false with the system's
+// error otherwise.
+bool WriteAll(HANDLE file, const char* data, size_t size, DWORD& error) {
+  while (size > 0) {
+    const DWORD chunk = size > 0x100000 ? 0x100000 : static_cast<DWORD>(size);
+    DWORD written = 0;
+    if (!WriteFile(file, data, chunk, &written, nullptr)) {
+      error = GetLastError();
+      return false;
+    }
+    if (written == 0) {  // no progress and no error: the disk took nothing more
+      error = ERROR_DISK_FULL;
+      return false;
+    }
+    data += written;
+    size -= written;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool WriteWholeFile(const std::wstring& path, const void* data, size_t size, bool text, DWORD* error) {
+  DWORD failure = ERROR_SUCCESS;
+  std::string windowsText;
+  if (text) {
+    const char* p = static_cast<const char*>(data);
+    for (size_t i = 0; i < size; ++i) {
+      if (p[i] == '\n') windowsText += '\r';
+      windowsText += p[i];
+    }
+    data = windowsText.data();
+    size = windowsText.size();
+  }
+  // The data goes to a name of its own first: until it is all on the disk the final name
+  // shows nothing, so a cut file never passes for a whole one.
+  wchar_t suffix[32];
+  swprintf(suffix, 32, L".%lu.tmp", GetCurrentProcessId());
+  const std::wstring temporary = path + suffix;
+  HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  bool ok = file != INVALID_HANDLE_VALUE;
+  if (!ok) failure = GetLastError();
+  if (ok) {
+    ok = WriteAll(file, static_cast<const char*>(data), size, failure);
+    if (ok && !FlushFileBuffers(file)) {
+      failure = GetLastError();
+      ok = false;
+    }
+    if (!CloseHandle(file) && ok) {
+      failure = GetLastError();
+      ok = false;
+    }
+    if (ok && !MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+      failure = GetLastError();
+      ok = false;
+    }
+    if (!ok) DeleteFileW(temporary.c_str());
+  }
+  if (!ok && failure == ERROR_SUCCESS) failure = ERROR_WRITE_FAULT;
+  if (error) *error = failure;
   return ok;
 }

@@ -24,6 +24,7 @@ struct Recorder : IScanEvents {
   void OnStatus(int code) override { Add("status " + std::to_string(code)); }
   void OnImageReady(DWORD t) override { Add("image " + std::to_string(t)); }
   void OnMicrReady(DWORD t) override { Add("micr " + std::to_string(t)); }
+  void OnScanEnd() override { Add("end"); }
   std::vector<std::string> WaitFor(size_t count) {
     std::unique_lock<std::mutex> lock(mutex);
     changed.wait_for(lock, std::chrono::seconds(20), [&] { return events.size() >= count; });
@@ -185,7 +186,7 @@ TEST(Binding, DocumentEventsCarryTheTransactionAndFetchImagesAndMicr) {
   ASSERT_EQ(app.Micr().Setup(), 0);
   ASSERT_EQ(app.Option().Setup(), 0);
   ASSERT_EQ(app.Scan().Start(), 0);
-  EXPECT_EQ(events.WaitFor(4), (std::vector<std::string>{"image 1", "micr 1", "image 2", "micr 2"}));
+  EXPECT_EQ(events.WaitFor(5), (std::vector<std::string>{"image 1", "micr 1", "image 2", "micr 2", "end"}));
   EXPECT_EQ(app.Property().transaction, 2u);
 
   std::vector<PreviewImage> wanted = BuildImageRequests(config, app.Property(), 1);
@@ -241,7 +242,7 @@ TEST(Binding, CardScanRaisesNoMicrEventsAndErrorsReachTheStatusHandler) {
   ASSERT_EQ(app.Scan().Setup(), 0);
   ASSERT_EQ(app.Scan().SetupImages(), 0);
   ASSERT_EQ(app.Scan().Start(), 0);
-  EXPECT_EQ(events.WaitFor(2), (std::vector<std::string>{"image 1", "status -1010"}));
+  EXPECT_EQ(events.WaitFor(3), (std::vector<std::string>{"image 1", "status -1010", "end"}));
   EXPECT_EQ(sim.Calls("KsScanContinuous 1 33").size(), 1u);
   EXPECT_EQ(app.CancelError(), 0);
   app.Close();

@@ -552,3 +552,118 @@ TEST_F(Imagebench, EnterAndEscapeKeepTheProgramAndItsScan) {
     RemoveTree(output_);
   }
 }
+
+// While a scan runs, Scan and the controls that decide where and what it scans are disabled,
+// and a press that reaches the dialog anyway changes nothing, swept over the moment and the
+// folder then typed in: every check's files land in the run's first folder, with no message.
+// When the scan ends the controls come back, and the next Scan takes the folder typed in.
+TEST_F(Imagebench, ASecondScanPressDuringAScanChangesNothing) {
+  std::string script = "delay 300\n";
+  for (int i = 1; i <= 6; ++i) script += "document micr=T" + std::to_string(i) + "T\n";
+  SimSession sim(script);
+  CreateDirectoryW(L"screens", nullptr);
+  Launch();
+  ProgramDriver::Click(main_, IDC_SAVE_MICR);
+  const std::wstring later = output_ + L"later\\";
+  ASSERT_TRUE(CreateDirectoryW(later.c_str(), nullptr));
+  const int idleOnly[] = {IDC_SCAN, IDC_CONFIGURATION, IDC_MICR_CLEANING, IDC_OUTPUT_FOLDER, IDC_BROWSE};
+  const int always[] = {IDC_CANCEL_SCAN, IDC_EXIT, IDC_SAVE_MICR, IDC_SAVE_IMAGE};
+  auto enabled = [&](int id) { return IsWindowEnabled(GetDlgItem(main_, id)) != FALSE; };
+
+  ProgramDriver::Post(main_, IDC_SCAN);
+  struct Press {
+    const wchar_t* after;  // the MICR text shown when the press comes
+    std::wstring folder;   // typed into the folder field first
+  } presses[] = {{L"T1T", output_ + L"missing\\deeper\\"}, {L"T3T", later}};
+  for (const Press& p : presses) {
+    ASSERT_TRUE(WaitFor([&] { return MicrText() == p.after; })) << MicrText();
+    for (int id : idleOnly) EXPECT_FALSE(enabled(id)) << id;
+    for (int id : always) EXPECT_TRUE(enabled(id)) << id;
+    if (p.after == presses[0].after) testkit::TakeScreenshot(L"screens\\imagebench_scanning.png");
+    SetOutputFolder(p.folder);
+    ProgramDriver::Post(main_, IDC_SCAN);
+    ProgramDriver::Post(main_, IDC_CONFIGURATION);
+  }
+  ASSERT_TRUE(WaitFor([&] { return enabled(IDC_SCAN); })) << "the scan's end";
+  for (int id : idleOnly) EXPECT_TRUE(enabled(id)) << id;
+  EXPECT_EQ(MicrText(), L"T6T");
+  EXPECT_EQ(OpenMessages(), L"");
+  EXPECT_EQ(sim.Calls("KsScanContinuous 1 0").size(), 1u);  // one start
+  std::vector<std::wstring> runs = Entries(output_);
+  runs.erase(std::remove(runs.begin(), runs.end(), L"later"), runs.end());
+  ASSERT_EQ(runs.size(), 1u);
+  std::vector<std::wstring> files = Entries(output_ + runs[0] + L"\\");
+  ASSERT_EQ(files.size(), 18u);
+  for (int i = 1; i <= 6; ++i) {
+    wchar_t name[32];
+    swprintf(name, 32, L"%03d_Micr.txt", i);
+    EXPECT_NE(std::find(files.begin(), files.end(), name), files.end()) << i;
+  }
+  EXPECT_TRUE(Entries(later).empty());
+
+  ProgramDriver::Post(main_, IDC_SCAN);  // the next run goes to the folder typed in
+  ASSERT_TRUE(WaitFor([&] { return Entries(later).size() == 1; }));
+  ASSERT_TRUE(WaitFor([&] { return MicrText() == L"T1T"; })) << MicrText();
+  ProgramDriver::Post(main_, IDC_CANCEL_SCAN);
+  std::wstring text;
+  ASSERT_TRUE(program_.Answer(L"ERR_ABORT (-430)", text));
+  EXPECT_TRUE(WaitFor([&] { return enabled(IDC_SCAN); })) << "a cancelled scan ends too";
+}
+
+// With the output folder field empty, a scan that saves asks for a folder first: the folder
+// picked takes the field and the run goes there; Cancel starts nothing. A scan that saves
+// nothing needs no folder. Nothing goes into the program's working folder.
+TEST_F(Imagebench, AnEmptyOutputFolderIsAskedFor) {
+  wchar_t documents[MAX_PATH] = L"";
+  ASSERT_TRUE(SUCCEEDED(SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, documents)));
+  const std::wstring documentsFolder = std::wstring(documents) + L"\\";
+  const std::vector<std::wstring> workingBefore = Entries(ProgramDriver::BinFolder() + L"\\");
+  struct Case {
+    bool saving;
+    UINT answer;  // to the folder picker; 0: no picker
+  } cases[] = {{true, IDCANCEL}, {true, IDOK}, {false, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    SimSession sim("delay 20\ndocument micr=T1T\n");
+    Launch();
+    SetOutputFolder(L"");
+    if (!c.saving) ProgramDriver::Click(main_, IDC_SAVE_IMAGE);
+    const std::vector<std::wstring> documentsBefore = Entries(documentsFolder);
+    ProgramDriver::Post(main_, IDC_SCAN);
+    if (c.answer) {
+      HWND picker = nullptr;
+      ASSERT_TRUE(WaitFor([&] {
+        for (HWND h : program_.Dialogs())
+          if (h != main_ && IsWindowVisible(FindWindowExW(h, nullptr, L"SysTreeView32", nullptr))) picker = h;
+        return picker != nullptr;
+      }));
+      Sleep(500);  // the picker selects its start folder
+      EXPECT_EQ(ProgramDriver::TextOf(FindWindowExW(picker, nullptr, L"Edit", nullptr)), L"Documents");
+      PostMessageW(picker, WM_COMMAND, c.answer, 0);
+      ASSERT_TRUE(WaitFor([&] { return !IsWindow(picker); }));
+    }
+    if (c.answer == IDCANCEL) {
+      Sleep(500);  // time for a scan to start, had it started
+      EXPECT_TRUE(sim.Calls("KsScanContinuous 1 0").empty());
+      EXPECT_EQ(ProgramDriver::TextOf(GetDlgItem(main_, IDC_OUTPUT_FOLDER)), L"");
+    } else {
+      ASSERT_TRUE(WaitFor([&] { return MicrText() == L"T1T"; }));
+      ASSERT_TRUE(WaitFor([&] { return IsWindowEnabled(GetDlgItem(main_, IDC_SCAN)) != FALSE; }));
+    }
+    if (c.answer == IDOK) {
+      EXPECT_EQ(ProgramDriver::TextOf(GetDlgItem(main_, IDC_OUTPUT_FOLDER)), documentsFolder);
+      std::vector<std::wstring> added;
+      for (const std::wstring& n : Entries(documentsFolder))
+        if (std::find(documentsBefore.begin(), documentsBefore.end(), n) == documentsBefore.end()) added.push_back(n);
+      ASSERT_EQ(added.size(), 1u);
+      EXPECT_EQ(WaitEntries(documentsFolder + added[0] + L"\\", 2),
+                (std::vector<std::wstring>{L"001_ImageBack.jpg", L"001_ImageFront.jpg"}));
+      RemoveTree(documentsFolder + added[0] + L"\\");
+    }
+    EXPECT_EQ(OpenMessages(), L"");
+    TearDown();
+    main_ = nullptr;
+    output_.clear();
+  }
+  EXPECT_EQ(Entries(ProgramDriver::BinFolder() + L"\\"), workingBefore);
+}

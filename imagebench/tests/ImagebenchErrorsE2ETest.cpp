@@ -52,35 +52,25 @@ SYSTEMTIME LocalTimeIn(int seconds) {
 
 }  // namespace
 
-// No image file can be made (a folder holds each one's name), so every image asks for a
-// message. The second and third checks come while the first one's message is open: they wait,
-// the messages follow one another, and each check's front and back are fetched and shown
-// together.
+// No image can be fetched, so every image asks for a message. The second and third checks
+// come while the first one's message is open: they wait, the messages follow one another,
+// and each check's front and back are fetched and shown together.
 TEST_F(Imagebench, EventsWaitWhileAMessageIsOpen) {
-  SimSession sim(kThreeChecks);
+  SimSession sim(std::string(kThreeChecks) + "fail KsGetScanImage -1080 0\n");
   Launch();
-  // The run folder is named after the second the scan starts: prepare the next minute's.
-  for (int s = -1; s <= 60; ++s) {
-    const std::wstring run = output_ + Stamp(LocalTimeIn(s)) + L"\\";
-    CreateDirectoryW(run.c_str(), nullptr);
-    for (const wchar_t* check : {L"001", L"002", L"003"})
-      for (const wchar_t* face : {L"_ImageFront.jpg", L"_ImageBack.jpg"})
-        CreateDirectoryW((run + check + face).c_str(), nullptr);
-  }
   ProgramDriver::Post(main_, IDC_SCAN);
   const int kMessages = 6;  // front and back of three checks
   for (int i = 0; i < kMessages; ++i) {
-    HWND box = program_.WaitWindow(L"Fail to Create File");
+    HWND box = program_.WaitWindow(L"ERR_SCN_COMPRESS(-1080)");
     ASSERT_NE(box, nullptr) << i;
     if (i == 0) {
       ASSERT_TRUE(WaitFor([&] { return !sim.Calls("event 3 204").empty(); }));  // every check has come
       EXPECT_FALSE(WaitFor([&] { return program_.Dialogs().size() > 2; }, 1500)) << OpenMessages();
     }
-    EXPECT_EQ(OpenMessages(), L"Fail to Create File") << i;
+    EXPECT_EQ(OpenMessages(), L"ERR_SCN_COMPRESS(-1080)") << i;
     EXPECT_FALSE(IsWindowEnabled(main_)) << i;  // the message is modal until it is answered
     std::wstring text;
-    ASSERT_TRUE(program_.Answer(L"Fail to Create File", text)) << i;
-    EXPECT_EQ(text, L"Cannot create a file.");
+    ASSERT_TRUE(program_.Answer(L"ERR_SCN_COMPRESS(-1080)", text)) << i;
   }
   EXPECT_TRUE(WaitFor([&] { return IsWindowEnabled(main_) != FALSE; }));
   EXPECT_FALSE(WaitFor([&] { return !OpenMessages().empty(); }, 500)) << OpenMessages();
@@ -163,30 +153,36 @@ TEST_F(Imagebench, AFailedMicrFetchShowsInTheMicrField) {
             (std::vector<std::wstring>{L"001_ImageBack.jpg", L"001_ImageFront.jpg"}));
 }
 
-// A file that cannot be made (a folder holds its name) is reported for the image and for the
-// MICR data; the other files are written.
-TEST_F(Imagebench, AFileThatCannotBeMadeIsReported) {
-  SimSession sim("delay 20\ndocument micr=T1T\n");
+// A file that cannot be made (a folder holds its name) is said once, with its name and the
+// system's reason: the run saves nothing more, leaves no temporary file and scans on.
+TEST_F(Imagebench, AFileThatCannotBeMadeIsSaidOnceAndEndsTheRunsSaving) {
+  SimSession sim("delay 20\ndocument micr=T1T\ndocument micr=T2T\n");
   Launch();
   ProgramDriver::Click(main_, IDC_SAVE_MICR);
   // The run folder is named after the second the scan starts: prepare the next minute's.
   for (int s = -1; s <= 60; ++s) {
     const std::wstring run = output_ + Stamp(LocalTimeIn(s)) + L"\\";
     CreateDirectoryW(run.c_str(), nullptr);
-    CreateDirectoryW((run + L"001_ImageFront.jpg").c_str(), nullptr);
-    CreateDirectoryW((run + L"001_Micr.txt").c_str(), nullptr);
+    CreateDirectoryW((run + L"001_ImageBack.jpg").c_str(), nullptr);
   }
   ProgramDriver::Post(main_, IDC_SCAN);
-  for (int i = 0; i < 2; ++i) {  // the front image, then the MICR data
-    std::wstring text;
-    ASSERT_TRUE(program_.Answer(L"Fail to Create File", text)) << i;
-    EXPECT_EQ(text, L"Cannot create a file.");
+  std::wstring text;
+  ASSERT_TRUE(program_.Answer(L"Fail to Create File", text));
+  ASSERT_TRUE(WaitFor([&] { return IsWindowEnabled(GetDlgItem(main_, IDC_SCAN)) != FALSE; }));  // the scan's end
+  EXPECT_EQ(MicrText(), L"T2T");
+  EXPECT_FALSE(WaitFor([&] { return !OpenMessages().empty(); }, 500)) << OpenMessages();
+  const std::vector<std::wstring> before{L"001_ImageBack.jpg"};
+  const std::vector<std::wstring> saved{L"001_ImageBack.jpg", L"001_ImageFront.jpg"};
+  int used = 0;
+  for (const std::wstring& run : Entries(output_)) {
+    const std::vector<std::wstring> files = Entries(output_ + run + L"\\");
+    if (files == before) continue;
+    ++used;
+    EXPECT_EQ(files, saved) << "only the file before the failed one";
+    const std::wstring prefix = L"Cannot create a file.\n" + output_ + run + L"\\001_ImageBack.jpg\n";
+    EXPECT_EQ(text.rfind(prefix, 0), 0u) << std::string(text.begin(), text.end());
   }
-  EXPECT_EQ(MicrText(), L"T1T");
-  bool backSaved = false;
-  for (const std::wstring& run : Entries(output_))
-    backSaved |= GetFileAttributesW((output_ + run + L"\\001_ImageBack.jpg").c_str()) != INVALID_FILE_ATTRIBUTES;
-  EXPECT_TRUE(backSaved);
+  EXPECT_EQ(used, 1);
 }
 
 // A close that fails at exit is shown; the program still ends.
@@ -261,5 +257,46 @@ TEST_F(Imagebench, ErrorBoxesShowTheirWholeTitle) {
     program_.Kill();
     main_ = nullptr;
     RemoveTree(output_);
+  }
+}
+
+// A scanner script that cannot be used leaves the program without a scanner: the simulated
+// scanner says why on the program's standard error, naming the script and its bad line.
+TEST_F(Imagebench, AnUnusableScannerScriptIsExplainedOnStandardError) {
+  struct Case {
+    const char* script;  // nullptr: the named script does not exist
+    const wchar_t* caption;
+    const char* reason;
+  } cases[] = {
+      {"delay 20\ndocument micr=T1T\nfeed 3\n", L"ERR_PARAM (-90)", "does not parse, line 3: unknown item: feed"},
+      {"document micr=\"T1T\n", L"ERR_PARAM (-90)", "does not parse, line 1: unterminated quote"},
+      {nullptr, L"ERR_NOT_FOUND (-220)", "cannot read the script "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reason);
+    SimSession sim(c.script ? c.script : "");
+    char path[MAX_PATH] = "";
+    GetEnvironmentVariableA("KSSIM_SCRIPT", path, MAX_PATH);
+    if (!c.script) DeleteFileA(path);
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    HANDLE readEnd = nullptr, writeEnd = nullptr;
+    ASSERT_TRUE(CreatePipe(&readEnd, &writeEnd, &inherit, 0));
+    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+    ProgramDriver program;
+    const bool started = program.Start(L"Imagebench.exe", writeEnd);
+    CloseHandle(writeEnd);
+    ASSERT_TRUE(started);
+    std::wstring text;
+    EXPECT_TRUE(program.Answer(c.caption, text));
+    EXPECT_EQ(text, L"Cannot communicate with the scanner.\nMake sure the scanner is connected and is powered on.");
+    EXPECT_TRUE(program.WaitExit(10000));
+    std::string said;
+    char buffer[512];
+    DWORD n = 0;
+    while (ReadFile(readEnd, buffer, sizeof buffer, &n, nullptr) && n > 0) said.append(buffer, n);
+    CloseHandle(readEnd);
+    EXPECT_NE(said.find(std::string("(simulated scanner): ")), std::string::npos) << said;
+    EXPECT_NE(said.find(path), std::string::npos) << said;
+    EXPECT_NE(said.find(c.reason), std::string::npos) << said;
   }
 }

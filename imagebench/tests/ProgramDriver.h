@@ -20,15 +20,23 @@ class ProgramDriver {
     return dir.substr(0, dir.find_last_of(L'\\')) + L"\\bin";
   }
 
-  // Starts build/bin/<name> with the test's environment.
-  bool Start(const std::wstring& name) { return StartAt(BinFolder() + L"\\" + name, BinFolder()); }
+  // Starts build/bin/<name> with the test's environment; its standard error goes to
+  // `standardError` (an inheritable handle) when one is given.
+  bool Start(const std::wstring& name, HANDLE standardError = nullptr) {
+    return StartAt(BinFolder() + L"\\" + name, BinFolder(), standardError);
+  }
 
   // Starts a program file in a working folder with the test's environment.
-  bool StartAt(const std::wstring& path, const std::wstring& folder) {
+  bool StartAt(const std::wstring& path, const std::wstring& folder, HANDLE standardError = nullptr) {
     std::wstring command = L"\"" + path + L"\"";
     STARTUPINFOW si{};
     si.cb = sizeof si;
-    return CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &si, &pi_) != FALSE;
+    if (standardError) {
+      si.dwFlags = STARTF_USESTDHANDLES;
+      si.hStdError = standardError;
+    }
+    return CreateProcessW(nullptr, &command[0], nullptr, nullptr, standardError != nullptr, 0, nullptr,
+                          folder.c_str(), &si, &pi_) != FALSE;
   }
 
   DWORD ProcessId() const { return pi_.dwProcessId; }

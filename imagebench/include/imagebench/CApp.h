@@ -21,6 +21,8 @@ class IScanEvents {
   virtual void OnStatus(int code) = 0;
   virtual void OnImageReady(DWORD transaction) = 0;
   virtual void OnMicrReady(DWORD transaction) = 0;
+  // Continuous scanning has stopped: its last document's events came before this one.
+  virtual void OnScanEnd() = 0;
 };
 
 class CApp {

@@ -25,5 +25,8 @@ std::string MicrFileText(const CMicrResult& result);
 std::string ToUtf8(const std::wstring& text);
 std::wstring FromUtf8(const std::string& text);
 
-// Writes data to a file ("wb" or "wt"); false when it cannot be created, written or closed.
-bool WriteWholeFile(const std::wstring& path, const void* data, size_t size, bool text);
+// Writes a whole file, as bytes or as text with "\r\n" line ends: the data goes to a temporary
+// name beside the file, every write checked and flushed, and then takes the file's name. False
+// when any step fails, with the system's error in `error`; the file is then left as it was
+// and no temporary file stays behind.
+bool WriteWholeFile(const std::wstring& path, const void* data, size_t size, bool text, DWORD* error = nullptr);

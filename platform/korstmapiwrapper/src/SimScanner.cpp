@@ -35,6 +35,17 @@ void CopyText(char* dst, size_t size, const std::string& text) {
   memcpy(dst, text.data(), text.size() < size ? text.size() : size - 1);
 }
 
+// Said on the standard error of the program that loaded the library, besides the log: a
+// script that cannot be used leaves the program without a scanner, and whoever started it
+// learns why there.
+void SayOnStandardError(const std::string& text) {
+  HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
+  if (!error || error == INVALID_HANDLE_VALUE) return;
+  const std::string line = "KorStmApiWrapper (simulated scanner): " + text + "\n";
+  DWORD written = 0;
+  WriteFile(error, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+}
+
 bool HasIr(BYTE type) { return type == 1 || type == 8 || (type >= 10 && type <= 13); }
 bool HasRgb(BYTE type) { return type != 1; }
 
@@ -112,6 +123,7 @@ int SimScanner::Open(int type, const char* names) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
       Log("cannot read the script %s", path.c_str());
+      SayOnStandardError("cannot read the script " + path + " (KSSIM_SCRIPT); no scanner is opened");
       return KS_ERR_NOT_FOUND;
     }
     std::ostringstream all;
@@ -121,6 +133,7 @@ int SimScanner::Open(int type, const char* names) {
   std::string error;
   if (!ParseScanScript(text, script, error)) {
     Log("bad script: %s", error.c_str());
+    SayOnStandardError("the script " + path + " (KSSIM_SCRIPT) does not parse, " + error + "; no scanner is opened");
     return KS_ERR_PARAM;
   }
   ResetDevice();
