@@ -569,8 +569,18 @@ TEST_F(Imagebench, ASecondScanPressDuringAScanChangesNothing) {
   const int idleOnly[] = {IDC_SCAN, IDC_CONFIGURATION, IDC_MICR_CLEANING, IDC_OUTPUT_FOLDER, IDC_BROWSE};
   const int always[] = {IDC_CANCEL_SCAN, IDC_EXIT, IDC_SAVE_MICR, IDC_SAVE_IMAGE};
   auto enabled = [&](int id) { return IsWindowEnabled(GetDlgItem(main_, id)) != FALSE; };
+  auto focused = [&] {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    GetGUIThreadInfo(GetWindowThreadProcessId(main_, nullptr), &info);
+    return GetDlgCtrlID(info.hwndFocus);
+  };
 
-  ProgramDriver::Post(main_, IDC_SCAN);
+  // Started from the keyboard: the focus leaves the disabled button for Cancel.
+  SendMessageW(main_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(main_, IDC_SCAN)), TRUE);
+  testkit::PostKey(GetDlgItem(main_, IDC_SCAN), VK_SPACE);
+  ASSERT_TRUE(WaitFor([&] { return !sim.Calls("KsScanContinuous 1 0").empty(); }));
+  EXPECT_TRUE(WaitFor([&] { return focused() == IDC_CANCEL_SCAN; })) << focused();
   struct Press {
     const wchar_t* after;  // the MICR text shown when the press comes
     std::wstring folder;   // typed into the folder field first
@@ -586,6 +596,7 @@ TEST_F(Imagebench, ASecondScanPressDuringAScanChangesNothing) {
   }
   ASSERT_TRUE(WaitFor([&] { return enabled(IDC_SCAN); })) << "the scan's end";
   for (int id : idleOnly) EXPECT_TRUE(enabled(id)) << id;
+  EXPECT_EQ(focused(), IDC_SCAN);
   EXPECT_EQ(MicrText(), L"T6T");
   EXPECT_EQ(OpenMessages(), L"");
   EXPECT_EQ(sim.Calls("KsScanContinuous 1 0").size(), 1u);  // one start

@@ -35,13 +35,18 @@ std::string MicrFile(int check) {
          "MicrCountryCode   = 1\r\nMicrOnUSField     = 123456789O\r\nMicrAuxiliatyOnUSField = " + n + "\r\n";
 }
 
-// Every file of the run in the order the program writes them: each check's front, back, MICR.
-std::vector<std::wstring> RunFiles() {
+// Every file of the run in the order the program writes them: each check's front and back
+// (when images are saved) and its MICR file.
+std::vector<std::wstring> RunFiles(bool images) {
   std::vector<std::wstring> names;
   for (int i = 1; i <= kChecks; ++i) {
     wchar_t n[8];
     swprintf(n, 8, L"%03d", i);
-    for (const wchar_t* kind : {L"_ImageFront.jpg", L"_ImageBack.jpg", L"_Micr.txt"}) names.push_back(n + std::wstring(kind));
+    if (images) {
+      names.push_back(n + std::wstring(L"_ImageFront.jpg"));
+      names.push_back(n + std::wstring(L"_ImageBack.jpg"));
+    }
+    names.push_back(n + std::wstring(L"_Micr.txt"));
   }
   return names;
 }
@@ -80,17 +85,22 @@ bool EndsWith(const std::wstring& text, const std::wstring& end) {
 
 }  // namespace
 
-// The disk fills at some file of the run, swept over how much room is left: that file and
-// every later one of the run are not saved, the files before it are whole under their names,
-// no temporary file stays, and one message says which file failed and why. The scan goes on
-// to its last check.
+// The disk fills at some file of the run, swept over how much room is left and over what the
+// run saves (the MICR files alone, or with the images): that file and every later one of the
+// run are not saved, the files before it are whole under their names, no temporary file
+// stays, and one message says which file failed and why. The scan goes on to its last check.
 TEST_F(Imagebench, AFullDiskLeavesOnlyWholeFilesAndIsSaidOnce) {
   const std::wstring disk = DiskFolder();
   ASSERT_FALSE(disk.empty()) << "run through full_disk_test.sh";
   CreateDirectoryW(L"screens", nullptr);
-  const std::vector<std::wstring> all = RunFiles();
-  for (DWORD freePages : {0u, 2u, 15u, 40u}) {
-    SCOPED_TRACE(freePages);
+  struct Case {
+    DWORD freePages;
+    bool images;  // MICR files are saved in every case
+  } cases[] = {{0, false}, {0, true}, {2, true}, {15, true}, {40, true}};
+  for (const Case& c : cases) {
+    const DWORD freePages = c.freePages;
+    const std::vector<std::wstring> all = RunFiles(c.images);
+    SCOPED_TRACE(std::to_string(freePages) + (c.images ? " pages, images" : " pages"));
     for (const std::wstring& n : Entries(disk)) {
       if (GetFileAttributesW((disk + n).c_str()) & FILE_ATTRIBUTE_DIRECTORY) RemoveTree(disk + n + L"\\");
       else DeleteFileW((disk + n).c_str());
@@ -102,11 +112,12 @@ TEST_F(Imagebench, AFullDiskLeavesOnlyWholeFilesAndIsSaidOnce) {
     ASSERT_TRUE(CreateDirectoryW(output.c_str(), nullptr));
     SetOutputFolder(output);
     ProgramDriver::Click(main_, IDC_SAVE_MICR);
+    if (!c.images) ProgramDriver::Click(main_, IDC_SAVE_IMAGE);
     ProgramDriver::Post(main_, IDC_SCAN);
 
     HWND box = program_.WaitWindow(L"Fail to Create File");
     ASSERT_NE(box, nullptr);
-    if (freePages == 15u) testkit::TakeScreenshot(L"screens\\imagebench_full_disk.png");
+    if (freePages == 15 && c.images) testkit::TakeScreenshot(L"screens\\imagebench_full_disk.png");
     std::wstring text;
     ASSERT_TRUE(program_.Answer(L"Fail to Create File", text));
     ASSERT_TRUE(WaitFor([&] { return IsWindowEnabled(GetDlgItem(main_, IDC_SCAN)) != FALSE; })) << "the scan ends";
@@ -128,7 +139,7 @@ TEST_F(Imagebench, AFullDiskLeavesOnlyWholeFilesAndIsSaidOnce) {
     for (size_t i = 0; i < count; ++i) {
       const std::string bytes = ReadBytes(run + all[i]);
       if (EndsWith(all[i], L".txt")) {
-        EXPECT_EQ(bytes, MicrFile(static_cast<int>(i / 3 + 1))) << i;
+        EXPECT_EQ(bytes, MicrFile(static_cast<int>(i * kChecks / all.size() + 1))) << i;
       } else {
         EXPECT_TRUE(DecodeImageFile(run + all[i]).ok) << i;
         ASSERT_GE(bytes.size(), 4u);
