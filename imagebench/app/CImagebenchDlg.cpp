@@ -378,12 +378,12 @@ void CImagebenchDlg::HandleImages(DWORD transaction) {
     InvalidateRect(previews_[p.preview].Control(), nullptr, TRUE);
     if (!shown) ShowError(-9999);
 
-    if (config_.saveScanImage) {
+    if (config_.saveScanImage && MakeRunFolder()) {
       q.format = SaveFormat(q.bits);
       r = app_->Image().GetImage(&q);
       if (r) {
         ShowError(r);
-      } else if (MakeRunFolder()) {
+      } else {
         std::wstring path = ImageFileName(runFolder_, transaction, q.kind == 1, q.face == 1, q.bits == 1);
         const void* bytes = GlobalLock(q.data);
         SaveRunFile(path, bytes, q.dataSize, false);

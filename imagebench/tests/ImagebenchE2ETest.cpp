@@ -623,7 +623,8 @@ TEST_F(Imagebench, ASecondScanPressDuringAScanChangesNothing) {
 
 // With the output folder field empty, a scan that saves asks for a folder first: the folder
 // picked takes the field and the run goes there; Cancel starts nothing. A scan that saves
-// nothing needs no folder. Nothing goes into the program's working folder.
+// nothing needs no folder; saving switched on during it is refused once. Nothing goes into
+// the program's working folder.
 TEST_F(Imagebench, AnEmptyOutputFolderIsAskedFor) {
   wchar_t documents[MAX_PATH] = L"";
   ASSERT_TRUE(SUCCEEDED(SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, documents)));
@@ -635,7 +636,7 @@ TEST_F(Imagebench, AnEmptyOutputFolderIsAskedFor) {
   } cases[] = {{true, IDCANCEL}, {true, IDOK}, {false, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answer);
-    SimSession sim("delay 20\ndocument micr=T1T\n");
+    SimSession sim("delay 300\ndocument micr=T1T\ndocument micr=T2T\n");
     Launch();
     SetOutputFolder(L"");
     if (!c.saving) ProgramDriver::Click(main_, IDC_SAVE_IMAGE);
@@ -659,7 +660,14 @@ TEST_F(Imagebench, AnEmptyOutputFolderIsAskedFor) {
       EXPECT_EQ(ProgramDriver::TextOf(GetDlgItem(main_, IDC_OUTPUT_FOLDER)), L"");
     } else {
       ASSERT_TRUE(WaitFor([&] { return MicrText() == L"T1T"; }));
+      if (!c.saving) {
+        ProgramDriver::Click(main_, IDC_SAVE_MICR);
+        std::wstring text;
+        ASSERT_TRUE(program_.Answer(L"Fail to Create Folder", text));
+        EXPECT_EQ(text, L"No output folder is given, so this scan saves no files.");
+      }
       ASSERT_TRUE(WaitFor([&] { return IsWindowEnabled(GetDlgItem(main_, IDC_SCAN)) != FALSE; }));
+      EXPECT_EQ(MicrText(), L"T2T");
     }
     if (c.answer == IDOK) {
       EXPECT_EQ(ProgramDriver::TextOf(GetDlgItem(main_, IDC_OUTPUT_FOLDER)), documentsFolder);
@@ -667,8 +675,9 @@ TEST_F(Imagebench, AnEmptyOutputFolderIsAskedFor) {
       for (const std::wstring& n : Entries(documentsFolder))
         if (std::find(documentsBefore.begin(), documentsBefore.end(), n) == documentsBefore.end()) added.push_back(n);
       ASSERT_EQ(added.size(), 1u);
-      EXPECT_EQ(WaitEntries(documentsFolder + added[0] + L"\\", 2),
-                (std::vector<std::wstring>{L"001_ImageBack.jpg", L"001_ImageFront.jpg"}));
+      EXPECT_EQ(WaitEntries(documentsFolder + added[0] + L"\\", 4),
+                (std::vector<std::wstring>{L"001_ImageBack.jpg", L"001_ImageFront.jpg", L"002_ImageBack.jpg",
+                                           L"002_ImageFront.jpg"}));
       RemoveTree(documentsFolder + added[0] + L"\\");
     }
     EXPECT_EQ(OpenMessages(), L"");
