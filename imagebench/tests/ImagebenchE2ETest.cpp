@@ -594,7 +594,10 @@ TEST_F(Imagebench, ASecondScanPressDuringAScanChangesNothing) {
     ProgramDriver::Post(main_, IDC_SCAN);
     ProgramDriver::Post(main_, IDC_CONFIGURATION);
   }
-  ASSERT_TRUE(WaitFor([&] { return enabled(IDC_SCAN); })) << "the scan's end";
+  // The scan's end gives the controls back, and the focus to Scan.
+  WaitFor([&] {
+    return std::all_of(std::begin(idleOnly), std::end(idleOnly), enabled) && focused() == IDC_SCAN;
+  });
   for (int id : idleOnly) EXPECT_TRUE(enabled(id)) << id;
   EXPECT_EQ(focused(), IDC_SCAN);
   EXPECT_EQ(MicrText(), L"T6T");
