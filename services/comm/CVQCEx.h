@@ -3,7 +3,7 @@
 // engines and pages (IVQCommEx) and the registration of the raw-status callback. Its memory
 // layout is read in place by the plug-ins: 220 bytes, the IVQCommEx view at +200.
 #include "VQC.h"
-#include "services/IVQComm.h"
+#include "comminterface/IVQComm.h"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 // The binding of the communication library VQComm.dll: the module and its 48 functions, and
 // the port operations over them (read, write, port control, open, close, status).
 #include "VQCFunctionTable.h"
-#include "services/IVQComm.h"
+#include "comminterface/IVQComm.h"
 
 #include <windows.h>
 

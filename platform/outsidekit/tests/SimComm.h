@@ -1,7 +1,7 @@
 #pragma once
 // A communication object over an in-process simulated device: what is written reaches the
 // device at once, and a read returns the oldest queued reply.
-#include "services/IVQComm.h"
+#include "comminterface/IVQComm.h"
 #include "simulator/SimDevice.h"
 
 #include <algorithm>

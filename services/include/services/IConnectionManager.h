@@ -1,7 +1,7 @@
 #pragma once
 // Opens, tests and closes the port of the selected printer over the one communication object,
 // and finds out the connected printer's name. Results are communication results (0 success).
-#include "services/IVQComm.h"
+#include "comminterface/IVQComm.h"
 #include "services/PortRecord.h"
 
 #include <cstdint>

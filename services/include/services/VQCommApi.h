@@ -4,7 +4,7 @@
 // follow it.
 #include <cstdint>
 
-#include "services/IVQComm.h"
+#include "comminterface/IVQComm.h"
 #include "services/PortRecord.h"
 
 // Notes on the functions whose records go both ways:

@@ -1,9 +1,9 @@
 #pragma once
 // The part of every engine object that owns the connection to the device.
+#include "comminterface/IVQComm.h"
 #include "engine/ByteSeq.h"
 #include "engine/Commander.h"
 #include "engine/Parser.h"
-#include "services/IVQComm.h"
 
 #include <mutex>
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
 // Writes a command through the communication object and gathers its reply.
-#include "services/IVQComm.h"
+#include "comminterface/IVQComm.h"
 
 #include <cstdint>
 #include <string>

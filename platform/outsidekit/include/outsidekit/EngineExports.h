@@ -1,8 +1,8 @@
 #pragma once
 // The four exports every engine library has, for an engine class E built from the
 // communication object. E provides RegisterCallback(callback, context) and UnregisterCallback().
+#include "comminterface/IVQComm.h"
 #include "services/IEngineManager.h"
-#include "services/IVQComm.h"
 
 #define OUTSIDE_ENGINE_EXPORTS(E)                                                              \
     extern "C" {                                                                               \

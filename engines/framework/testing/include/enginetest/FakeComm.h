@@ -2,8 +2,8 @@
 // A scripted communication object for engine tests. Writes and reads follow queued steps;
 // when a queue is empty the default step applies (a write takes everything, a read finds
 // nothing and takes its whole time-out). Each call can cost virtual time. Every call is logged.
+#include "comminterface/IVQComm.h"
 #include "enginetest/VirtualClock.h"
-#include "services/IVQComm.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,7 @@
 #pragma once
 // The communication interface that the engines get, over VQComm.dll loaded by name: device
 // traffic goes to the library (and the simulated device behind it) unchanged.
-#include "services/IVQComm.h"
+#include "comminterface/IVQComm.h"
 #include "testkit/VQCommLibrary.h"
 
 #include <cstring>

@@ -2,9 +2,9 @@
 // A communication object for in-process engine tests: records every write and answers a
 // written command with the reply scripted for it. A read with nothing to give waits its whole
 // time-out on the virtual clock and reports a time-out, as the library does.
+#include "comminterface/IVQComm.h"
 #include "engine/ByteSeq.h"
 #include "enginetest/VirtualClock.h"
-#include "services/IVQComm.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,8 +2,8 @@
 // A communication object for in-process engine tests over the simulated device: writes go to
 // the device, reads return its queued replies whole. A read with nothing to give waits its
 // whole time-out on the virtual clock, as the library does.
+#include "comminterface/IVQComm.h"
 #include "enginetest/VirtualClock.h"
-#include "services/IVQComm.h"
 #include "simulator/SimDevice.h"
 
 #include <algorithm>
