@@ -143,6 +143,8 @@ TEST_F(Imagebench, EveryScanGetsTheChecksPutBackInTheHopper) {
     ASSERT_TRUE(WaitFor([&] { return sim.Calls("event").size() == 3u * run; })) << run;  // two checks, the end
     EXPECT_TRUE(WaitFor([&] { return MicrText() == L"T021000021T 987654321O 1002"; }));
     EXPECT_EQ(OpenMessages(), L"");
+    // The program has taken in the end: Scan starts the next run.
+    ASSERT_TRUE(WaitFor([&] { return IsWindowEnabled(GetDlgItem(main_, IDC_SCAN)) != FALSE; })) << run;
   }
 }
 
