@@ -7,6 +7,7 @@ target_sources(pageframework PRIVATE
   src/CommonFormView.cpp
   src/BaseFormView.cpp
   src/BatchSaveView.cpp
+  src/DeviceRestart.cpp
   src/BatchSaveViewCtrl.cpp)
 target_link_libraries(pageframework PUBLIC vq_services_headers vq_comm_object shearcore_headers polishcore_headers)
 

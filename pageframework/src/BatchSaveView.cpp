@@ -2,8 +2,8 @@
 
 #include "CVQCEx.h"
 #include "PortOpening.h"
+#include "pageframework/DeviceRestart.h"
 #include "pageframework/FormViewCtrl.h"
-#include "pageframework/PageClock.h"
 #include "services/HostDataBlock.h"
 #include "services/ISettingManagers.h"
 
@@ -13,26 +13,7 @@ const int kModeInTries = 5;
 // The mode exit goes out again when the port did not take it; the device stays in its
 // setting mode until it arrives.
 const int kModeOutTries = 3;
-const uint32_t kStepMs = 500;
 const int kGeneralFailure = -9999;
-
-bool IsPortInterface(int type)
-{
-    return type >= 1 && type <= 5;
-}
-
-// How long the device may take to answer again after the save, by interface type.
-uint64_t DeviceWaitLimitMs(int type)
-{
-    uint64_t limit = 10000;
-    if (type >= 1 && type <= 3)
-        limit = 13000;
-    else if (type == 4)
-        limit = 90000;
-    else if (type == 5)
-        limit = 20000;
-    return limit + 120000;
-}
 
 void* IntArgument(int value)
 {
@@ -168,49 +149,34 @@ void CBatchSaveView::CloseAndWait()
 {
     if (comm_)
         comm_->Close();
-    const int type = host_ ? host_->interfaceType : 0;
-    const uint32_t wait = IsPortInterface(type) ? 20000 : 10000;
-    const uint32_t steps = wait / kStepMs;
-    for (uint32_t i = 0; i < steps; ++i) {
+    restart::WaitForRestartToBegin(host_ ? host_->interfaceType : 0, [this](uint32_t i, uint32_t steps) {
         ReportProgress(static_cast<uint32_t>(50 + i * (10.0 / steps)));
-        PageClock().SleepMs(kStepMs);
-    }
+    });
 }
 
 int CBatchSaveView::WaitForDevice()
 {
-    const int type = host_ ? host_->interfaceType : 0;
-    const uint64_t limit = DeviceWaitLimitMs(type);
-    const double stepShare = 15.0 / static_cast<double>(limit / kStepMs);
-    const uint64_t start = PageClock().NowMs();
-    for (uint32_t i = 0;; ++i) {
-        if (host_ && comm_ && comm_->Module()) {
-            PortRecord port = host_->port;
-            if (comm_->Functions().VQC_CommunicationTest(&port) == VQC_OK) {
-                int r = ReconnectForSave();
-                return r == 1 ? WaitReady() : r;
-            }
-        }
-        ReportProgress(static_cast<uint32_t>(60 + i * stepShare));
-        PageClock().SleepMs(kStepMs);
-        if (PageClock().NowMs() - start > limit)
-            return BATCH_SAVE_DEVICE_GONE;
-    }
+    if (!host_ || !comm_)
+        return BATCH_SAVE_DEVICE_GONE;
+    const bool back = restart::WaitForAnswer(*comm_, host_->port, host_->interfaceType,
+                                             [this](uint32_t i, uint32_t steps) {
+                                                 ReportProgress(static_cast<uint32_t>(60 + i * (15.0 / steps)));
+                                             });
+    if (!back)
+        return BATCH_SAVE_DEVICE_GONE;
+    int r = ReconnectForSave();
+    return r == 1 ? WaitReady() : r;
 }
 
 int CBatchSaveView::ReconnectForSave()
 {
     if (!comm_)
         return BATCH_SAVE_BAD_ARGUMENT;
-    comm_->Close();
-    if (!host_)
+    if (!host_) {
+        comm_->Close();
         return PF_E_OPEN;
-    PortOpenPlan plan;
-    plan.select = &host_->port;
-    plan.mode = 1;
-    plan.pauseMs = kStepMs;
-    plan.sleep = [](uint32_t ms) { PageClock().SleepMs(ms); };
-    switch (OpenPortWithRetries(*comm_, plan)) {
+    }
+    switch (restart::Reopen(*comm_, host_->port, 1)) {
     case PortOpenOutcome::Opened:
         return 1;
     case PortOpenOutcome::NotOpened:

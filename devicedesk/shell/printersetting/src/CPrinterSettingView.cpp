@@ -2,11 +2,10 @@
 
 #include "CPluginDataMgr.h"
 #include "CVQCEx.h"
-#include "PortOpening.h"
 #include "TextConvert.h"
+#include "pageframework/DeviceRestart.h"
 #include "pageframework/FormViewCtrl.h"
 #include "pageframework/IMessageBox.h"
-#include "pageframework/PageClock.h"
 #include "printersetting/printersetting_res.h"
 #include "services/HostDataBlock.h"
 #include "services/IConnectionManager.h"
@@ -30,27 +29,6 @@ const int kMessageReadFailed = 2;
 // A customize value every device of the family has (the head-cleaning time): a device in its
 // setting mode still answers it, while it answers no ordinary request.
 const uint8_t kProbeSetting = 118;
-// Leaving the setting mode restarts the device: as after a batch save, a fixed wait for the
-// restart to begin, then the communication test every step until the device answers.
-const uint32_t kStepMs = 500;
-
-uint32_t RestartWaitMs(int interfaceType)
-{
-    return interfaceType >= 1 && interfaceType <= 5 ? 20000 : 10000;
-}
-
-uint64_t ReturnLimitMs(int interfaceType)
-{
-    uint64_t limit = 10000;
-    if (interfaceType >= 1 && interfaceType <= 3)
-        limit = 13000;
-    else if (interfaceType == 4)
-        limit = 90000;
-    else if (interfaceType == 5)
-        limit = 20000;
-    return limit + 120000;
-}
-
 // OEM text into a field of PRINTER_SETTING_TEXT_UNITS units, always NUL-terminated.
 void OemToField(const char* text, wchar_t* field)
 {
@@ -239,23 +217,12 @@ bool CPrinterSettingView::LeaveSettingModeLeftBehind()
     if (settings->ModeOut() != 1)
         return false;
 
+    // Leaving the mode restarts the device: waited for as after a save.
     comm->Close();
-    const int type = host->interfaceType;
-    PageClock().SleepMs(RestartWaitMs(type));
-    const uint64_t start = PageClock().NowMs();
-    for (;;) {
-        PortRecord port = host->port;
-        if (comm->Functions().VQC_CommunicationTest(&port) == VQC_OK)
-            break;
-        if (PageClock().NowMs() - start > ReturnLimitMs(type))
-            return false;
-        PageClock().SleepMs(kStepMs);
-    }
-    PortOpenPlan plan;
-    plan.select = &host->port;
-    plan.pauseMs = kStepMs;
-    plan.sleep = [](uint32_t ms) { PageClock().SleepMs(ms); };
-    return OpenPortWithRetries(*comm, plan) == PortOpenOutcome::Opened;
+    restart::WaitForRestartToBegin(host->interfaceType, nullptr);
+    if (!restart::WaitForAnswer(*comm, host->port, host->interfaceType, nullptr))
+        return false;
+    return restart::Reopen(*comm, host->port, 0) == PortOpenOutcome::Opened;
 }
 
 int CPrinterSettingView::ReadPrinterInformation(const std::wstring& printerName)
