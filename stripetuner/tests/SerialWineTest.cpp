@@ -8,6 +8,7 @@
 #include "stripetuner/SerialPort.h"
 
 #include "SerialFrontEnd.h"
+#include "SerialLine.h"
 
 #include <gtest/gtest.h>
 
@@ -116,6 +117,62 @@ TEST_F(SerialWineTest, ACutReplyOnTheLineIsAFailedRead) {
     ASSERT_TRUE(ReadAllSettings(config, port.get()));
     EXPECT_EQ((Bytes{'P', 'R', 'E', 'X'}), config.GetString(kPreamble));
     port->Close();
+    SetReaderSleep(nullptr);
+}
+
+// The line's orders: each fault spoils the replies it names and no more, and the reader behind
+// the line is swapped for the one on COM9, or pulled out.
+TEST_F(SerialWineTest, TheLineCutsCorruptsDelaysAndSwapsTheReaderOnOrder) {
+    SetReaderSleep(NoWait);
+    int index = Com5Index();
+    ASSERT_GE(index, 0);
+    frontEnd.Lock();
+    reader.items[kPreamble] = {4, 'P', 'R', 'E', 'X'};
+    frontEnd.Unlock();
+    zentra::ZentraReader other;
+    other.items[kPreamble] = {4, 'O', 'T', 'H', 'R'};
+    zentra::SerialFrontEnd otherEnd(other);
+    ASSERT_TRUE(otherEnd.Start(L"\\\\.\\COM9"));
+    std::unique_ptr<ReaderPort> port(CreateReaderPort(1));
+    ASSERT_TRUE(port->Open(index));
+    const Bytes mine{'M', 'I', 'N', 'E'}, prex{'P', 'R', 'E', 'X'};
+
+    const struct {
+        const char* order;
+        int failedReads;  // before a whole one
+    } cases[] = {{"cut=20 on=R1F", 1},   {"cut=0 on=R1F", 1}, {"corrupt=0 on=R1F", 1},
+                 {"corrupt=25 on=R1F", 1}, {"cut=20 on=R1F times=2", 2}, {"delay=600 on=R1F", 0}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(serialline::OrderTheLine(c.order)) << c.order;
+        ReaderConfig config;
+        config.SetString(kPreamble, std::string("MINE"));
+        for (int i = 0; i < c.failedReads; ++i) {
+            EXPECT_FALSE(ReadAllSettings(config, port.get())) << c.order << ", read " << i + 1;
+            EXPECT_EQ(mine, config.GetString(kPreamble)) << c.order;
+        }
+        const DWORD start = GetTickCount();
+        EXPECT_TRUE(ReadAllSettings(config, port.get())) << c.order << ": the fault is used up";
+        EXPECT_EQ(prex, config.GetString(kPreamble)) << c.order;
+        if (std::string(c.order).find("delay") == 0) {
+            // The read ends a second after the last byte, so no sooner than 1.6 s after the write.
+            EXPECT_GE(GetTickCount() - start, 1600u) << "the reply came late";
+        }
+    }
+
+    const struct {
+        const char* order;
+        bool reads;
+        Bytes preamble;
+    } swaps[] = {{"reader=2", true, {'O', 'T', 'H', 'R'}}, {"reader=0", false, mine}, {"reader=1", true, prex}};
+    for (const auto& c : swaps) {
+        ASSERT_TRUE(serialline::OrderTheLine(c.order)) << c.order;
+        ReaderConfig config;
+        config.SetString(kPreamble, std::string("MINE"));
+        EXPECT_EQ(c.reads, ReadAllSettings(config, port.get())) << c.order;
+        EXPECT_EQ(c.preamble, config.GetString(kPreamble)) << c.order;
+    }
+    port->Close();
+    otherEnd.Stop();
     SetReaderSleep(nullptr);
 }
 

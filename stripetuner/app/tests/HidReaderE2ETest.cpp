@@ -1,7 +1,8 @@
 // Stripetuner.exe with a reader on USB HID: the simulated HID reader (ZentraHid.sys) is a HID
 // device of the test's prefix, reached through the program's own SetupAPI and HID calls. Found,
 // checked, edited and written back, all by window messages from outside. The test runs once per
-// kind of HID reader (plain or keyboard-emulating, newer or older generation).
+// kind of HID reader (plain or keyboard-emulating, newer or older generation), and once more
+// after its prefix started again (hid_driver_test.sh sets ZENTRA_PREFIX_RESTARTED then).
 #include "StripetunerDriver.h"
 
 #include <gtest/gtest.h>
@@ -22,11 +23,14 @@ ReaderInterface PrefixReader() {
     return wcstoul(product, nullptr, 16) >= 0x0200 ? ReaderInterface{L"USB-HID-KB", 3} : ReaderInterface{L"USB-HID", 5};
 }
 
+bool PrefixRestarted() { return GetEnvironmentVariableW(L"ZENTRA_PREFIX_RESTARTED", nullptr, 0) > 0; }
+
 }  // namespace
 
 // With no reader remembered, the one USB reader there is (the HID one) is found without a
 // question; a setting sent to it is read back, and the program remembers the reader.
 TEST(HidReaderE2ETest, TheHidReaderIsFoundReadEditedAndWritten) {
+    if (PrefixRestarted()) GTEST_SKIP() << "runs on the reader at its factory settings";
     RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Zentra");
     Program program;
     ASSERT_TRUE(program.Start());
@@ -64,4 +68,22 @@ TEST(HidReaderE2ETest, TheHidReaderIsFoundReadEditedAndWritten) {
     EXPECT_EQ(0u, code);
     EXPECT_EQ(reader.type, ReadSetting(L"InterfaceType", 99));
     EXPECT_NE(0xFFFFFFFFu, ReadSetting(L"DeviceIndex", 0xFFFFFFFFu));
+}
+
+// The reader holds what the run before wrote to it (beep OFF) after its driver started again
+// with the prefix, as a reader keeps its settings when the machine starts again.
+TEST(HidReaderE2ETest, TheReaderKeepsWhatWasWrittenWhenThePrefixStartsAgain) {
+    if (!PrefixRestarted()) GTEST_SKIP() << "runs once the prefix started again";
+    RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Zentra");
+    Program program;
+    ASSERT_TRUE(program.Start());
+    HWND main = program.Wait(L"Cardglyd configuration utility");
+    ASSERT_NE(nullptr, main);
+    const std::wstring report = CheckReport(program, main);
+    EXPECT_NE(std::wstring::npos, report.find(std::wstring(L"INTERFACE_TYPE: ") + PrefixReader().text + L"\r")) << report;
+    EXPECT_NE(std::wstring::npos, report.find(L"Beep Volume: OFF\r")) << report;
+    PostClick(main, 1233);  // EXIT
+    DWORD code = 1;
+    ASSERT_TRUE(program.WaitExit(&code));
+    EXPECT_EQ(0u, code);
 }
