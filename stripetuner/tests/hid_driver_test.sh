@@ -18,19 +18,11 @@ if [ "${1:-}" = "--product" ]; then
 fi
 exe=$1
 shift
-source "$src/stripetuner/tests/own_display.sh"
-start_own_display
-trap stop_own_display EXIT
-prefix=$build/stripetuner-hid-prefix
-export WINEPREFIX=$prefix WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-"$src/scripts/make-prefix.sh" "$prefix"
-cleanup() {
-  wineserver -k >/dev/null 2>&1 || true
-  wineserver -w >/dev/null 2>&1 || true
-}
-trap 'cleanup; stop_own_display' EXIT
+source "$src/stripetuner/tests/own_prefix.sh"
+start_own_prefix "$src" "$build/stripetuner-hid-prefix"
+prefix=$WINEPREFIX
 
-cleanup
+stop_prefix
 # Once installed, the driver loads whenever the prefix starts: this build's driver is put in
 # place while the prefix is down.
 mkdir -p "$prefix/drive_c/windows/system32/drivers"
@@ -40,12 +32,12 @@ rm -f "$prefix/drive_c/ProgramData/Zentra/zentrahid-reader.mem"
 # is set and started again.
 if ! grep -qi "\"ProductId\"=dword:0000$product\$" "$prefix/system.reg" 2>/dev/null; then
   wine "$build/bin/ZentraHidSetup.exe" "$product"
-  cleanup
+  stop_prefix
 fi
 wine "$build/bin/ZentraHidSetup.exe" "$product"
 export WINEPATH="$build/bin" ZENTRA_HID_PRODUCT=$product
 wine "$exe" "$@"
-cleanup
+stop_prefix
 # Waits until the driver that the prefix loads at its start lists the reader again.
 wine "$build/bin/ZentraHidSetup.exe" "$product"
 ZENTRA_PREFIX_RESTARTED=1 wine "$exe" "$@"

@@ -6,19 +6,11 @@
 set -euo pipefail
 src=$1 build=$2 exe=$3
 shift 3
-source "$src/stripetuner/tests/own_display.sh"
-start_own_display
-trap stop_own_display EXIT
-prefix=$build/stripetuner-device-prefix
-export WINEPREFIX=$prefix WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-"$src/scripts/make-prefix.sh" "$prefix"
-cleanup() {
-  wineserver -k >/dev/null 2>&1 || true
-  wineserver -w >/dev/null 2>&1 || true
-}
-trap 'cleanup; stop_own_display' EXIT
+source "$src/stripetuner/tests/own_prefix.sh"
+start_own_prefix "$src" "$build/stripetuner-device-prefix"
+prefix=$WINEPREFIX
 
-cleanup
+stop_prefix
 cp "$build/bin/tallowgate.sys" "$prefix/drive_c/windows/system32/drivers/tallowgate.sys"
 # The driver's reader keeps its settings in this file across restarts: each run starts from a
 # reader at its factory settings.
@@ -36,7 +28,7 @@ REG
 wine regedit /S "$reg" >/dev/null 2>&1
 rm -f "$reg"
 # The service manager reads its services when it starts.
-cleanup
+stop_prefix
 wine net start tallowgate >/dev/null
 export WINEPATH="$build/bin"
 wine "$exe" "$@"

@@ -3,15 +3,8 @@
    simulated reader on its keyboard port. Loaded by Wine's driver host like any kernel driver. */
 #include <ntddk.h>
 
+#include "DriverGlue.h"
 #include "TallowgateDispatch.h"
-
-static NTSTATUS Complete(PIRP irp, NTSTATUS status, ULONG_PTR information)
-{
-    irp->IoStatus.Status = status;
-    irp->IoStatus.Information = information;
-    IoCompleteRequest(irp, IO_NO_INCREMENT);
-    return status;
-}
 
 static NTSTATUS NTAPI DispatchCreateClose(PDEVICE_OBJECT device, PIRP irp)
 {
@@ -53,11 +46,7 @@ NTSTATUS NTAPI DriverEntry(PDRIVER_OBJECT driver, PUNICODE_STRING registryPath)
     UNICODE_STRING name, link;
     PDEVICE_OBJECT device;
     NTSTATUS status;
-    /* The driver carries the C++ runtime, which imports user-mode libraries; Wine's loader then
-       also calls the entry point as a DLL entry (instance, reason, reserved) before the driver
-       host calls it as DriverEntry. A reason is a small number where a registry path is a
-       pointer: answer the DLL calls with success and nothing else. */
-    if ((ULONG_PTR)registryPath < 0x10000)
+    if (CalledAsDllEntry(registryPath))
         return TRUE;
     if (!TallowgateStartup())
         return STATUS_INSUFFICIENT_RESOURCES;

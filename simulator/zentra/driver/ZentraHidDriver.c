@@ -4,6 +4,7 @@
    SetupAPI and HID calls as they reach a reader on USB. */
 #include <ntddk.h>
 
+#include "DriverGlue.h"
 #include "ZentraHidDispatch.h"
 
 /* The HID class driver's minidriver interface (its kit header is not part of the MinGW kit). */
@@ -94,14 +95,6 @@ static const UCHAR kReportDescriptor[] = {
    the class driver cancels it. */
 typedef VOID(NTAPI* ReleaseCancelSpinLockFn)(KIRQL irql);
 static ReleaseCancelSpinLockFn g_releaseCancelSpinLock;
-
-static NTSTATUS Complete(PIRP irp, NTSTATUS status, ULONG_PTR information)
-{
-    irp->IoStatus.Status = status;
-    irp->IoStatus.Information = information;
-    IoCompleteRequest(irp, IO_NO_INCREMENT);
-    return status;
-}
 
 static VOID NTAPI CancelRead(PDEVICE_OBJECT device, PIRP irp)
 {
@@ -257,11 +250,7 @@ NTSTATUS NTAPI DriverEntry(PDRIVER_OBJECT driver, PUNICODE_STRING registryPath)
 {
     HidMinidriverRegistration registration;
     UNICODE_STRING routine;
-    /* The driver carries the C++ runtime, which imports user-mode libraries; Wine's loader then
-       also calls the entry point as a DLL entry (instance, reason, reserved) before the driver
-       host calls it as DriverEntry. A reason is a small number where a registry path is a
-       pointer: answer the DLL calls with success and nothing else. */
-    if ((ULONG_PTR)registryPath < 0x10000)
+    if (CalledAsDllEntry(registryPath))
         return TRUE;
     if (!ZentraHidStartup(ConfiguredProductId(registryPath)))
         return STATUS_INSUFFICIENT_RESOURCES;

@@ -31,10 +31,8 @@ bool PrefixRestarted() { return GetEnvironmentVariableW(L"ZENTRA_PREFIX_RESTARTE
 // question; a setting sent to it is read back, and the program remembers the reader.
 TEST(HidReaderE2ETest, TheHidReaderIsFoundReadEditedAndWritten) {
     if (PrefixRestarted()) GTEST_SKIP() << "runs on the reader at its factory settings";
-    RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Zentra");
     Program program;
-    ASSERT_TRUE(program.Start());
-    HWND main = program.Wait(L"Cardglyd configuration utility");
+    HWND main = StartFresh(program);
     ASSERT_NE(nullptr, main);
 
     const ReaderInterface reader = PrefixReader();
@@ -44,28 +42,18 @@ TEST(HidReaderE2ETest, TheHidReaderIsFoundReadEditedAndWritten) {
     EXPECT_NE(std::wstring::npos, report.find(L"Beep Volume: HIGH\r")) << report;
     EXPECT_EQ(std::wstring::npos, report.find(L"Baud Rate:")) << "no RS232 lines for a HID reader";
 
-    PostClick(main, 1231);  // CHANGE BASIC READER SETTINGS
-    HWND basic = WaitChildDialog(main, 1126);
-    ASSERT_NE(nullptr, basic);
-    HWND general = WaitChildDialog(basic, 1027);
-    ASSERT_NE(nullptr, general);
-    EXPECT_EQ(BST_CHECKED, SendMessageW(GetDlgItem(general, 1029), BM_GETCHECK, 0, 0));
-    PostClick(general, 1027);  // beep OFF
-    PostClick(basic, 1012);    // Send to MSR
+    const BasicDialog basic = OpenBasic(main);
+    ASSERT_NE(nullptr, basic.general);
+    EXPECT_EQ(BST_CHECKED, SendMessageW(GetDlgItem(basic.general, 1029), BM_GETCHECK, 0, 0));
+    PostClick(basic.general, 1027);  // beep OFF
     EXPECT_EQ(L"The configuration settings have been written to Cardglyd device successfully!\n",
-              TakeMessage(program, main));
-    PostClick(basic, IDOK);  // Close
-    for (int i = 0; i < 100 && IsWindow(basic); ++i) Sleep(50);
-    EXPECT_FALSE(IsWindow(basic));
+              SendAndClose(program, main, basic.dialog));
 
     report = CheckReport(program, main);
     EXPECT_NE(std::wstring::npos, report.find(L"Beep Volume: OFF\r")) << report;
     EXPECT_NE(std::wstring::npos, report.find(interfaceLine)) << report;
 
-    PostClick(main, 1233);  // EXIT
-    DWORD code = 1;
-    ASSERT_TRUE(program.WaitExit(&code));
-    EXPECT_EQ(0u, code);
+    ASSERT_TRUE(ExitsCleanly(program, main));
     EXPECT_EQ(reader.type, ReadSetting(L"InterfaceType", 99));
     EXPECT_NE(0xFFFFFFFFu, ReadSetting(L"DeviceIndex", 0xFFFFFFFFu));
 }
@@ -74,16 +62,11 @@ TEST(HidReaderE2ETest, TheHidReaderIsFoundReadEditedAndWritten) {
 // with the prefix, as a reader keeps its settings when the machine starts again.
 TEST(HidReaderE2ETest, TheReaderKeepsWhatWasWrittenWhenThePrefixStartsAgain) {
     if (!PrefixRestarted()) GTEST_SKIP() << "runs once the prefix started again";
-    RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Zentra");
     Program program;
-    ASSERT_TRUE(program.Start());
-    HWND main = program.Wait(L"Cardglyd configuration utility");
+    HWND main = StartFresh(program);
     ASSERT_NE(nullptr, main);
     const std::wstring report = CheckReport(program, main);
     EXPECT_NE(std::wstring::npos, report.find(std::wstring(L"INTERFACE_TYPE: ") + PrefixReader().text + L"\r")) << report;
     EXPECT_NE(std::wstring::npos, report.find(L"Beep Volume: OFF\r")) << report;
-    PostClick(main, 1233);  // EXIT
-    DWORD code = 1;
-    ASSERT_TRUE(program.WaitExit(&code));
-    EXPECT_EQ(0u, code);
+    ASSERT_TRUE(ExitsCleanly(program, main));
 }

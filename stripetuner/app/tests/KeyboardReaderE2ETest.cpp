@@ -8,10 +8,8 @@
 using namespace stdriver;
 
 TEST(KeyboardReaderE2ETest, ReaderOnTheKeyboardPortIsSelectedReadEditedAndWritten) {
-    RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Zentra");
     Program program;
-    ASSERT_TRUE(program.Start());
-    HWND main = program.Wait(L"Cardglyd configuration utility");
+    HWND main = StartFresh(program);
     ASSERT_NE(nullptr, main);
 
     PostClick(main, 1229);  // SELECT READER INTERFACE
@@ -34,30 +32,20 @@ TEST(KeyboardReaderE2ETest, ReaderOnTheKeyboardPortIsSelectedReadEditedAndWritte
     EXPECT_NE(std::wstring::npos, report.find(L"INTERFACE_TYPE: PS/2 Keyboard")) << report;
     EXPECT_EQ(std::wstring::npos, report.find(L"Baud Rate:")) << "no RS232 lines for a keyboard-port reader";
 
-    PostClick(main, 1231);  // CHANGE BASIC READER SETTINGS
-    HWND basic = WaitChildDialog(main, 1126);
-    ASSERT_NE(nullptr, basic);
-    HWND general = WaitChildDialog(basic, 1027);
-    ASSERT_NE(nullptr, general);
-    EXPECT_EQ(BST_CHECKED, SendMessageW(GetDlgItem(general, 1029), BM_GETCHECK, 0, 0));
-    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(general, 1030))) << "inter-character delay on the keyboard port";
-    PostClick(general, 1027);  // beep OFF
-    PostClick(general, 1035);  // 100 ms
-    PostClick(basic, 1012);    // Send to MSR
+    const BasicDialog basic = OpenBasic(main);
+    ASSERT_NE(nullptr, basic.general);
+    EXPECT_EQ(BST_CHECKED, SendMessageW(GetDlgItem(basic.general, 1029), BM_GETCHECK, 0, 0));
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(basic.general, 1030))) << "inter-character delay on the keyboard port";
+    PostClick(basic.general, 1027);  // beep OFF
+    PostClick(basic.general, 1035);  // 100 ms
     EXPECT_EQ(L"The configuration settings have been written to Cardglyd device successfully!\n",
-              TakeMessage(program, main));
-    PostClick(basic, IDOK);  // Close
-    for (int i = 0; i < 100 && IsWindow(basic); ++i) Sleep(50);
-    EXPECT_FALSE(IsWindow(basic));
+              SendAndClose(program, main, basic.dialog));
 
     report = CheckReport(program, main);
     EXPECT_NE(std::wstring::npos, report.find(L"Beep Volume: OFF\r")) << report;
     EXPECT_NE(std::wstring::npos, report.find(L"Inter Character Delay: 100 ms\r")) << report;
 
-    PostClick(main, 1233);  // EXIT
-    DWORD code = 1;
-    ASSERT_TRUE(program.WaitExit(&code));
-    EXPECT_EQ(0u, code);
+    ASSERT_TRUE(ExitsCleanly(program, main));
     EXPECT_EQ(2u, ReadSetting(L"InterfaceType", 99));
     EXPECT_EQ(0u, ReadSetting(L"DeviceIndex", 99));
 }

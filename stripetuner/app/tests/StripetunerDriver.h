@@ -129,4 +129,40 @@ inline std::wstring TakeMessage(Program& program, HWND main) {
     return text;
 }
 
+// Starts the program with no reader remembered; answers its main window (nullptr when it shows
+// none).
+inline HWND StartFresh(Program& program) {
+    RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Zentra");
+    if (!program.Start()) return nullptr;
+    return program.Wait(L"Cardglyd configuration utility");
+}
+
+// Presses EXIT; answers whether the program ended with exit code 0.
+inline bool ExitsCleanly(Program& program, HWND main) {
+    PostClick(main, 1233);
+    DWORD code = 1;
+    return program.WaitExit(&code) && code == 0;
+}
+
+// CHANGE BASIC READER SETTINGS: the basic dialog once its General page shows, or nullptrs.
+struct BasicDialog {
+    HWND dialog;
+    HWND general;
+};
+inline BasicDialog OpenBasic(HWND main) {
+    PostClick(main, 1231);
+    HWND basic = WaitChildDialog(main, 1126);
+    return BasicDialog{basic, basic ? WaitChildDialog(basic, 1027) : nullptr};
+}
+
+// Send to MSR, then Close: answers the message the send showed, or "(still open)" when the
+// dialog did not close.
+inline std::wstring SendAndClose(Program& program, HWND main, HWND basic) {
+    PostClick(basic, 1012);
+    std::wstring message = TakeMessage(program, main);
+    PostClick(basic, IDOK);
+    for (int i = 0; i < 100 && IsWindow(basic); ++i) Sleep(50);
+    return IsWindow(basic) ? L"(still open)" : message;
+}
+
 }  // namespace stdriver
