@@ -1,6 +1,7 @@
 #include "testkit/Screenshot.h"
 
-#include <windows.h>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 namespace testkit {
@@ -39,22 +40,10 @@ bool Exists(const std::string& unixPath)
     return ::GetFileAttributesW(DosPath(unixPath).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-} // namespace
-
-bool TakeScreenshot(const std::wstring& path, unsigned timeoutMs)
+// Runs `script` with /bin/sh and waits until `target` (a Unix path) exists; the script writes
+// it under another name and renames it, so it appears only when complete.
+bool RunUntilWritten(const std::string& script, const std::string& target, unsigned timeoutMs)
 {
-    char display[64] = "";
-    if (!::GetEnvironmentVariableA("DISPLAY", display, sizeof(display)))
-        return false;
-    std::string target = UnixPath(path);
-    if (target.empty() || target.find('\'') != std::string::npos)
-        return false;
-    // A picture left from an earlier run would look like this one at once.
-    ::DeleteFileW(DosPath(target).c_str());
-    std::string partial = target + ".part.png";
-    // Written under another name and renamed, so the file appears only when complete.
-    std::string script = "import -display '" + std::string(display) + "' -window root '" + partial + "' && mv '" +
-                         partial + "' '" + target + "'";
     std::string command = "/bin/sh -c \"" + script + "\"";
     std::vector<char> line(command.begin(), command.end());
     line.push_back(0);
@@ -74,6 +63,70 @@ bool TakeScreenshot(const std::wstring& path, unsigned timeoutMs)
             return false;
         ::Sleep(50);
     }
+    return true;
+}
+
+// The display's name, or empty without one.
+std::string Display()
+{
+    char display[64] = "";
+    if (!::GetEnvironmentVariableA("DISPLAY", display, sizeof(display)))
+        return std::string();
+    return display;
+}
+
+} // namespace
+
+bool TakeScreenshot(const std::wstring& path, unsigned timeoutMs)
+{
+    std::string display = Display();
+    std::string target = UnixPath(path);
+    if (display.empty() || target.empty() || target.find('\'') != std::string::npos)
+        return false;
+    // A picture left from an earlier run would look like this one at once.
+    ::DeleteFileW(DosPath(target).c_str());
+    std::string partial = target + ".part.png";
+    return RunUntilWritten("import -display '" + display + "' -window root '" + partial + "' && mv '" + partial +
+                               "' '" + target + "'",
+                           target, timeoutMs);
+}
+
+bool ScreenPixel(int x, int y, COLORREF* color, unsigned timeoutMs)
+{
+    std::string display = Display();
+    wchar_t folder[MAX_PATH] = L"";
+    wchar_t file[MAX_PATH] = L"";
+    if (display.empty() || !color || x < 0 || y < 0 || !::GetTempPathW(MAX_PATH, folder) ||
+        !::GetTempFileNameW(folder, L"px", 0, file))
+        return false;
+    ::DeleteFileW(file);
+    std::string target = UnixPath(file);
+    if (target.empty() || target.find('\'') != std::string::npos)
+        return false;
+    std::string partial = target + ".part";
+    std::string crop = "1x1+" + std::to_string(x) + "+" + std::to_string(y);
+    bool written = RunUntilWritten("import -display '" + display + "' -window root -crop " + crop +
+                                       " -depth 8 txt:'" + partial + "' && mv '" + partial + "' '" + target + "'",
+                                   target, timeoutMs);
+    // "# ImageMagick pixel enumeration: ...", then "0,0: (r,g,b) ...".
+    std::string text;
+    if (written) {
+        HANDLE h = ::CreateFileW(DosPath(target).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                                 OPEN_EXISTING, 0, nullptr);
+        if (h != INVALID_HANDLE_VALUE) {
+            char buffer[512] = {};
+            DWORD got = 0;
+            if (::ReadFile(h, buffer, sizeof buffer - 1, &got, nullptr))
+                text.assign(buffer, got);
+            ::CloseHandle(h);
+        }
+        ::DeleteFileW(DosPath(target).c_str());
+    }
+    int r = -1, g = -1, b = -1;
+    size_t at = text.find("0,0: (");
+    if (at == std::string::npos || std::sscanf(text.c_str() + at, "0,0: (%d,%d,%d", &r, &g, &b) != 3)
+        return false;
+    *color = RGB(r, g, b);
     return true;
 }
 

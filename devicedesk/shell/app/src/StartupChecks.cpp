@@ -87,6 +87,35 @@ HWND UsableWindowOf(HWND window)
     return search.found ? search.found : window;
 }
 
+struct OwnedWindows {
+    HWND owner;
+    std::vector<HWND> shown;  // top first
+};
+
+BOOL CALLBACK CollectOwned(HWND window, LPARAM param)
+{
+    auto* search = reinterpret_cast<OwnedWindows*>(param);
+    if (::IsWindowVisible(window) && IsOwnedBy(window, search->owner))
+        search->shown.push_back(window);
+    return TRUE;
+}
+
+// Puts `window` on top with the windows it owns above it. The display follows Wine's window
+// order only for a window that comes to the very top, and the windows a window owns always stay
+// above it: so they are hidden while it goes up, then shown again one by one on top, in their
+// order, without taking the activation.
+void RaiseWithOwnedWindows(HWND window)
+{
+    OwnedWindows owned{window, {}};
+    ::EnumWindows(CollectOwned, reinterpret_cast<LPARAM>(&owned));
+    const UINT keep = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
+    for (HWND w : owned.shown)
+        ::SetWindowPos(w, nullptr, 0, 0, 0, 0, keep | SWP_NOZORDER | SWP_HIDEWINDOW);
+    ::SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, keep);
+    for (auto w = owned.shown.rbegin(); w != owned.shown.rend(); ++w)
+        ::SetWindowPos(*w, HWND_TOP, 0, 0, 0, 0, keep | SWP_SHOWWINDOW);
+}
+
 }  // namespace
 
 HANDLE AcquireSingleInstance(const std::wstring& mutexModel, const std::wstring& propertyModel)
@@ -103,7 +132,7 @@ HANDLE AcquireSingleInstance(const std::wstring& mutexModel, const std::wstring&
             if (::IsIconic(search.found))
                 ::ShowWindow(search.found, SW_RESTORE);
             // The whole program comes up, its usable window on top and active.
-            ::SetWindowPos(search.found, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+            RaiseWithOwnedWindows(search.found);
             ::SetForegroundWindow(UsableWindowOf(search.found));
         }
         ::CloseHandle(mutex);

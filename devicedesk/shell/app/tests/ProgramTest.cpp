@@ -541,13 +541,16 @@ TEST_F(ProgramTest, SecondStartForTheSameModelEndsAtOnce)
 }
 
 // A window of this test program takes the foreground, as another program the user turned to.
+// By default a small one; `size` makes it as large, from the screen's top left corner.
 class OtherProgramWindow {
 public:
-    OtherProgramWindow()
-        : window_(::CreateWindowExW(0, L"STATIC", L"another program", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200,
-                                    100, nullptr, nullptr, nullptr, nullptr))
+    explicit OtherProgramWindow(SIZE size = {200, 100})
+        : window_(::CreateWindowExW(0, L"STATIC", L"another program", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
+                                    size.cx, size.cy, nullptr, nullptr, nullptr, nullptr))
     {
         ::SetForegroundWindow(window_);
+        // Painted now, as a program that has been running for a while is.
+        ::UpdateWindow(window_);
     }
     ~OtherProgramWindow() { ::DestroyWindow(window_); }
     HWND Handle() const { return window_; }
@@ -598,6 +601,23 @@ void TypeKey(WORD key)
     ::SendInput(2, input, sizeof(INPUT));
 }
 
+// The colour of the line under the status pane, which no other window draws.
+const COLORREF kStatusLineColor = RGB(16, 33, 139);
+
+// A screen point of that line in `frame`, left of `dialog`.
+POINT StatusLinePointBeside(HWND frame, HWND dialog)
+{
+    HWND pane = ::GetParent(testkit::FindDescendantWithId(frame, IDC_STATUS_STATE));
+    RECT client = {};
+    ::GetClientRect(pane, &client);
+    POINT point = {client.left + 4, client.bottom - 3};
+    ::ClientToScreen(pane, &point);
+    RECT box = {};
+    ::GetWindowRect(dialog, &box);
+    EXPECT_LT(point.x, box.left);
+    return point;
+}
+
 // Starts the program a second time, which ends at once.
 void StartASecondTime()
 {
@@ -626,13 +646,22 @@ TEST_F(ProgramTest, ASecondStartBringsForwardTheDialogOrQuestionTheFirstHasOpen)
         ASSERT_NE(nullptr, details);
         EXPECT_FALSE(::IsWindowEnabled(frame));
 
-        OtherProgramWindow other;
+        // The other program covers the whole screen: the main window shows only when it is
+        // on top of it.
+        OtherProgramWindow other({::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)});
         ASSERT_EQ(other.Handle(), WaitForForeground(other.Handle()));
+        POINT line = StatusLinePointBeside(frame, details);
+        COLORREF seen = 0;
+        ASSERT_TRUE(testkit::ScreenPixel(line.x, line.y, &seen));
+        ASSERT_NE(kStatusLineColor, seen);
         StartASecondTime();
         EXPECT_EQ(details, WaitForForeground(details));
-        // The main window comes up with it, under it.
+        // The main window comes up with it, under it: in the window order, and on the screen.
         EXPECT_TRUE(Above(details, frame));
         EXPECT_TRUE(Above(frame, other.Handle()));
+        OtherProgramWindow::PumpFor(200);
+        ASSERT_TRUE(testkit::ScreenPixel(line.x, line.y, &seen));
+        EXPECT_EQ(kStatusLineColor, seen);
         testkit::TakeScreenshot(TestDirFile(L"second_start_details.png"));
         // The keys go to it: Escape closes the details and the main window takes input again.
         TypeKey(VK_ESCAPE);
