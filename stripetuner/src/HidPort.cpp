@@ -156,13 +156,13 @@ bool HidPort::CollectNewer(uint8_t* reply, size_t capacity, size_t& received, ui
 }
 
 bool HidPort::GetFirmwareVersion(std::string& text) {
-    if (firmwareText.empty()) {
-        if (!IsOpen()) Open(m_index);
+    firmwareText.clear();
+    if (IsOpen() || Open(m_index)) {
         const ShortCommand command(kFuncFirmwareVersion);
         uint8_t reply[128];
         size_t length = sizeof reply;
         if (Transact(command.bytes, command.size, reply, length)) Close();
-        if (length > 4) firmwareText = FirmwareTextFromReply(reply, length);
+        TakeVersionReply(reply, length);
     }
     text = firmwareText;
     return !firmwareText.empty();

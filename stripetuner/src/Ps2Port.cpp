@@ -26,6 +26,23 @@ private:
     CRITICAL_SECTION& m_cs;
 };
 
+// Opens the hook driver when its handle is not open and hands it the Caps Lock state; false,
+// with the warning, when the driver cannot be opened.
+bool OpenHookDriver() {
+    if (g_hook == INVALID_HANDLE_VALUE) {
+        g_hook = DeviceIo().Open(L"\\\\.\\tallowgate", GENERIC_READ | GENERIC_WRITE, 0, OPEN_EXISTING, 0);
+        if (g_hook == INVALID_HANDLE_VALUE) {
+            ShowWarningBox("Open device unsuccessfuly.", "Initialize Stripetuner failed");
+            return false;
+        }
+    }
+    BYTE caps = static_cast<BYTE>(GetKeyState(VK_CAPITAL));
+    DWORD returned = 0;
+    DeviceIo().Control(g_hook, IOCTL_TALLOWGATE_SET_CAPS_LOCK, &caps, 1, nullptr, 0, &returned);
+    g_hookOpened = true;
+    return true;
+}
+
 }  // namespace
 
 bool IsHookDriverOpen() { return g_hookOpened; }
@@ -48,19 +65,7 @@ Ps2Port::~Ps2Port() {
 }
 
 bool Ps2Port::Open(int) {
-    if (!g_hookOpened) {
-        if (g_hook == INVALID_HANDLE_VALUE) {
-            g_hook = DeviceIo().Open(L"\\\\.\\tallowgate", GENERIC_READ | GENERIC_WRITE, 0, OPEN_EXISTING, 0);
-            if (g_hook == INVALID_HANDLE_VALUE) {
-                ShowWarningBox("Open device unsuccessfuly.", "Initialize Stripetuner failed");
-                return false;
-            }
-        }
-        BYTE caps = static_cast<BYTE>(GetKeyState(VK_CAPITAL));
-        DWORD returned = 0;
-        DeviceIo().Control(g_hook, IOCTL_TALLOWGATE_SET_CAPS_LOCK, &caps, 1, nullptr, 0, &returned);
-        g_hookOpened = true;
-    }
+    if (!g_hookOpened && !OpenHookDriver()) return false;
     m_open = true;
     return true;
 }
@@ -72,7 +77,13 @@ bool Ps2Port::Transact(const uint8_t* command, size_t n, uint8_t* reply, size_t&
     Lock lock(m_lock);
     IDeviceIo& io = DeviceIo();
     DWORD returned = 0;
-    if (!io.Control(g_hook, IOCTL_TALLOWGATE_BEGIN_EXCHANGE, nullptr, 0, nullptr, 0, &returned)) return false;
+    if (!io.Control(g_hook, IOCTL_TALLOWGATE_BEGIN_EXCHANGE, nullptr, 0, nullptr, 0, &returned)) {
+        // A driver started again since its handle was opened answers nothing on that handle:
+        // the driver is opened anew, once.
+        CloseHookDriver();
+        if (!OpenHookDriver()) return false;
+        if (!io.Control(g_hook, IOCTL_TALLOWGATE_BEGIN_EXCHANGE, nullptr, 0, nullptr, 0, &returned)) return false;
+    }
 
     bool ok = false;
     std::vector<uint8_t> input = {0x14, 0x00, static_cast<uint8_t>(n & 0xFF), static_cast<uint8_t>(n >> 8)};
@@ -108,13 +119,11 @@ bool Ps2Port::Transact(const uint8_t* command, size_t n, uint8_t* reply, size_t&
 }
 
 bool Ps2Port::GetFirmwareVersion(std::string& text) {
-    if (firmwareText.empty()) {
-        const ShortCommand command(kFuncFirmwareVersion);
-        uint8_t reply[128];
-        size_t length = sizeof reply;
-        Transact(command.bytes, command.size, reply, length);
-        if (length > 4) firmwareText = FirmwareTextFromReply(reply, length);
-    }
+    const ShortCommand command(kFuncFirmwareVersion);
+    uint8_t reply[128];
+    size_t length = sizeof reply;
+    Transact(command.bytes, command.size, reply, length);
+    TakeVersionReply(reply, length);
     text = firmwareText;
     return !firmwareText.empty();
 }

@@ -1,5 +1,7 @@
 #include "stripetuner/ReaderFlows.h"
 
+#include "stripetuner/FirmwareInfo.h"
+
 #include "stripetuner/ReaderPacket.h"
 #include "stripetuner/SerialLinkSettings.h"
 #include "stripetuner/SettingsPackets.h"
@@ -100,6 +102,14 @@ std::string FirmwareTextFromReply(const uint8_t* reply, size_t length) {
     // short would name another family or firmware.
     if (etx + 1 >= length || ComputeLrc(reply + stx, etx + 1 - stx) != reply[etx + 1]) return std::string();
     return std::string(reply + stx + 1, reply + etx);
+}
+
+bool ReaderPort::TakeVersionReply(const uint8_t* reply, size_t length) {
+    firmwareText = FirmwareTextFromReply(reply, length);
+    if (firmwareText.empty()) return false;
+    firmwareNumber = ParseFirmwareVersion(firmwareText);
+    family = FamilyFromFirmwareText(firmwareText);
+    return true;
 }
 
 }  // namespace stripetuner

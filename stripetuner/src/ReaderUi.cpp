@@ -25,14 +25,9 @@ bool AskYesNo(const std::string& text) {
     return AskYesNoMessageBox(text);
 }
 
-void ShowConnecting() {
-    if (g_handlers.connectingShow) g_handlers.connectingShow();
-    else CConnectingDlg::ShowModeless();
-}
-
-void HideConnecting() {
-    if (g_handlers.connectingHide) g_handlers.connectingHide();
-    else CConnectingDlg::Remove();
+bool RunConnecting(const ScanWork& scan) {
+    if (g_handlers.connecting) return g_handlers.connecting(scan);
+    return CConnectingDlg::Run(scan);
 }
 
 }  // namespace stripetuner

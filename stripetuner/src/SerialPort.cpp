@@ -57,6 +57,7 @@ bool SerialPort::Open(int index) {
 bool SerialPort::Connect(const std::wstring& path) {
     if (path.empty()) return false;
     Close();
+    firmwareText.clear();  // the probe below asks the reader on the line now
     m_handle = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                            FILE_FLAG_OVERLAPPED, nullptr);
     if (m_handle == INVALID_HANDLE_VALUE) return false;
@@ -86,16 +87,21 @@ bool SerialPort::FindLine() {
     }
     if (Probe(remembered)) return true;
     if (m_type == 4) return false;
-    ShowConnecting();
-    for (const SerialLinkSettings& line : SerialScanOrder()) {
-        if (Probe(line)) {
-            HideConnecting();
-            LinkSettings() = line;
-            return true;
+    // Up to a hundred probes of some seconds each: they run behind the connecting dialog, where
+    // the window keeps answering and the user can stop them.
+    SerialLinkSettings found;
+    bool answered = RunConnecting([&](const std::atomic<bool>& stop) {
+        for (const SerialLinkSettings& line : SerialScanOrder()) {
+            if (stop) return false;
+            if (Probe(line)) {
+                found = line;
+                return true;
+            }
         }
-    }
-    HideConnecting();
-    return false;
+        return false;
+    });
+    if (answered) LinkSettings() = found;
+    return answered;
 }
 
 bool SerialPort::SetLine(const SerialLinkSettings& line) {
@@ -126,7 +132,10 @@ bool SerialPort::Probe(const SerialLinkSettings& line) {
     const ShortCommand command(kFuncFirmwareVersion);
     uint8_t reply[128];
     size_t length = sizeof reply;
-    return Transact(command.bytes, command.size, reply, length) && length > 0 && reply[0] == kAck;
+    if (!Transact(command.bytes, command.size, reply, length) || length == 0 || reply[0] != kAck) return false;
+    // The probe asked for the version: whatever reader answers now, its version is this one.
+    TakeVersionReply(reply, length);
+    return true;
 }
 
 bool SerialPort::Close() {
@@ -190,15 +199,20 @@ bool SerialPort::Transact(const uint8_t* command, size_t commandLength, uint8_t*
 }
 
 bool SerialPort::GetFirmwareVersion(std::string& text) {
-    if (firmwareText.empty()) {
-        if (!IsOpen()) Open(m_index);
-        const ShortCommand command(kFuncFirmwareVersion);
-        uint8_t reply[128];
-        size_t length = sizeof reply;
-        Transact(command.bytes, command.size, reply, length);
-        Close();
-        if (length > 4) firmwareText = FirmwareTextFromReply(reply, length);
+    // An open made now probes the reader with the version command; an open port asks again
+    // only when its probe's reply held no version.
+    if (IsOpen() || Open(m_index)) {
+        if (firmwareText.empty()) {
+            const ShortCommand command(kFuncFirmwareVersion);
+            uint8_t reply[128];
+            size_t length = sizeof reply;
+            Transact(command.bytes, command.size, reply, length);
+            TakeVersionReply(reply, length);
+        }
+    } else {
+        firmwareText.clear();
     }
+    Close();
     text = firmwareText;
     return !firmwareText.empty();
 }

@@ -122,3 +122,30 @@ TEST(HookDriverWineTest, ReaderKeepsItsSettingsWhenTheDriverRestarts) {
     CloseHookDriver();
     SetReaderUiHandlers(nullptr);
 }
+
+// The driver is started again while the program holds it open (the connection is kept from
+// one action to the next): the next exchange opens it anew and reaches the reader, with no
+// restart of the program.
+TEST(HookDriverWineTest, ADriverStartedAgainIsOpenedAgain) {
+    ReaderUiHandlers h;
+    h.warningBox = Warning;
+    SetReaderUiHandlers(&h);
+    g_warnings = 0;
+
+    std::unique_ptr<ReaderPort> port(CreateReaderPort(2));
+    ASSERT_TRUE(port->Open(0));
+    ReaderConfig config;
+    ASSERT_TRUE(ReadAllSettings(config, port.get()));
+
+    RestartDriver();
+    ASSERT_TRUE(port->Open(0));
+    ReaderConfig back;
+    EXPECT_TRUE(ReadAllSettings(back, port.get())) << "the driver of the new start was not reached";
+    std::string text;
+    EXPECT_TRUE(port->GetFirmwareVersion(text));
+    EXPECT_EQ(0, g_warnings);
+
+    port.reset();
+    CloseHookDriver();
+    SetReaderUiHandlers(nullptr);
+}

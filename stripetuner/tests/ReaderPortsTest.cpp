@@ -172,7 +172,9 @@ TEST_F(HidTest, EveryCutFirmwareReplyTellsNoVersion) {
     EXPECT_EQ(0u, text.find("ZENTRA MSR V3.40"));
 }
 
-TEST_F(HidTest, FirmwareVersionOfAnOlderKeyboardReaderIsCached) {
+// Each version read asks the reader connected now: another reader in the place of the first
+// one is told with its own version and family, not with the first one's.
+TEST_F(HidTest, FirmwareVersionOfAnOlderKeyboardReaderIsAskedEachTime) {
     keyboardReader.firmwareText = "ZENTRA VALUE V1.95";
     HidPort port(3);
     ASSERT_TRUE(port.Open(2));
@@ -180,10 +182,16 @@ TEST_F(HidTest, FirmwareVersionOfAnOlderKeyboardReaderIsCached) {
     std::string text;
     ASSERT_TRUE(port.GetFirmwareVersion(text));
     EXPECT_EQ(0u, text.find("ZENTRA VALUE V1.95"));
+    EXPECT_EQ(kFamilyValue, port.family);
     EXPECT_FALSE(port.IsOpen()) << "closed after a successful exchange";
-    int answered = keyboardReader.commandsAnswered;
+    keyboardReader.firmwareText = "ZENTRA SECURE V4.10";  // another reader on the connection
     ASSERT_TRUE(port.GetFirmwareVersion(text));
-    EXPECT_EQ(answered, keyboardReader.commandsAnswered);
+    EXPECT_EQ(0u, text.find("ZENTRA SECURE V4.10"));
+    EXPECT_EQ(kFamilySecure, port.family);
+    EXPECT_DOUBLE_EQ(4.10, port.firmwareNumber);
+    keyboardReader.cutFirmwareAt = 6;  // no whole version: none is told
+    EXPECT_FALSE(port.GetFirmwareVersion(text));
+    EXPECT_TRUE(port.firmwareText.empty());
 }
 
 TEST_F(HidTest, OlderReaderThatSendsNothingLeavesThe15Report) {
@@ -287,6 +295,10 @@ TEST_F(Ps2Test, ReaderIsReadAndWrittenThroughTheHook) {
     std::string text;
     ASSERT_TRUE(p->GetFirmwareVersion(text));
     EXPECT_EQ(0u, text.find("ZENTRA MSR V3.40"));
+    reader.firmwareText = "ZENTRA VALUE V2.00";  // another reader on the keyboard port
+    ASSERT_TRUE(p->GetFirmwareVersion(text));
+    EXPECT_EQ(0u, text.find("ZENTRA VALUE V2.00"));
+    EXPECT_EQ(kFamilyValue, p->family);
     EXPECT_EQ(driver.device.exchangesBegun, driver.device.exchangesEnded);
     EXPECT_GE(g_slept, 3000u) << "each exchange waits 1000 ms before reading";
     std::unique_ptr<ReaderPort> second(CreateReaderPort(2));

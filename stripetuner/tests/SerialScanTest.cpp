@@ -9,8 +9,14 @@ using namespace stripetuner;
 namespace {
 
 int g_shown = 0, g_hidden = 0;
-void Shown() { ++g_shown; }
-void Hidden() { ++g_hidden; }
+// The scan behind the connecting dialog, run here at once; never stopped.
+bool Scan(const ScanWork& scan) {
+    ++g_shown;
+    std::atomic<bool> stop{false};
+    bool found = scan(stop);
+    ++g_hidden;
+    return found;
+}
 
 // A serial port whose probes are answered by a rule instead of a reader.
 class ProbedPort : public SerialPort {
@@ -44,8 +50,7 @@ protected:
     void SetUp() override {
         g_shown = g_hidden = 0;
         ReaderUiHandlers h;
-        h.connectingShow = Shown;
-        h.connectingHide = Hidden;
+        h.connecting = Scan;
         SetReaderUiHandlers(&h);
         SetLinkSettings(0, 0, 0, 0);
     }

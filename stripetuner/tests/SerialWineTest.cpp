@@ -21,16 +21,18 @@ using namespace stripetuner;
 namespace {
 
 int g_connecting = 0;
-void Connecting() { ++g_connecting; }
-void Nothing() {}
+bool Connecting(const ScanWork& scan) {
+    ++g_connecting;
+    std::atomic<bool> stop{false};
+    return scan(stop);
+}
 void NoWait(unsigned) {}
 
 class SerialWineTest : public testing::Test {
 protected:
     void SetUp() override {
         ReaderUiHandlers h;
-        h.connectingShow = Connecting;
-        h.connectingHide = Nothing;
+        h.connecting = Connecting;
         SetReaderUiHandlers(&h);
         SetLinkSettings(0, 0, 0, 0);
         ASSERT_TRUE(frontEnd.Start(L"\\\\.\\COM6"));
@@ -256,5 +258,35 @@ TEST_F(SerialWineTest, ReaderSentANewLineIsReachedAtTheLineItUses) {
     ASSERT_TRUE(ReadAllSettings(back, port.get()));
     EXPECT_EQ('7', back.Get(kBaudRate));
     port->Close();
+    SetReaderSleep(nullptr);
+}
+
+// Another reader is put on the line in place of the first: the next open's probe meets it, and
+// its version and family are the ones the port tells from then on.
+TEST_F(SerialWineTest, AReaderSwappedOnTheLineIsTheOneTheNextOpenTells) {
+    SetReaderSleep(NoWait);
+    int index = Com5Index();
+    ASSERT_GE(index, 0);
+    std::unique_ptr<ReaderPort> port(CreateReaderPort(1));
+    ASSERT_TRUE(port->Open(index));
+    port->Close();
+    std::string text;
+    ASSERT_TRUE(port->GetFirmwareVersion(text)) << "opened again by the index it was opened with";
+    EXPECT_EQ(0u, text.find("ZENTRA MSR V3.40"));
+    EXPECT_EQ(kFamilyStandard, port->family);
+    EXPECT_FALSE(port->IsOpen());
+
+    frontEnd.Stop();
+    reader = zentra::ZentraReader();
+    reader.firmwareText = "ZENTRA SECURE V4.10";
+    ASSERT_TRUE(frontEnd.Start(L"\\\\.\\COM6"));
+    ASSERT_TRUE(port->Open(index));
+    EXPECT_EQ(0u, port->firmwareText.find("ZENTRA SECURE V4.10")) << "the probe met the new reader";
+    EXPECT_EQ(kFamilySecure, port->family);
+    const LONG answered = frontEnd.packetsAnswered;
+    ASSERT_TRUE(port->GetFirmwareVersion(text));
+    EXPECT_EQ(0u, text.find("ZENTRA SECURE V4.10"));
+    EXPECT_EQ(answered, frontEnd.packetsAnswered) << "the probe of this open told the version";
+    EXPECT_FALSE(port->IsOpen());
     SetReaderSleep(nullptr);
 }

@@ -17,6 +17,10 @@ bool SimHidApi::InterfacePath(DWORD index, std::wstring& path) {
 HANDLE SimHidApi::Open(const std::wstring& path, DWORD access) {
     for (size_t i = 0; i < m_devices.size(); ++i) {
         if (_wcsicmp(m_devices[i].path.c_str(), path.c_str()) == 0) {
+            if (held && access != 0) {
+                SetLastError(ERROR_SHARING_VIOLATION);
+                return INVALID_HANDLE_VALUE;
+            }
             ++openHandles;
             openAccess.push_back(access);
             return reinterpret_cast<HANDLE>(kHandleBase + 4 * i);

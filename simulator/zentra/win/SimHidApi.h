@@ -26,6 +26,9 @@ public:
     int openHandles = 0;
     int preparsedHeld = 0;
     std::vector<DWORD> openAccess;  // the access of every Open, in order
+    // Another program holds the devices: an open that asks for read or write access fails
+    // (the enumeration's opens without access rights still succeed).
+    bool held = false;
 
 private:
     struct Entry {

@@ -22,6 +22,8 @@ namespace stripetuner {
 namespace {
 
 const wchar_t kGuideFile[] = L"HOW TO USE THIS UTILITY.txt";
+const char kOpenFailed[] = "Could not open the device! Please make sure the device is connected.";
+const char kReadFailed[] = "Read configuration information unsuccessfully.";
 const UINT WM_RETIRE = WM_APP + 50;  // deletes sub-dialogs that ended inside their own handlers
 
 const char kIntroduction[] =
@@ -112,8 +114,45 @@ void CMainMenuDlg::StorePortFirmware() {
     m_ctx.config.firmware = m_ctx.port->firmwareNumber;
 }
 
+bool CMainMenuDlg::TakeReaderVersion() {
+    std::string text;
+    if (!m_ctx.port->GetFirmwareVersion(text)) return false;
+    // Another reader answers on the connection: the settings dialogs show the pages of the one
+    // they were made for.
+    if (text != m_ctx.firmwareText) {
+        DestroyAdvanced();
+        DestroyBasic();
+    }
+    m_ctx.firmwareText = text;
+    StorePortFirmware();
+    return true;
+}
+
+bool CMainMenuDlg::ReadConnectedReader() {
+    m_ctx.modelRead = false;
+    if (!m_ctx.port->Open(m_ctx.deviceIndex)) {
+        m_ctx.port->Close();
+        ShowTimedMessage(kOpenFailed);
+        return false;
+    }
+    bool ok = ReadAllSettings(m_ctx.config, m_ctx.port);
+    if (ok) {
+        if (m_ctx.port->GetInterfaceType() == kIfPs2Keyboard) AppWait(800);
+        ok = TakeReaderVersion();
+    }
+    m_ctx.port->Close();
+    if (!ok) {
+        ShowTimedMessage(kReadFailed);
+        return false;
+    }
+    m_ctx.modelRead = true;
+    RefreshOpenPages();
+    return true;
+}
+
 bool CMainMenuDlg::Reconnect() {
     delete m_ctx.port;
+    m_ctx.modelRead = false;
     m_ctx.port = NewReaderPort(m_ctx.interfaceType);
     OpeningInterfaceType() = m_ctx.interfaceType;
     if (!m_ctx.port || !m_ctx.port->Open(m_ctx.deviceIndex)) {
@@ -125,23 +164,26 @@ bool CMainMenuDlg::Reconnect() {
     }
     bool result = ReadAllSettings(m_ctx.config, m_ctx.port);
     AppWait(400);
-    std::string text;
-    if (!m_ctx.port->GetFirmwareVersion(text)) {
+    if (!TakeReaderVersion()) {
         m_ctx.port->Close();
         return false;
     }
-    m_ctx.firmwareText = text;
-    StorePortFirmware();
     AppWait(800);
     m_ctx.port->Close();
     DestroyAdvanced();
     DestroyBasic();
+    m_ctx.modelRead = result;
     return result;
 }
 
 bool CMainMenuDlg::FindReader() {
     if (m_ctx.port) return true;
-    if (m_ctx.interfaceType != 0 && m_ctx.deviceIndex != -1 && Reconnect()) return true;
+    if (m_ctx.interfaceType != 0 && m_ctx.deviceIndex != -1) {
+        if (Reconnect()) return true;
+        // The remembered reader answered but could not be read: it is there, and another one
+        // is not looked for in its place.
+        if (m_ctx.port) return false;
+    }
     ReaderList list;
     ListReaders(kIfUsbHidKb, list);
     ListReaders(kIfUsbRs232, list);
@@ -199,36 +241,24 @@ void CMainMenuDlg::OnCheckSettings() {
         ShowNotice("Please close current window before selecting \"CHECK CURRENT READER SETTINGS\"");
         return;
     }
-    bool existed = m_ctx.port != nullptr;
-    if (!existed) {
-        if (!FindReader()) {
-            if (!ReportUnreadReader()) OnSelectInterface();
-            return;
-        }
-        delete m_ctx.port;
-        m_ctx.port = NewReaderPort(m_ctx.interfaceType);
-        if (!m_ctx.port) return;
+    if (m_ctx.port) {
+        if (ReadConnectedReader()) BuildSettingsReport();
+        return;
     }
+    if (!FindReader()) {
+        if (!ReportUnreadReader()) OnSelectInterface();
+        return;
+    }
+    // FindReader read the settings; the version is asked once more on a fresh connection.
+    delete m_ctx.port;
+    m_ctx.port = NewReaderPort(m_ctx.interfaceType);
+    if (!m_ctx.port) return;
     bool ok = m_ctx.port->Open(m_ctx.deviceIndex);
     if (!ok) {
-        ShowTimedMessage("Could not open the device! Please make sure the device is connected.");
+        ShowTimedMessage(kOpenFailed);
     } else {
-        if (existed) {
-            if (ReadAllSettings(m_ctx.config, m_ctx.port)) {
-                RefreshOpenPages();
-            } else {
-                ShowTimedMessage("Read configuration information unsuccessfully.");
-                ok = false;
-            }
-        }
-        if (ok) {
-            if (m_ctx.port->GetInterfaceType() == kIfPs2Keyboard) AppWait(800);
-            std::string text;
-            if (m_ctx.port->GetFirmwareVersion(text)) {
-                m_ctx.firmwareText = text;
-                StorePortFirmware();
-            }
-        }
+        if (m_ctx.port->GetInterfaceType() == kIfPs2Keyboard) AppWait(800);
+        TakeReaderVersion();
     }
     m_ctx.port->Close();
     if (ok) BuildSettingsReport();
@@ -250,6 +280,10 @@ void CMainMenuDlg::OnChangeSettings(bool advanced) {
             AppWait(700);
             if (!Reconnect()) return;
         }
+    } else if (!m_ctx.modelRead && !ReadConnectedReader()) {
+        // The model was not read whole from this reader (a failed read, or a command the reader
+        // took without its settings read back): the dialog opens only on what the reader holds.
+        return;
     }
     CSettingsContainer* dlg;
     if (advanced) {
@@ -294,7 +328,7 @@ bool CMainMenuDlg::ReportUnreadReader() {
     // Reconnect keeps the connection of a reader it opened but could not read: that reader is
     // there, and asking for another interface would not help.
     if (!m_ctx.port) return false;
-    ShowTimedMessage("Read configuration information unsuccessfully.");
+    ShowTimedMessage(kReadFailed);
     return true;
 }
 
@@ -324,11 +358,7 @@ bool CMainMenuDlg::OnReconnectMessage() {
         return false;
     }
     if (m_ctx.port->GetInterfaceType() == kIfPs2Keyboard) AppWait(800);
-    std::string text;
-    if (m_ctx.port->GetFirmwareVersion(text)) {
-        m_ctx.firmwareText = text;
-        StorePortFirmware();
-    }
+    TakeReaderVersion();
     m_ctx.port->Close();
     return true;
 }

@@ -68,6 +68,12 @@ private:
     void DestroyAdvanced();
     void DestroyInterfaceDialog();
     void StorePortFirmware();
+    // Asks the open port for the version of the reader connected now and keeps it with its
+    // family; the settings dialogs of another reader go. False when no version came.
+    bool TakeReaderVersion();
+    // Reads every setting and the version of the reader connected now into the model and shows
+    // them on the open pages; says so when the port cannot be opened or the read fails.
+    bool ReadConnectedReader();
     // Shows the model on every page of the open settings dialogs (after a read changed it).
     void RefreshOpenPages();
 

@@ -18,6 +18,9 @@ namespace stripetuner {
 namespace {
 // After a set command the reader takes a moment before it answers a read of all settings.
 const unsigned kSettlePause = 700;
+const char kReadBackFailed[] =
+    "The command was sent, but the reader's settings could not be read back. The settings pages close: "
+    "open them again to read the reader.";
 }  // namespace
 
 void EnsureRichEdit() {
@@ -114,9 +117,17 @@ void CManualCommandDlg::OnSendCommand() {
                              1000);
         } else if (packet.size() > 1 && packet[1] == kLetterSet) {
             PumpMessages(Handle(), kSettlePause);
-            ReadAllSettings(m_ctx->config, port);
-            if (m_ctx->advanced) m_ctx->advanced->RefreshPages();
-            if (m_ctx->basic) m_ctx->basic->RefreshPages();
+            if (ReadAllSettings(m_ctx->config, port)) {
+                m_ctx->modelRead = true;
+                if (m_ctx->advanced) m_ctx->advanced->RefreshPages();
+                if (m_ctx->basic) m_ctx->basic->RefreshPages();
+            } else {
+                // The reader may hold other values now than the pages show: they go, and open
+                // again on a new read, so that no Send puts the old values back unseen.
+                m_ctx->modelRead = false;
+                ShowTimedMessage(kReadBackFailed);
+                if (m_ctx->advanced) m_ctx->advanced->CloseSettingsDialogs();
+            }
         }
         AppendLog("\r\n");
     } while (false);

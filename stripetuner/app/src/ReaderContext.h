@@ -29,6 +29,9 @@ struct ReaderContext {
     int interfaceType = 0;
     int deviceIndex = -1;
     ReaderConfig config;
+    // Whether the model holds the settings read whole from the reader now connected: the
+    // settings dialogs show and send only such a model.
+    bool modelRead = false;
     std::string firmwareText;
     HWND mainWindow = nullptr;
     CBasicSettingsDlg* basic = nullptr;

@@ -19,6 +19,9 @@ namespace {
 
 const char kOpenFailed[] = "Could not open the device! Please make sure the device is connected.";
 const char kInterfaceSwitched[] = "The interface is switched, please wait some second to re-open it.";
+const char kAnotherReader[] =
+    "Another reader answers on this connection now. Its settings have not been read: please open the settings "
+    "again to read them.";
 
 }  // namespace
 
@@ -96,6 +99,12 @@ void CSettingsContainer::CloseContainer() {
 
 void CSettingsContainer::OnOK() { CloseContainer(); }
 
+void CSettingsContainer::CloseSettingsDialogs() {
+    CloseContainer();
+    if (IsAdvanced() ? m_ctx->basic != nullptr : m_ctx->advanced != nullptr)
+        PostMessageW(m_ctx->mainWindow, IsAdvanced() ? WM_BASIC_CLOSED : WM_ADVANCED_CLOSED, 0, 0);
+}
+
 bool CSettingsContainer::OnCommand(UINT id, UINT code, HWND control) {
     if (code == BN_CLICKED) {
         if (id == IDC_SEND) { OnSendToMsr(); return true; }
@@ -124,6 +133,15 @@ void CSettingsContainer::OnSendToMsr() {
     bool flagRaised = false;
     bool reported = false;
     if (port && port->Open(m_ctx->deviceIndex)) {
+        if (!port->firmwareText.empty() && port->firmwareText != m_ctx->firmwareText) {
+            // The open's probe met another reader than the one these pages were read from:
+            // nothing of theirs is written to it.
+            port->Close();
+            m_ctx->modelRead = false;
+            ShowTimedMessage(kAnotherReader);
+            CloseSettingsDialogs();
+            return;
+        }
         flagRaised = IsHidFormatChanged(c);
         c.family = port->family;
         c.firmware = port->firmwareNumber;
@@ -209,14 +227,14 @@ void CSettingsContainer::OnLoadFromFile() {
     }
     ReaderPort* port = m_ctx->port;
     if (port) {
-        port->Open(m_ctx->deviceIndex);
+        // The connection's kind is known without the reader: a file loads with the reader
+        // away (an unplugged serial reader would hold the program in a scan).
         // Only a USB HID reader switches between its two interfaces by its HID format: a reader
         // on a serial or the keyboard port keeps its interface whatever the file holds.
         int type = port->GetInterfaceType();
         if (IsAdvanced() && (type == kIfUsbHid || type == kIfUsbHidKb) &&
             type != InterfaceTypeForHidFormat(c.Get(kHidFormat)))
             c.hidFormatChanged = 1;
-        port->Close();
     }
     // The model changed under both dialogs: the other one's pages show it too, whichever
     // dialog loaded the file.
@@ -236,14 +254,23 @@ void CSettingsContainer::OnDefaultAll() {
     AppWait(700);
     bool sent = SendCommand(port, kFuncFactoryDefault, nullptr, 0);
     if (sent) {
+        // The default puts the reader on 9600 baud, 8 data bits, no parity and one stop bit at
+        // once: a serial connection follows it there before it asks anything more.
+        SetLinkSettings(9600, 8, 0, 0);
         AppWait(200);
+        const int type = port->GetInterfaceType();
+        if (type == kIfRs232 || type == kIfUsbRs232) {
+            port->Close();
+            sent = port->Open(m_ctx->deviceIndex);
+        }
+    }
+    if (sent) {
         const uint8_t zero = 0x00;
         sent = SendCommand(port, kTrackSeparator, &zero, 1);
     }
     bool read = false;
     if (sent) {
         port->Close();
-        SetLinkSettings(9600, 8, 0, 0);
         if (!IsAdvanced()) ShowTimedMessage("Set default settings to Cardglyd device successfully!");
         if (port->GetInterfaceType() == kIfUsbHidKb && c.lastPollingInterval != 1) {
             if (port->family == kFamilySecure) {
@@ -268,6 +295,7 @@ void CSettingsContainer::OnDefaultAll() {
         }
     }
     port->Close();
+    m_ctx->modelRead = read;
     if (read) {
         RefreshPages();
         RefreshOther();

@@ -30,6 +30,9 @@ public:
     CSettingsPage* Page(int i) const { return m_pages[i]; }
     CSettingsPage* PageByTag(const char* tag) const;
     int CurrentPage() const { return m_current; }
+    // Hides both settings dialogs and lets the main dialog destroy them: their pages hold what
+    // the reader connected now may not hold.
+    void CloseSettingsDialogs();
 
 protected:
     BOOL OnInitDialog() override;

@@ -572,3 +572,100 @@ TEST_F(MainMenuTest, ButtonsKeepTheirSkinDuringTheReconnect) {
     EXPECT_NE(nullptr, main.Context().port);
     main.Destroy();
 }
+
+// After a failed read the settings dialogs open only on what the reader holds: they read it
+// first (and open nothing when that read fails too), so Send never writes values the reader
+// was never read for.
+TEST_F(MainMenuTest, AfterAFailedReadTheSettingsDialogsReadTheReaderFirst) {
+    reader.items[kBeepVolume] = {'0'};
+    reader.items[kPreamble] = {4, 'P', 'R', 'E', 'X'};
+    const uint8_t readAll[] = {0x02, 0x52, 0x1F, 0x03, 0x02 ^ 0x52 ^ 0x1F ^ 0x03};
+    const size_t whole = reader.Answer(readAll, sizeof readAll, false).size();
+    AddHidReader(reader, false);
+    for (bool advanced : {false, true}) {
+        const int button = advanced ? CMainMenuDlg::IDC_CHANGE_ADVANCED : CMainMenuDlg::IDC_CHANGE_BASIC;
+        HWND dlg = Open();
+        reader.cutReadAllAt = whole / 2;
+        Record().timed.clear();
+        Click(dlg, CMainMenuDlg::IDC_CHECK_SETTINGS);
+        ASSERT_EQ(std::vector<std::string>{"Read configuration information unsuccessfully."}, Record().timed);
+        ASSERT_NE(nullptr, main.Context().port) << "the reader is there";
+
+        Click(dlg, button);  // the line still cuts the reply: nothing opens
+        EXPECT_EQ("Read configuration information unsuccessfully.", Record().timed.back()) << advanced;
+        EXPECT_EQ(nullptr, main.Context().basic);
+        EXPECT_EQ(nullptr, main.Context().advanced);
+
+        reader.cutReadAllAt = 0;
+        Record().timed.clear();
+        const int answered = reader.commandsAnswered;
+        Click(dlg, button);
+        EXPECT_GT(reader.commandsAnswered, answered) << "the reader was read before the dialog opened";
+        EXPECT_TRUE(Record().timed.empty()) << Record().timed[0];
+        EXPECT_EQ('0', main.Context().config.Get(kBeepVolume)) << advanced;
+        EXPECT_EQ((Bytes{'P', 'R', 'E', 'X'}), main.Context().config.GetString(kPreamble)) << advanced;
+        if (!advanced) {
+            CBasicSettingsDlg* basic = main.Context().basic;
+            ASSERT_NE(nullptr, basic);
+            HWND general = basic->Page(0)->Handle();
+            EXPECT_TRUE(apptest::Checked(general, 1027)) << "beep OFF, as the reader holds it";
+            EXPECT_FALSE(apptest::Checked(general, 1029));
+            EXPECT_EQ(L"PREX", apptest::Text(basic->PageByTag("PrePost")->Handle(), 1041));
+            Click(basic->Handle(), CSettingsContainer::IDC_SEND);
+        } else {
+            ASSERT_NE(nullptr, main.Context().advanced);
+            Click(main.Context().advanced->Handle(), CSettingsContainer::IDC_SEND);
+        }
+        EXPECT_EQ('0', reader.Setting(kBeepVolume)) << "Send wrote what the reader held";
+        EXPECT_EQ((Bytes{4, 'P', 'R', 'E', 'X'}), reader.items[kPreamble]) << advanced;
+        main.Destroy();
+        ClearRegistryValues();
+    }
+}
+
+// Another reader answers on the same connection: CHECK CURRENT reports that reader, with its
+// firmware and its family's sections, and the advanced dialog offers that family's pages.
+TEST_F(MainMenuTest, AReaderSwappedOnTheConnectionIsTheOneReported) {
+    AddHidReader(reader, false);
+    HWND dlg = Open();
+    Click(dlg, CMainMenuDlg::IDC_CHANGE_ADVANCED);
+    ASSERT_NE(nullptr, main.Context().advanced);
+    EXPECT_NE(nullptr, main.Context().advanced->PageByTag("DataEdit"));
+    zentra::ZentraReader secure;
+    secure.firmwareText = "ZENTRA SECURE V4.10";
+    api.Clear();
+    AddHidReader(secure, false);  // unplugged and another plugged in its place
+    Click(dlg, CMainMenuDlg::IDC_CHECK_SETTINGS);
+    ASSERT_EQ(1u, Record().reports.size()) << (Record().timed.empty() ? "" : Record().timed.back());
+    const std::string& report = Record().reports[0];
+    EXPECT_NE(std::string::npos, report.find("Firmware Version: ZENTRA SECURE V4.10")) << report;
+    EXPECT_NE(std::string::npos, report.find("\r\nPrePAN:4\r\n")) << report;
+    EXPECT_EQ(std::string::npos, report.find("Data Edit-")) << report;
+    EXPECT_EQ(kFamilySecure, main.Context().port->family);
+    EXPECT_EQ(nullptr, main.Context().advanced) << "the dialog of the previous reader went";
+    Click(dlg, CMainMenuDlg::IDC_CHANGE_ADVANCED);
+    ASSERT_NE(nullptr, main.Context().advanced);
+    EXPECT_NE(nullptr, main.Context().advanced->PageByTag("Security"));
+    EXPECT_EQ(nullptr, main.Context().advanced->PageByTag("DataEdit"));
+}
+
+// The remembered reader answers but cannot be read, and the only USB reader listed cannot be
+// opened: the failed read is said, and the remembered connection stays.
+TEST_F(MainMenuTest, AFailedReadOfTheRememberedReaderIsSaidAndItIsKept) {
+    const uint8_t readAll[] = {0x02, 0x52, 0x1F, 0x03, 0x02 ^ 0x52 ^ 0x1F ^ 0x03};
+    reader.cutReadAllAt = reader.Answer(readAll, sizeof readAll, false).size() - 1;
+    AddHidReader(reader, false);
+    WriteSettingInt(L"InterfaceType", kIfUsbHid);
+    WriteSettingInt(L"DeviceIndex", 0);
+    HWND dlg = Open();
+    // Another program takes the reader once it was read: the connection of the listed reader
+    // cannot be opened any more.
+    Record().duringWait = [&](unsigned) { api.held = true; };
+    Click(dlg, CMainMenuDlg::IDC_CHECK_SETTINGS);
+    Record().duringWait = nullptr;
+    EXPECT_EQ(std::vector<std::string>{"Read configuration information unsuccessfully."}, Record().timed);
+    EXPECT_EQ(nullptr, main.InterfaceDialog());
+    EXPECT_NE(nullptr, main.Context().port);
+    EXPECT_EQ(kIfUsbHid, main.Context().interfaceType);
+    EXPECT_EQ(0, main.Context().deviceIndex);
+}

@@ -89,6 +89,37 @@ TEST_F(ManualCommandTest, ASetCommandRefreshesTheSettingsPages) {
     EXPECT_FALSE(apptest::Checked(output, 1121));
 }
 
+// A set command the reader took, whose settings cannot be read back: that is said, and the
+// settings dialogs close, so that no page shows (and no Send puts back) a value the reader no
+// longer holds. They open again on a new read of the reader.
+TEST_F(ManualCommandTest, ASetCommandWhoseReadBackFailsIsSaidAndThePagesGo) {
+    CAdvancedSettingsDlg* adv = OpenAdvanced();
+    ASSERT_NE(nullptr, adv);
+    Click(main.Handle(), CMainMenuDlg::IDC_CHANGE_BASIC);
+    ASSERT_NE(nullptr, main.Context().basic);
+    HWND page = PageByTag(adv, "ManualCmd");
+    Record().timed.clear();
+    Record().duringPump = [&] { reader.cutReadAllAt = 20; };  // the line cuts the read-back
+    Send(page, L"\\x53\\x23\\x01\\x38");  // USB HID format '8'
+    Record().duringPump = nullptr;
+    EXPECT_EQ('8', reader.Setting(kHidFormat));
+    ASSERT_EQ(1u, Record().timed.size());
+    EXPECT_EQ("The command was sent, but the reader's settings could not be read back. The settings pages close: "
+              "open them again to read the reader.",
+              Record().timed[0]);
+    EXPECT_NE('8', main.Context().config.Get(kHidFormat));
+    apptest::Pump();
+    EXPECT_EQ(nullptr, main.Context().advanced);
+    EXPECT_EQ(nullptr, main.Context().basic);
+
+    reader.cutReadAllAt = 0;
+    Click(main.Handle(), CMainMenuDlg::IDC_CHANGE_ADVANCED);
+    adv = main.Context().advanced;
+    ASSERT_NE(nullptr, adv);
+    EXPECT_EQ('8', main.Context().config.Get(kHidFormat)) << "read before the dialog opened";
+    EXPECT_TRUE(apptest::Checked(PageByTag(adv, "OutputFmt"), 1123));
+}
+
 // After a set command the page lets messages run before it reads the settings again; the user's
 // clicks on Close and EXIT in that pause must not delete the page under its running handler.
 TEST_F(ManualCommandTest, ClicksDuringThePauseAfterASetCommandCannotDeleteThePage) {

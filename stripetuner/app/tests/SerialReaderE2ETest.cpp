@@ -9,16 +9,10 @@
 
 using namespace stdriver;
 
-TEST(SerialReaderE2ETest, ReaderOnASerialPortIsSelectedEditedAndWritten) {
-    RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Zentra");
-    zentra::ZentraReader reader;
-    zentra::SerialFrontEnd frontEnd(reader);
-    ASSERT_TRUE(frontEnd.Start(L"\\\\.\\COM6"));
-    Program program;
-    ASSERT_TRUE(program.Start());
-    HWND main = program.Wait(L"Cardglyd configuration utility");
-    ASSERT_NE(nullptr, main);
+namespace {
 
+// Selects COM5 on the interface selection and waits until the reader there has been read.
+void SelectCom5(HWND main) {
     PostClick(main, 1229);  // SELECT READER INTERFACE
     HWND select = WaitChildDialog(main, 1235);
     ASSERT_NE(nullptr, select);
@@ -37,25 +31,41 @@ TEST(SerialReaderE2ETest, ReaderOnASerialPortIsSelectedEditedAndWritten) {
     PostClick(select, IDOK);
     for (int i = 0; i < 600 && IsWindow(select); ++i) Sleep(50);
     ASSERT_FALSE(IsWindow(select)) << "the selection closes once the reader answered";
+}
 
+// Opens CHANGE BASIC READER SETTINGS on its RS232 Parameter page; answers the dialog and the page.
+std::pair<HWND, HWND> OpenRs232Page(HWND main) {
     PostClick(main, 1231);  // CHANGE BASIC READER SETTINGS
     HWND basic = WaitChildDialog(main, 1126);
-    ASSERT_NE(nullptr, basic);
-    HWND tab = GetDlgItem(basic, 1126);
-    PostMessageW(tab, TCM_SETCURSEL, 2, 0);  // RS232 Parameter
-    HWND rs232 = WaitChildDialog(basic, 1073);
+    if (!basic) return {nullptr, nullptr};
+    PostMessageW(GetDlgItem(basic, 1126), TCM_SETCURSEL, 2, 0);  // RS232 Parameter
+    return {basic, WaitChildDialog(basic, 1073)};
+}
+
+bool Checked(HWND page, int id) { return SendMessageW(GetDlgItem(page, id), BM_GETCHECK, 0, 0) == BST_CHECKED; }
+
+}  // namespace
+
+TEST(SerialReaderE2ETest, ReaderOnASerialPortIsSelectedEditedAndWritten) {
+    RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Zentra");
+    zentra::ZentraReader reader;
+    zentra::SerialFrontEnd frontEnd(reader);
+    ASSERT_TRUE(frontEnd.Start(L"\\\\.\\COM6"));
+    Program program;
+    ASSERT_TRUE(program.Start());
+    HWND main = program.Wait(L"Cardglyd configuration utility");
+    ASSERT_NE(nullptr, main);
+    ASSERT_NO_FATAL_FAILURE(SelectCom5(main));
+
+    auto [basic, rs232] = OpenRs232Page(main);
     ASSERT_NE(nullptr, rs232);
     EXPECT_TRUE(IsWindowEnabled(GetDlgItem(rs232, 1073))) << "RS232 settings of an RS232 reader";
-    EXPECT_EQ(BST_CHECKED, SendMessageW(GetDlgItem(rs232, 1072), BM_GETCHECK, 0, 0)) << "9600";
+    EXPECT_TRUE(Checked(rs232, 1072)) << "9600";
     EXPECT_EQ(L"17", TextOf(GetDlgItem(rs232, 1067)));
     PostClick(rs232, 1061);  // RTS/CTS
     PostClick(basic, 1012);  // Send to MSR
-    HWND message = program.Wait(L"Cardglyd configuration utility", main);
-    ASSERT_NE(nullptr, message);
     EXPECT_EQ(L"The configuration settings have been written to Cardglyd device successfully!\n",
-              TextOf(GetDlgItem(message, 1238)));
-    PostClick(message, IDOK);
-    for (int i = 0; i < 100 && IsWindow(message); ++i) Sleep(50);
+              TakeMessage(program, main));
     frontEnd.Lock();
     EXPECT_EQ('1', reader.Setting(0x44)) << "the handshake reached the reader";
     frontEnd.Unlock();
@@ -66,4 +76,87 @@ TEST(SerialReaderE2ETest, ReaderOnASerialPortIsSelectedEditedAndWritten) {
     EXPECT_EQ(0u, code);
     EXPECT_EQ(1u, ReadSetting(L"InterfaceType", 99));
     frontEnd.Stop();
+}
+
+// A reader on 19200 baud is reset to its factory settings: it goes to 9600 baud at once, the
+// program follows it there, reads it back and shows its settings.
+TEST(SerialReaderE2ETest, DefaultAllFollowsTheReaderToItsDefaultLine) {
+    RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Zentra");
+    zentra::ZentraReader reader;
+    reader.firmwareText = "ZENTRA VALUE V2.00";  // takes a new line as soon as it is sent one
+    zentra::SerialFrontEnd frontEnd(reader);
+    ASSERT_TRUE(frontEnd.Start(L"\\\\.\\COM6"));
+    Program program;
+    ASSERT_TRUE(program.Start());
+    HWND main = program.Wait(L"Cardglyd configuration utility");
+    ASSERT_NE(nullptr, main);
+    ASSERT_NO_FATAL_FAILURE(SelectCom5(main));
+
+    auto [basic, rs232] = OpenRs232Page(main);
+    ASSERT_NE(nullptr, rs232);
+    PostClick(rs232, 1073);  // 19200
+    PostClick(basic, 1012);  // Send to MSR
+    EXPECT_EQ(L"The configuration settings have been written to Cardglyd device successfully!\n",
+              TakeMessage(program, main));
+    frontEnd.Lock();
+    EXPECT_EQ(19200, reader.BaudRate());
+    frontEnd.Unlock();
+
+    PostClick(basic, 1219);  // Default All
+    EXPECT_EQ(L"Set default settings to Cardglyd device successfully!", TakeMessage(program, main));
+    bool shown = false;
+    for (int i = 0; i < 400 && !shown; ++i, Sleep(50)) shown = Checked(rs232, 1072);
+    EXPECT_TRUE(shown) << "the page shows the reader's 9600 baud";
+    EXPECT_FALSE(Checked(rs232, 1073));
+    EXPECT_EQ(nullptr, program.Find(L"Cardglyd configuration utility", main)) << "no failure was said";
+    frontEnd.Lock();
+    EXPECT_EQ(9600, reader.BaudRate());
+    frontEnd.Unlock();
+
+    PostClick(main, 1233);  // EXIT
+    DWORD code = 1;
+    EXPECT_TRUE(program.WaitExit(&code));
+    frontEnd.Stop();
+}
+
+// Another reader is put on the line while the settings of the first are open: Send writes none
+// of the first one's values to it and says why, and CHECK CURRENT reports the reader now there,
+// with its own firmware and family.
+TEST(SerialReaderE2ETest, AReaderSwappedOnTheLineIsReportedAndNotWrittenOver) {
+    RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Zentra");
+    zentra::ZentraReader first;
+    zentra::SerialFrontEnd firstEnd(first);
+    ASSERT_TRUE(firstEnd.Start(L"\\\\.\\COM6"));
+    Program program;
+    ASSERT_TRUE(program.Start());
+    HWND main = program.Wait(L"Cardglyd configuration utility");
+    ASSERT_NE(nullptr, main);
+    ASSERT_NO_FATAL_FAILURE(SelectCom5(main));
+    auto [basic, rs232] = OpenRs232Page(main);
+    ASSERT_NE(nullptr, rs232);
+    PostClick(rs232, 1061);  // RTS/CTS
+
+    firstEnd.Stop();
+    zentra::ZentraReader second;
+    second.firmwareText = "ZENTRA SECURE V4.10";
+    zentra::SerialFrontEnd secondEnd(second);
+    ASSERT_TRUE(secondEnd.Start(L"\\\\.\\COM6"));
+    PostClick(basic, 1012);  // Send to MSR
+    EXPECT_EQ(L"Another reader answers on this connection now. Its settings have not been read: please open the "
+              L"settings again to read them.",
+              TakeMessage(program, main));
+    secondEnd.Lock();
+    EXPECT_EQ('0', second.Setting(0x44)) << "the first reader's page was written to the second";
+    secondEnd.Unlock();
+    for (int i = 0; i < 100 && IsWindowVisible(basic); ++i) Sleep(50);
+    EXPECT_FALSE(IsWindowVisible(basic)) << "the pages of the first reader went";
+
+    std::wstring report = CheckReport(program, main);
+    EXPECT_NE(std::wstring::npos, report.find(L"Firmware Version: ZENTRA SECURE V4.10")) << report;
+    EXPECT_NE(std::wstring::npos, report.find(L"PrePAN:")) << report;
+
+    PostClick(main, 1233);  // EXIT
+    DWORD code = 1;
+    EXPECT_TRUE(program.WaitExit(&code));
+    secondEnd.Stop();
 }

@@ -121,6 +121,26 @@ TEST_F(SettingsDialogsTest, SavedFileLoadsBackIntoThePages) {
     EXPECT_EQ(shown, Record().timed.size());
 }
 
+// A settings file loads without the reader: the connection is not opened for it (a serial
+// reader that is away would hold the program in a scan of every line).
+TEST_F(SettingsDialogsTest, AFileLoadsWithoutOpeningTheConnection) {
+    AddHidReader(reader, false);
+    Open();
+    for (bool advanced : {false, true}) {
+        CSettingsContainer* dlg = advanced ? static_cast<CSettingsContainer*>(Advanced()) : Basic();
+        ASSERT_NE(nullptr, dlg);
+        Record().chosenFile = TempFile(L"stgui_away.cfs2");
+        Click(dlg->Handle(), CSettingsContainer::IDC_SAVE);
+        const size_t opens = api.openAccess.size();
+        Click(dlg->Handle(), CSettingsContainer::IDC_LOAD);
+        EXPECT_EQ("Load configuration from file successfully.", Record().timed.back()) << advanced;
+        EXPECT_EQ(opens, api.openAccess.size()) << advanced;
+        DeleteFileW(Record().chosenFile.c_str());
+        Click(dlg->Handle(), IDOK);
+        apptest::Pump();
+    }
+}
+
 // A file loaded in either settings dialog shows on the pages of both.
 TEST_F(SettingsDialogsTest, LoadedFileShowsOnThePagesOfBothDialogs) {
     AddHidReader(reader, false);

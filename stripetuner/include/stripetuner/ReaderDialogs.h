@@ -3,8 +3,10 @@
 // "connecting" notice of a serial scan and the settings report; and the message boxes. Their
 // templates are in res/ReaderDialogs.rc, which every program linking the core compiles in.
 #include "stripetuner/ReaderDialogsRes.h"
+#include "stripetuner/ReaderUi.h"
 #include "winkit/Dialog.h"
 
+#include <atomic>
 #include <string>
 
 namespace stripetuner {
@@ -25,13 +27,29 @@ private:
     unsigned m_milliseconds;
 };
 
-// Modeless "Connecting RS232 port... please wait." (dialog 221, static 1293).
+// "Connecting RS232 port... please wait." (dialog 221, static 1293) with its Stop button, up
+// while a serial scan runs on a thread of its own.
 class CConnectingDlg : public winkit::Dialog {
 public:
-    CConnectingDlg() : winkit::Dialog(IDD_CONNECTING) {}
-    static void ShowModeless();
-    static void Remove();
-    static bool IsShown();
+    // Runs `scan` on a thread of its own while the dialog is up, modal to the active window:
+    // that window keeps painting and answering but takes no input, so nothing else starts
+    // meanwhile. Stop (or Escape) raises the flag the scan is given; the dialog stays until the
+    // scan has ended. Returns the scan's result.
+    static bool Run(const ScanWork& scan);
+
+protected:
+    BOOL OnInitDialog() override;
+    void OnCancel() override;
+    LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
+
+private:
+    explicit CConnectingDlg(const ScanWork& scan) : winkit::Dialog(IDD_CONNECTING), m_scan(scan) {}
+    static DWORD WINAPI ScanThread(void* self);
+    const ScanWork& m_scan;
+    std::atomic<bool> m_stop{false};
+    bool m_result = false;
+    HANDLE m_thread = nullptr;
+    HWND m_window = nullptr;  // for the scan's thread
 };
 
 // Modal settings report (dialog 204): read-only rich edit 1238 and OK, on the button-face colour.

@@ -9,7 +9,8 @@ namespace stripetuner {
 class ReaderPort {
 public:
     virtual ~ReaderPort() {}
-    // The reader's firmware version text, read once and cached; true when it is not empty.
+    // The firmware version text of the reader connected now (asked of it, or the answer of this
+    // open's probe); true when it is not empty. The version, number and family below follow it.
     virtual bool GetFirmwareVersion(std::string& text) = 0;
     // Opens the index-th connection of the port's kind.
     virtual bool Open(int index) = 0;
@@ -24,9 +25,15 @@ public:
     virtual bool IsOpen() const = 0;
     virtual void GetName(std::wstring& text) const = 0;
 
-    std::string firmwareText;    // empty until read
+    std::string firmwareText;    // of the latest version reply; empty until read, or when it failed
     double firmwareNumber = 0.0;
     int family = 0;              // 0 until set
+
+protected:
+    // Takes the version text, number and family of a version reply of the reader; a reply
+    // without a whole version leaves the text empty (and the number and family as they were).
+    // True when it held a version.
+    bool TakeVersionReply(const uint8_t* reply, size_t length);
 };
 
 // Takes the version text out of a firmware-version reply: the characters after the first STX up
