@@ -276,17 +276,20 @@ TEST_F(SerialWineTest, AReaderSwappedOnTheLineIsTheOneTheNextOpenTells) {
     EXPECT_EQ(kFamilyStandard, port->family);
     EXPECT_FALSE(port->IsOpen());
 
-    frontEnd.Stop();
-    reader = zentra::ZentraReader();
-    reader.firmwareText = "ZENTRA SECURE V4.10";
-    ASSERT_TRUE(frontEnd.Start(L"\\\\.\\COM6"));
+    zentra::ZentraReader other;
+    other.firmwareText = "ZENTRA SECURE V4.10";
+    zentra::SerialFrontEnd otherEnd(other);
+    ASSERT_TRUE(otherEnd.Start(L"\\\\.\\COM9"));
+    ASSERT_TRUE(serialline::OrderTheLine("reader=2"));
     ASSERT_TRUE(port->Open(index));
     EXPECT_EQ(0u, port->firmwareText.find("ZENTRA SECURE V4.10")) << "the probe met the new reader";
     EXPECT_EQ(kFamilySecure, port->family);
-    const LONG answered = frontEnd.packetsAnswered;
+    const LONG answered = otherEnd.packetsAnswered;
     ASSERT_TRUE(port->GetFirmwareVersion(text));
     EXPECT_EQ(0u, text.find("ZENTRA SECURE V4.10"));
-    EXPECT_EQ(answered, frontEnd.packetsAnswered) << "the probe of this open told the version";
+    EXPECT_EQ(answered, otherEnd.packetsAnswered) << "the probe of this open told the version";
     EXPECT_FALSE(port->IsOpen());
+    ASSERT_TRUE(serialline::OrderTheLine("reader=1"));
+    otherEnd.Stop();
     SetReaderSleep(nullptr);
 }

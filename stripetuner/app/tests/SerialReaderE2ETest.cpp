@@ -1,6 +1,7 @@
 // Stripetuner.exe with a reader on a serial port (COM5; the simulated reader answers on the other
 // end of the pseudo-terminal pair, COM6): selected, edited and written back from outside.
 #include "SerialFrontEnd.h"
+#include "SerialLine.h"
 #include "StripetunerDriver.h"
 
 #include <commctrl.h>
@@ -136,11 +137,11 @@ TEST(SerialReaderE2ETest, AReaderSwappedOnTheLineIsReportedAndNotWrittenOver) {
     ASSERT_NE(nullptr, rs232);
     PostClick(rs232, 1061);  // RTS/CTS
 
-    firstEnd.Stop();
     zentra::ZentraReader second;
     second.firmwareText = "ZENTRA SECURE V4.10";
     zentra::SerialFrontEnd secondEnd(second);
-    ASSERT_TRUE(secondEnd.Start(L"\\\\.\\COM6"));
+    ASSERT_TRUE(secondEnd.Start(L"\\\\.\\COM9"));
+    ASSERT_TRUE(serialline::OrderTheLine("reader=2"));
     PostClick(basic, 1012);  // Send to MSR
     EXPECT_EQ(L"Another reader answers on this connection now. Its settings have not been read: please open the "
               L"settings again to read them.",
@@ -158,5 +159,7 @@ TEST(SerialReaderE2ETest, AReaderSwappedOnTheLineIsReportedAndNotWrittenOver) {
     PostClick(main, 1233);  // EXIT
     DWORD code = 1;
     EXPECT_TRUE(program.WaitExit(&code));
+    EXPECT_TRUE(serialline::OrderTheLine("reader=1"));
     secondEnd.Stop();
+    firstEnd.Stop();
 }
