@@ -412,6 +412,9 @@ TEST_F(ProgramTest, StartsOnTheCommandLinePortAndCloses)
     EXPECT_EQ(0, style & (WS_MAXIMIZEBOX | WS_THICKFRAME));
     // No splash is left behind once the main window shows.
     EXPECT_EQ(nullptr, testkit::WaitForWindow(L"VQUtilSplash", nullptr, program.ProcessId(), 500));
+    // The port given without a host part is shown by its name.
+    EXPECT_EQ(L"Port: USB001", WaitForText(frame, IDC_STATUS_PORT, L"Port: USB001"));
+    testkit::TakeScreenshot(TestDirFile(L"remote_port_line.png"));
 
     // A page's question reaches the status pane; the main window has no page to apply.
     ::PostMessageW(frame, WM_CLOSE, 0, 0);

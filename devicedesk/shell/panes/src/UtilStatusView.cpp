@@ -308,7 +308,10 @@ std::wstring CUtilStatusView::PortValue() const
                 size_t to = path.find(L'/', from);
                 host = path.substr(from, to == std::wstring::npos ? std::wstring::npos : to - from);
             }
-            value = AfterLastSlash(path) + L"@" + host;
+            // A remote port without a host part is its name alone, with no "@" after it.
+            value = AfterLastSlash(path);
+            if (!host.empty())
+                value += L"@" + host;
         }
         break;
     default:

@@ -402,6 +402,8 @@ TEST_F(StatusViewTest, PrinterAndPortLines)
         {3, 0, L"USB001", L"pipe://vq/KSDPRT1", L"", L"Printer: Unknown", L"Port: USB-USB001 (KSDPRT1)"},
         {4, 0, L"192.168.0.5", L"192.168.0.5", L"", L"Printer: Unknown", L"Port: 192.168.0.5"},
         {6, 3, L"", L"pipe://server/KSDPRT4", L"", L"Printer: Unknown", L"Port: KSDPRT4@server (KSDPRT4)"},
+        {6, 3, L"", L"XYZ", L"", L"Printer: Unknown", L"Port: XYZ"},
+        {6, 3, L"", L"pipe:///KSDPRT4", L"", L"Printer: Unknown", L"Port: KSDPRT4 (KSDPRT4)"},
         {6, 1, L"", L"XYZ", L"", L"Printer: Unknown", L"Port: ?"},
         {0, 4, L"ignored", L"", L"", L"Printer: Given Name", L"Port: "},
         {0, 0, L"LPT1", L"", L"", L"Printer: Unknown", L"Port: LPT1"},
