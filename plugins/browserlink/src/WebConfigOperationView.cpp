@@ -3,6 +3,8 @@
 #include "CVQCEx.h"
 #include "browserlink_res.h"
 #include "pageframework/FrameMessages.h"
+#include "pageframework/IMessageBox.h"
+#include "pageframework/LangFormat.h"
 #include "services/HostDataBlock.h"
 #include "webclient/WebConfigManager.h"
 
@@ -25,6 +27,11 @@ const Line kLines[] = {
     {112, L"", L"\n\n"},
     {113, L"", L"\n"},
 };
+
+// Said when the shell started no browser for the device's page; %s is the page's address.
+const int kMsgNoBrowser = 120;
+const wchar_t kNoBrowser[] =
+    L"The printer's web pages (%s) could not be opened: no browser started.\nCheck that a web browser is installed and set as the default one.";
 
 std::wstring Field(const wchar_t* text, size_t count)
 {
@@ -70,10 +77,15 @@ void CWebConfigOperationView::OpenWebPages()
 
     CWebConfigManager web;
     web.SetIPAddress(Field(port.portName, 260));
-    if (Field(port.deviceName, 260).find(L"-QZ") != std::wstring::npos)
-        web.OpenWebConfigPage();
-    else
-        web.OpenTopPage();
+    const bool webConfig = Field(port.deviceName, 260).find(L"-QZ") != std::wstring::npos;
+    const bool opened = webConfig ? web.OpenWebConfigPage() : web.OpenTopPage();
+    if (opened || !MessageBox())
+        return;
+    std::wstring format = PageTexts().GetLangString(LANG_MSG, kMsgNoBrowser);
+    if (format.empty())
+        format = kNoBrowser;
+    const std::wstring url = web.BuildBaseUrl() + (webConfig ? L"/webconfig" : L"");
+    MessageBox()->Show(Handle(), MSGBOX_WARNING, FormatLangText(format, {url}).c_str(), nullptr);
 }
 
 bool CWebConfigOperationView::OnCommand(UINT id, UINT code, HWND control)

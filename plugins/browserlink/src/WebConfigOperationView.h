@@ -16,7 +16,8 @@ public:
 
     // The explanation, from the page's messages.
     std::wstring BuildExplanation() const;
-    // Opens the device's top page, or its "/webconfig" page for a device whose name holds "-QZ".
+    // Opens the device's top page, or its "/webconfig" page for a device whose name holds "-QZ";
+    // says so when no browser started.
     void OpenWebPages();
 
 protected:

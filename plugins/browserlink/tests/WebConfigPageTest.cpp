@@ -144,6 +144,51 @@ TEST_F(WebConfigPageTest, OpensThePageTheDeviceNameCallsFor)
     host.Block()->comm = nullptr;
 }
 
+HINSTANCE g_shellResult = nullptr;
+
+HINSTANCE FailingOpen(const wchar_t* url)
+{
+    g_opened.push_back(url);
+    return g_shellResult;
+}
+
+// A browser that does not start is said, with the page that was to open; one that starts says
+// nothing.
+TEST_F(WebConfigPageTest, ABrowserThatDoesNotStartIsSaid)
+{
+    SetShellOpen(&FailingOpen);
+    Init();
+    struct Case {
+        INT_PTR shellResult;
+        bool said;
+    } cases[] = {
+        {0, true},                  // out of memory
+        {ERROR_FILE_NOT_FOUND, true},
+        {SE_ERR_NOASSOC, true},     // no browser for the address
+        {32, true},
+        {33, false},
+        {42, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shellResult);
+        g_shellResult = reinterpret_cast<HINSTANCE>(c.shellResult);
+        g_opened.clear();
+        host.messageBox.calls.clear();
+        Click();
+        ASSERT_EQ(1u, g_opened.size());
+        if (!c.said) {
+            EXPECT_TRUE(host.messageBox.calls.empty());
+            continue;
+        }
+        ASSERT_EQ(1u, host.messageBox.calls.size());
+        EXPECT_EQ(MSGBOX_WARNING, host.messageBox.calls[0].type);
+        EXPECT_EQ(std::wstring(L"The printer's web pages (http://") + kFactoryIPAddress +
+                      L") could not be opened: no browser started.\r\nCheck that a web browser is installed and set as "
+                      L"the default one.",
+                  host.messageBox.calls[0].text);
+    }
+}
+
 TEST_F(WebConfigPageTest, WithoutTheLibraryOpensTheFactoryAddress)
 {
     Init();
