@@ -37,6 +37,23 @@ ReaderConfig::ReaderConfig(int type) : interfaceType(type) {
     ResetToDefaults(*this);
 }
 
+bool ReaderConfig::SameSettings(const ReaderConfig& o) const {
+    for (int i = 0; i < 256; ++i)
+        if (m_bytes[i] != o.m_bytes[i]) return false;
+    for (int i = 0; i < 8; ++i)
+        if (m_strings[i] != o.m_strings[i]) return false;
+    if (addedFields != o.addedFields) return false;
+    for (int i = 0; i < 4; ++i)
+        if (formulas[i] != o.formulas[i]) return false;
+    for (int s = 0; s < 2; ++s) {
+        const CustomCardSet &a = customSets[s], &b = o.customSets[s];
+        if (a.rules != b.rules) return false;
+        for (int t = 0; t < 3; ++t)
+            if (a.lengthLimit[t] != b.lengthLimit[t] || a.matchString[t] != b.matchString[t]) return false;
+    }
+    return true;
+}
+
 const Bytes& ReaderConfig::GetString(uint8_t id) const {
     static const Bytes empty;
     int slot = StringSlot(id);
@@ -123,6 +140,14 @@ void ResetToDefaults(ReaderConfig& c) {
     ResetSecurityDefaults(c);
     c.Set(kHidden25, 0x40);
 }
+
+void RecordHeldByReader(ReaderConfig& c) {
+    auto held = std::make_shared<ReaderConfig>(c);
+    held->heldByReader.reset();  // one record, not a chain of every earlier one
+    c.heldByReader = std::move(held);
+}
+
+bool HasUnsentEdits(const ReaderConfig& c) { return c.heldByReader && !c.SameSettings(*c.heldByReader); }
 
 void SetHidFormat(ReaderConfig& c, uint8_t value) {
     c.Set(kHidFormat, value);

@@ -54,6 +54,7 @@ int Write(ReaderConfig& c, ReaderPort* port, bool dataEdit) {
     uint8_t first = replyLength > 0 ? reply[0] : 0;
     if (!dataEdit && (first == kAck || first == kRefused) && port->family != kFamilyStandard) RememberLinkSettings(c);
     c.hidFormatChanged = 0;
+    if (ok && !dataEdit) RecordHeldByReader(c);
     if (ok) return kWriteOk;
     return first == kRefused && replyLength > 0 ? kWriteRefused : kWriteFailed;
 }
@@ -75,6 +76,7 @@ bool ReadAllSettings(ReaderConfig& c, ReaderPort* port) {
     ReaderConfig read = c;
     if (!ParseSettingsReply(reply.data(), replyLength, &read)) return false;
     c = read;
+    RecordHeldByReader(c);
     return true;
 }
 

@@ -68,7 +68,28 @@ const BitText kBits[] = {
     {kSendOutFormat, 3, "Alt Key Output", "Ctrl Key Output"},
 };
 
+// Choices that the value table above does not name: the Data Editing page's Enable and Disable,
+// and the PrePAN and PostPAN lists, whose values are the counts they show.
+struct ValueRange {
+    uint8_t id;
+    uint8_t first, last;
+};
+
+const ValueRange kRanges[] = {{kDataEditing, '0', '1'}, {kPrePan, 0, 6}, {kPostPan, 0, 4}};
+
 }  // namespace
+
+bool IsOfferedValue(uint8_t id, uint8_t value) {
+    for (const ValueRange& r : kRanges)
+        if (r.id == id) return value >= r.first && value <= r.last;
+    bool hasChoices = false;
+    for (const ValueText& v : kValues) {
+        if (v.id != id) continue;
+        if (v.value == value) return true;
+        hasChoices = true;
+    }
+    return !hasChoices;
+}
 
 std::string SettingValueText(uint8_t id, uint8_t value) {
     for (const ValueText& v : kValues)

@@ -4,6 +4,7 @@
 #include "stripetuner/ReaderUi.h"
 #include "stripetuner/SettingsPackets.h"
 #include "stripetuner/SettingsReply.h"
+#include "stripetuner/SettingTexts.h"
 
 #include <windows.h>
 
@@ -17,7 +18,15 @@ const char kMagic[] = "RIRIDUDIRARI";
 const char kVersion[] = "2000";
 const size_t kHeader = 16;
 
-bool WriteWholeFile(const std::wstring& path, const Bytes& bytes) {
+// False when the file was not replaced; a read-only file is said in `why`, which is left as it
+// is for any other failure.
+bool WriteWholeFile(const std::wstring& path, const Bytes& bytes, SaveFailure* why) {
+    // The rename below would take the place of a read-only file and drop the mark the user set.
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
+        *why = SaveFailure::kReadOnly;
+        return false;
+    }
     // Write a sibling file, then move it over the old one: a failed write leaves the old file.
     std::wstring temp = path + L".tmp~";
     HANDLE h = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -29,6 +38,14 @@ bool WriteWholeFile(const std::wstring& path, const Bytes& bytes) {
     if (ok) ok = MoveFileExW(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
     if (!ok) DeleteFileW(temp.c_str());
     return ok != FALSE;
+}
+
+bool SaveSettingsFile(const ReaderConfig& config, bool full, const std::wstring& path, SaveFailure* why) {
+    SaveFailure failure = SaveFailure::kNotWritten;
+    Bytes file;
+    bool saved = BuildSettingsFileBytes(config, full, file) && WriteWholeFile(path, file, &failure);
+    if (why) *why = saved ? SaveFailure::kNone : failure;
+    return saved;
 }
 
 void FitEncryptionToLevel(ReaderConfig& c, uint8_t before) {
@@ -69,6 +86,12 @@ bool ParseSettingsFileBytes(const uint8_t* bytes, size_t size, ReaderConfig& con
     // works on a copy, which becomes the model only when the whole packet is good.
     ReaderConfig loaded = config;
     if (!ParseSettingsPacket(bytes + kHeader, size - kHeader, &loaded)) return false;
+    // A value that no page offers would show as no choice at all, and be sent as it is: such a
+    // file is as damaged as one with a wrong check byte.
+    for (int id = 0; id < 256; ++id) {
+        const uint8_t setting = static_cast<uint8_t>(id);
+        if (IsByteSetting(setting) && !IsOfferedValue(setting, loaded.Get(setting))) return false;
+    }
     config = loaded;
     return true;
 }
@@ -93,14 +116,12 @@ bool LoadSettingsFile(ReaderConfig& config, const std::wstring& path) {
     return true;
 }
 
-bool SaveFullSettingsFile(const ReaderConfig& config, const std::wstring& path) {
-    Bytes file;
-    return BuildSettingsFileBytes(config, true, file) && WriteWholeFile(path, file);
+bool SaveFullSettingsFile(const ReaderConfig& config, const std::wstring& path, SaveFailure* why) {
+    return SaveSettingsFile(config, true, path, why);
 }
 
-bool SaveBasicSettingsFile(const ReaderConfig& config, const std::wstring& path) {
-    Bytes file;
-    return BuildSettingsFileBytes(config, false, file) && WriteWholeFile(path, file);
+bool SaveBasicSettingsFile(const ReaderConfig& config, const std::wstring& path, SaveFailure* why) {
+    return SaveSettingsFile(config, false, path, why);
 }
 
 }  // namespace stripetuner

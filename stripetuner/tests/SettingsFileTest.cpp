@@ -162,6 +162,71 @@ TEST_F(SettingsFileTest, RefusedFileLeavesTheModelAsItWas) {
     EXPECT_EQ(saved.formulas[0], live.formulas[0]);
 }
 
+// A file whose packet is whole, check byte and all, but holds a value that no page offers for
+// its setting is refused like a damaged one and changes nothing. The last values each page
+// offers load.
+TEST_F(SettingsFileTest, FileWithAValueNoPageOffersIsRefused) {
+    const struct {
+        uint8_t id, value;
+        int32_t family;
+        bool loads;
+    } cases[] = {
+        {kBeepVolume, '9', kFamilyStandard, false},   {kBaudRate, 'Z', kFamilyStandard, false},
+        {kBaudRate, '2', kFamilyStandard, false},     {kTerminalType, '1', kFamilyStandard, false},
+        {kHidFormat, '5', kFamilyStandard, false},    {kKeyboardLanguage, ';', kFamilyStandard, false},
+        {kSendLrc, '2', kFamilyStandard, false},      {kDataEditing, '2', kFamilyStandard, false},
+        {kParity, '5', kFamilyValue, false},          {kPrePan, 7, kFamilySecure, false},
+        {kPostPan, 5, kFamilySecure, false},          {kEncryption, '3', kFamilySecure, false},
+        {kBaudRate, '7', kFamilyStandard, true},      {kKeyboardLanguage, ':', kFamilyStandard, true},
+        {kTerminalType, '6', kFamilyStandard, true},  {kPrePan, 6, kFamilySecure, true},
+        {kPostPan, 4, kFamilySecure, true},           {kXOnChar, 0xFF, kFamilyStandard, true},
+    };
+    for (const auto& k : cases) {
+        ReaderConfig file;
+        file.family = k.family;
+        file.Set(kSecurityLevel, '2');
+        file.Set(k.id, k.value);
+        Bytes bytes;
+        ASSERT_TRUE(BuildSettingsFileBytes(file, k.family == kFamilyStandard, bytes));
+        WriteBytes(bytes);
+        ReaderConfig live;
+        live.family = k.family;
+        live.Set(kSecurityLevel, '2');
+        live.Set(kEncryption, '1');
+        live.SetString(kPreamble, std::string("LIVE"));
+        Bytes before;
+        ASSERT_TRUE(BuildSettingsFileBytes(live, true, before));
+        EXPECT_EQ(k.loads, LoadSettingsFile(live, m_path)) << std::hex << int(k.id) << " " << int(k.value);
+        if (k.loads) {
+            EXPECT_EQ(k.value, live.Get(k.id)) << std::hex << int(k.id);
+        } else {
+            Bytes after;
+            ASSERT_TRUE(BuildSettingsFileBytes(live, true, after));
+            EXPECT_EQ(before, after) << std::hex << int(k.id) << ": the model changed";
+        }
+    }
+}
+
+// A read-only file is not replaced: the save says why, the file keeps its bytes and its mark.
+TEST_F(SettingsFileTest, ReadOnlyFileIsNotReplaced) {
+    ReaderConfig c;
+    ASSERT_TRUE(SaveBasicSettingsFile(c, m_path));
+    std::vector<uint8_t> before = ReadBytes();
+    ASSERT_TRUE(SetFileAttributesW(m_path.c_str(), FILE_ATTRIBUTE_READONLY));
+    c.Set(kBeepVolume, '0');
+    for (bool full : {false, true}) {
+        SaveFailure why = SaveFailure::kNone;
+        EXPECT_FALSE(full ? SaveFullSettingsFile(c, m_path, &why) : SaveBasicSettingsFile(c, m_path, &why));
+        EXPECT_EQ(SaveFailure::kReadOnly, why);
+        EXPECT_EQ(before, ReadBytes());
+        EXPECT_NE(0u, GetFileAttributesW(m_path.c_str()) & FILE_ATTRIBUTE_READONLY);
+    }
+    SetFileAttributesW(m_path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    SaveFailure why = SaveFailure::kReadOnly;
+    EXPECT_TRUE(SaveFullSettingsFile(c, m_path, &why));
+    EXPECT_EQ(SaveFailure::kNone, why);
+}
+
 TEST_F(SettingsFileTest, LoadsAReadOnlyFile) {
     ReaderConfig c;
     ASSERT_TRUE(SaveBasicSettingsFile(c, m_path));

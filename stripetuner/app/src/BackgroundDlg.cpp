@@ -69,6 +69,23 @@ LRESULT CBackgroundDlg::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
     }
 }
 
+bool CBackgroundDlg::PreTranslateMessage(MSG* msg) {
+    const HWND before = GetFocus();
+    const bool taken = Dialog::PreTranslateMessage(msg);
+    const bool arrow = msg->message == WM_KEYDOWN && (msg->wParam == VK_LEFT || msg->wParam == VK_RIGHT ||
+                                                      msg->wParam == VK_UP || msg->wParam == VK_DOWN);
+    const HWND now = GetFocus();
+    // The dialog manager clicks only an automatic radio button that the arrows reach; the
+    // program's radios are plain ones, which the page checks itself when told of the click.
+    if (taken && arrow && now && now != before &&
+        (GetWindowLongW(now, GWL_STYLE) & BS_TYPEMASK) == BS_RADIOBUTTON &&
+        SendMessageW(now, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON &&
+        SendMessageW(now, BM_GETCHECK, 0, 0) != BST_CHECKED)
+        SendMessageW(GetParent(now), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(now), BN_CLICKED),
+                     reinterpret_cast<LPARAM>(now));
+    return taken;
+}
+
 void CBackgroundDlg::CheckRadioOf(const int* ids, int count, int position) const {
     for (int i = 0; i < count; ++i) SetChecked(ids[i], i == position);
 }

@@ -28,6 +28,9 @@ public:
 protected:
     HBRUSH OnCtlColor(UINT msg, HDC dc, HWND control) override;
     LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
+    // The dialog manager's keys; an arrow key that moves the focus to another radio button of
+    // its group also chooses that radio, as a click would.
+    bool PreTranslateMessage(MSG* msg) override;
 
     // Helpers over child controls.
     bool IsChecked(int id) const { return SendMessageW(Item(id), BM_GETCHECK, 0, 0) == BST_CHECKED; }

@@ -26,6 +26,10 @@ const char kOpenFailed[] = "Could not open the device! Please make sure the devi
 const char kReadFailed[] = "Read configuration information unsuccessfully.";
 const UINT WM_RETIRE = WM_APP + 50;  // deletes sub-dialogs that ended inside their own handlers
 
+const char kReplaceUnsentEdits[] =
+    "The settings pages hold changes that have not been sent to the reader. Reading the reader's "
+    "settings replaces them.\n\nRead the reader's settings now?";
+
 const char kIntroduction[] =
     "Cardglyd readers come with default settings made at the factory. These settings are suitable for most "
     "applications and do not need to be changed. However, if you need to change something basic (like beep "
@@ -241,6 +245,10 @@ void CMainMenuDlg::OnCheckSettings() {
         ShowNotice("Please close current window before selecting \"CHECK CURRENT READER SETTINGS\"");
         return;
     }
+    // The read replaces what the pages hold: edits not sent yet are lost only on the user's Yes.
+    if (HasUnsentEdits(m_ctx.config) && AppMessageBox(Handle(), kReplaceUnsentEdits, ProgramTitle(),
+                                                      MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return;
     if (m_ctx.port) {
         if (ReadConnectedReader()) BuildSettingsReport();
         return;
@@ -365,13 +373,21 @@ bool CMainMenuDlg::OnReconnectMessage() {
 
 bool CMainMenuDlg::OnCommand(UINT id, UINT code, HWND control) {
     // Enter in a sub-dialog comes here (the dialog manager hands the keys of the pages to this
-    // dialog) with the button it presses: the focused button, or the default button of the
-    // sub-dialog that has the focus. The click goes to that button's own dialog.
+    // dialog) with the default button it found. It presses the focused push button; else the
+    // default button of the sub-dialog whose own control has the focus (CONTINUE on the
+    // interface selection). In a settings page, on an edit or a radio, it presses nothing: the
+    // settings dialog's default button is its Close. The click goes to the button's own dialog.
     if (code == BN_CLICKED && control && GetParent(control) != Handle() && IsChild(Handle(), control)) {
-        HWND owner = GetParent(control);
         HWND focus = GetFocus();
-        if (IsWindowVisible(control) && IsWindowEnabled(control) && (focus == control || IsChild(owner, focus)))
-            SendMessageW(owner, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(control));
+        HWND pressed = nullptr;
+        if (focus && IsChild(Handle(), focus) &&
+            (SendMessageW(focus, WM_GETDLGCODE, 0, 0) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)))
+            pressed = focus;
+        else if (focus && GetParent(focus) == GetParent(control))
+            pressed = control;
+        if (pressed && IsWindowVisible(pressed) && IsWindowEnabled(pressed))
+            SendMessageW(GetParent(pressed), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(pressed), BN_CLICKED),
+                         reinterpret_cast<LPARAM>(pressed));
         return true;
     }
     if (code != BN_CLICKED) return CBackgroundDlg::OnCommand(id, code, control);

@@ -93,7 +93,9 @@ bool CPrePostamblePage::OnNotify(NMHDR* header, LRESULT* result) {
         int row = info->item.iItem, col = info->item.iSubItem;
         uint8_t id = row >= 0 && row < 4 && col >= 1 && col <= 3 ? kSentinels[row][col - 1] : 0;
         if (id) {
-            if (info->item.pszText && wcslen(info->item.pszText) == 1) {
+            // A cell shows its byte as the character of the same code: a character beyond one
+            // byte has no byte that would show as itself.
+            if (info->item.pszText && wcslen(info->item.pszText) == 1 && info->item.pszText[0] <= 0xFF) {
                 Config().Set(id, static_cast<uint8_t>(info->item.pszText[0]));
             } else {
                 ShowTimedMessage("You should input one valid character!");

@@ -23,6 +23,16 @@ const char kAnotherReader[] =
     "Another reader answers on this connection now. Its settings have not been read: please open the settings "
     "again to read them.";
 
+// Whether the settings packet moves the USB HID reader behind the port to its other interface:
+// its HID format was chosen here (on a page or by a loaded file), the packet carries it, and it
+// names the interface the reader is not on. Only then is the switch said and the reader
+// reopened; a reader on a serial or the keyboard port keeps its interface whatever it holds.
+bool PacketSwitchesInterface(const ReaderConfig& c, ReaderPort* port) {
+    int type = port->GetInterfaceType();
+    return IsHidFormatChanged(c) && c.omitHidFormat != 1 && (type == kIfUsbHid || type == kIfUsbHidKb) &&
+           type != InterfaceTypeForHidFormat(c.Get(kHidFormat));
+}
+
 }  // namespace
 
 CSettingsContainer::CSettingsContainer(UINT templateId, ReaderContext* ctx, int tabId, int defaultAllId,
@@ -142,7 +152,7 @@ void CSettingsContainer::OnSendToMsr() {
             CloseSettingsDialogs();
             return;
         }
-        flagRaised = IsHidFormatChanged(c);
+        flagRaised = PacketSwitchesInterface(c, port);
         c.family = port->family;
         c.firmware = port->firmwareNumber;
         if (port->family == kFamilyStandard) {
@@ -213,8 +223,11 @@ void CSettingsContainer::OnSaveToFile() {
         c.family = m_ctx->port->family;
         c.firmware = m_ctx->port->firmwareNumber;
     }
-    bool ok = c.family == kFamilyStandard ? SaveFullSettingsFile(c, path) : SaveBasicSettingsFile(c, path);
-    ShowTimedMessage(ok ? "Save configuration file successfully." : "Failed to save configuration file.");
+    SaveFailure why = SaveFailure::kNone;
+    bool ok = c.family == kFamilyStandard ? SaveFullSettingsFile(c, path, &why) : SaveBasicSettingsFile(c, path, &why);
+    if (ok) ShowTimedMessage("Save configuration file successfully.");
+    else if (why == SaveFailure::kReadOnly) ShowTimedMessage("Failed to save configuration file.\nThe file is read-only.");
+    else ShowTimedMessage("Failed to save configuration file.");
 }
 
 void CSettingsContainer::OnLoadFromFile() {
@@ -229,11 +242,11 @@ void CSettingsContainer::OnLoadFromFile() {
     if (port) {
         // The connection's kind is known without the reader: a file loads with the reader
         // away (an unplugged serial reader would hold the program in a scan).
-        // Only a USB HID reader switches between its two interfaces by its HID format: a reader
-        // on a serial or the keyboard port keeps its interface whatever the file holds.
+        // Both dialogs send the HID format: a file that names the other interface of a USB HID
+        // reader switches it on the next send, from either dialog; a reader on a serial or the
+        // keyboard port keeps its interface whatever the file holds.
         int type = port->GetInterfaceType();
-        if (IsAdvanced() && (type == kIfUsbHid || type == kIfUsbHidKb) &&
-            type != InterfaceTypeForHidFormat(c.Get(kHidFormat)))
+        if ((type == kIfUsbHid || type == kIfUsbHidKb) && type != InterfaceTypeForHidFormat(c.Get(kHidFormat)))
             c.hidFormatChanged = 1;
     }
     // The model changed under both dialogs: the other one's pages show it too, whichever

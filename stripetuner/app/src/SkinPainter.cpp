@@ -8,6 +8,7 @@ namespace stripetuner {
 namespace {
 
 const COLORREF kSkinBackground = 0xD6E6CC;
+const COLORREF kDisabledDot = 0x94A2A5;  // the ring of the disabled radio image
 HBITMAP g_small[6];  // disabled, normal, hot, checked, checked+hot, mask
 HBITMAP g_large[6];
 int g_bitmapUsers = 0;
@@ -169,6 +170,19 @@ void PaintRadio(const SkinNode* n, HDC dc, const RECT& rc) {
         BitBlt(dc, rc.left, y, info.bmWidth, info.bmHeight, mem, 0, 0, SRCINVERT);
         SelectObject(mem, old);
         DeleteDC(mem);
+        // The disabled image has no dot: a disabled radio that is checked (the value a reader
+        // holds, greyed out) gets it in the disabled ring's grey.
+        if (disabled && (n->state & kSkinChecked)) {
+            const int cx = rc.left + info.bmWidth / 2, cy = y + info.bmHeight / 2;
+            const int r = info.bmWidth / 5 > 1 ? info.bmWidth / 5 : 2;
+            HBRUSH brush = CreateSolidBrush(kDisabledDot);
+            HGDIOBJ oldBrush = SelectObject(dc, brush);
+            HGDIOBJ oldPen = SelectObject(dc, GetStockObject(NULL_PEN));
+            Ellipse(dc, cx - r, cy - r, cx + r + 1, cy + r + 1);
+            SelectObject(dc, oldPen);
+            SelectObject(dc, oldBrush);
+            DeleteObject(brush);
+        }
     }
     RECT text = {rc.left + 18, rc.top, rc.right, rc.bottom};
     DrawCaption(n, dc, text, DT_LEFT | DT_VCENTER | DT_SINGLELINE, disabled ? GetSysColor(COLOR_GRAYTEXT) : 0);

@@ -7,6 +7,7 @@
 #include "stripetuner/ReaderList.h"
 #include "stripetuner/ReaderTiming.h"
 #include "stripetuner/SerialLinkSettings.h"
+#include "winkit/MessageLoop.h"
 
 #include <atomic>
 #include <thread>
@@ -152,6 +153,18 @@ void Pump() {
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
         if (msg.message == WM_QUIT) continue;
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+
+void PressKey(HWND control, UINT key) {
+    SetFocus(control);
+    MSG msg = {};
+    msg.hwnd = control;
+    msg.message = WM_KEYDOWN;
+    msg.wParam = key;
+    if (!winkit::PreTranslate(&msg)) {
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }

@@ -63,6 +63,9 @@ bool Enabled(HWND parent, int id);
 std::wstring Text(HWND parent, int id);
 // Dispatches every waiting message of this thread.
 void Pump();
+// A key pressed on a control (which takes the focus first), through the translation the
+// program's message loop gives it.
+void PressKey(HWND control, UINT key);
 // A left click as a user makes it, through the system's input queue (which keeps it from
 // disabled windows), at the middle of `window`; the messages it brings are dispatched.
 void UserClick(HWND window);

@@ -69,6 +69,37 @@ TEST_F(SentinelGridTest, GridShowsTheSentinelsAndEditsThemInPlace) {
     EXPECT_EQ(L"?", grid.GetItemText(3, 1));
 }
 
+// A cell takes one character that is one byte, and shows it as it is sent: a character of a
+// code above 0xFF (the euro sign, whose low byte is 0xAC) is refused with the message, the cell
+// and the setting keep the old one, and Send to MSR writes that.
+TEST_F(SentinelGridTest, ACellTakesOnlyACharacterOfOneByte) {
+    CEditListCtrl& grid = page->Grid();
+    ReaderConfig& c = main.Context().config;
+    const struct {
+        const wchar_t* typed;
+        bool taken;
+    } cases[] = {{L"\x20AC", false}, {L"\x0100", false}, {L"\x4E2D", false}, {L"\x00E9", true}, {L"\x00FF", true},
+                 {L"#", true}};
+    for (const auto& k : cases) {
+        const uint8_t before = c.Get(kT1End);
+        Record().timed.clear();
+        ASSERT_TRUE(grid.EditCell(3, 1));
+        EditTo(k.typed, VK_RETURN);
+        ASSERT_FALSE(grid.HasOpenEditor());
+        const uint8_t expected = k.taken ? static_cast<uint8_t>(k.typed[0]) : before;
+        EXPECT_EQ(expected, c.Get(kT1End)) << std::hex << int(k.typed[0]);
+        EXPECT_EQ(std::wstring(1, wchar_t(expected)), grid.GetItemText(3, 1)) << std::hex << int(k.typed[0]);
+        if (k.taken) {
+            EXPECT_TRUE(Record().timed.empty()) << std::hex << int(k.typed[0]);
+        } else {
+            ASSERT_EQ(1u, Record().timed.size()) << std::hex << int(k.typed[0]);
+            EXPECT_EQ("You should input one valid character!", Record().timed[0]);
+        }
+        Click(main.Context().basic->Handle(), CSettingsContainer::IDC_SEND);
+        EXPECT_EQ(expected, reader.Setting(kT1End)) << std::hex << int(k.typed[0]) << ": the reader gets the cell's byte";
+    }
+}
+
 TEST_F(SentinelGridTest, HeaderClicksAreIgnored) {
     HWND header = reinterpret_cast<HWND>(page->Grid().Send(LVM_GETHEADER));
     ASSERT_NE(nullptr, header);

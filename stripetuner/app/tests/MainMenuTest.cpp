@@ -10,13 +10,13 @@
 #include "SkinPainter.h"
 #include "stripetuner/SettingsPackets.h"
 #include "testkit/Screenshot.h"
-#include "winkit/MessageLoop.h"
 
 #include <atomic>
 #include <thread>
 
 using namespace stripetuner;
 using apptest::Click;
+using apptest::PressKey;
 using apptest::Record;
 
 namespace {
@@ -152,19 +152,6 @@ TEST_F(MainMenuTest, BasicSettingsEditedOnAPageReachTheReader) {
 
 namespace {
 
-// A key pressed on a control, through the translation the program's message loop gives it.
-void PressKey(HWND control, UINT key) {
-    SetFocus(control);
-    MSG msg = {};
-    msg.hwnd = control;
-    msg.message = WM_KEYDOWN;
-    msg.wParam = key;
-    if (!winkit::PreTranslate(&msg)) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-}
-
 // Whether something asked the program to end (and takes that request away).
 bool QuitPosted() {
     MSG msg;
@@ -229,8 +216,8 @@ TEST_F(MainMenuTest, EscapeNeverEndsTheProgramAndTheCloseBoxDoes) {
 }
 
 // Enter presses the focused button of a sub-dialog, or the default button of the sub-dialog
-// that has the focus: CONTINUE on the interface selection. On the Data Editing page, whose OK
-// is hidden and disabled, it closes nothing.
+// whose own control has the focus: CONTINUE on the interface selection. On the formula list of
+// the Data Editing page (whose OK is hidden and disabled) it closes nothing.
 TEST_F(MainMenuTest, EnterPressesTheButtonOfTheSubDialogWithTheFocus) {
     AddHidReader(reader, false);
     HWND dlg = Open();
@@ -261,6 +248,10 @@ TEST_F(MainMenuTest, EnterPressesTheButtonOfTheSubDialogWithTheFocus) {
     CAdvancedSettingsDlg* adv = main.Context().advanced;
     ASSERT_NE(nullptr, adv);
     HWND dataEdit = adv->PageByTag("DataEdit")->Handle();
+    SendMessageW(adv->Item(CAdvancedSettingsDlg::IDC_TAB), TCM_SETCURSEL, 1, 0);  // the page shows
+    Click(dataEdit, 1109);  // data editing on: the formula list takes the focus
+    SetFocus(GetDlgItem(dataEdit, 1104));
+    EXPECT_EQ(GetDlgItem(dataEdit, 1104), GetFocus());
     PressKey(GetDlgItem(dataEdit, 1104), VK_RETURN);
     apptest::Pump();
     EXPECT_EQ(adv, main.Context().advanced);
@@ -562,7 +553,7 @@ TEST_F(MainMenuTest, ButtonsKeepTheirSkinDuringTheReconnect) {
         CreateDirectoryW(L"screens", nullptr);
         testkit::TakeScreenshot(L"screens\\stripetuner_reconnect.png");  // for a person to look at
     };
-    main.Context().config.hidFormatChanged = 1;  // as a loaded file of the other interface
+    SetHidFormat(main.Context().config, '8');  // as a loaded file of the other interface
     Click(main.Context().advanced->Handle(), CSettingsContainer::IDC_SEND);
     EXPECT_EQ("The configuration settings have been written to Cardglyd device successfully!\n"
               "The interface is switched, please wait some second to re-open it.",

@@ -29,6 +29,12 @@ protected:
         Click(main.Handle(), CMainMenuDlg::IDC_CHANGE_BASIC);
         return main.Context().basic;
     }
+    // The basic dialog over a plain HID reader, as CHANGE BASIC READER SETTINGS opens it.
+    CBasicSettingsDlg* OpenBasic() {
+        AddHidReader(reader, false);
+        Open();
+        return Basic();
+    }
     CAdvancedSettingsDlg* Advanced() {
         Click(main.Handle(), CMainMenuDlg::IDC_CHANGE_ADVANCED);
         return main.Context().advanced;
@@ -55,6 +61,14 @@ std::wstring TempFile(const wchar_t* name) {
     wchar_t dir[MAX_PATH];
     GetTempPathW(MAX_PATH, dir);
     return std::wstring(dir) + std::to_wstring(GetCurrentProcessId()) + name;
+}
+
+// Writes the file that the file dialog "chooses"; false when it could not be written whole.
+bool WriteChosenFile(const Bytes& bytes) {
+    FILE* f = _wfopen(Record().chosenFile.c_str(), L"wb");
+    if (!f) return false;
+    bool whole = fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    return fclose(f) == 0 && whole;
 }
 
 }  // namespace
@@ -165,10 +179,7 @@ TEST_F(SettingsDialogsTest, LoadedFileShowsOnThePagesOfBothDialogs) {
         file.Set(kDataEditing, c.dataEditing);
         Bytes bytes;
         ASSERT_TRUE(BuildSettingsFileBytes(file, true, bytes));
-        FILE* f = _wfopen(Record().chosenFile.c_str(), L"wb");
-        ASSERT_NE(nullptr, f);
-        fwrite(bytes.data(), 1, bytes.size(), f);
-        fclose(f);
+        ASSERT_TRUE(WriteChosenFile(bytes));
         Click(c.loader->Handle(), CSettingsContainer::IDC_LOAD);
         ASSERT_EQ("Load configuration from file successfully.", Record().timed.back());
         const char* who = c.loader == basic ? "loaded in the basic dialog" : "loaded in the advanced dialog";
@@ -222,23 +233,30 @@ public:
 
 }  // namespace
 
-// Load from File in the advanced dialog says the interface is switched, and reconnects, only
-// when a USB HID reader's file names the other HID interface: a reader on RS232 keeps its
-// interface whatever the file's HID format.
+// Load from File in either dialog says the interface is switched, and reconnects, when the
+// packet that Send to MSR then writes moves a USB HID reader to the other HID interface: not for
+// a reader on RS232, which keeps its interface whatever the file's HID format, and not when the
+// page has chosen the reader's own format again after the load.
 TEST_F(SettingsDialogsTest, LoadedFileSwitchesTheInterfaceOfAHidReaderOnly) {
     const std::string written = "The configuration settings have been written to Cardglyd device successfully!\n";
     const std::string switched = written + "The interface is switched, please wait some second to re-open it.";
     const struct {
+        bool advanced;
         bool rs232;
         uint8_t hidFormat;
+        int chosenAfter;  // the HID format radio of the Output Format page clicked after the load, or 0
         bool switches;
-    } cases[] = {{false, '8', true}, {false, '0', false}, {true, '8', false}, {true, '0', false}};
+    } cases[] = {{true, false, '8', 0, true},     {true, false, '0', 0, false},   {true, true, '8', 0, false},
+                 {true, true, '0', 0, false},     {false, false, '8', 0, true},   {false, false, '0', 0, false},
+                 {false, true, '8', 0, false},    {true, false, '8', 1121, false}, {true, false, '8', 1123, true}};
     AddHidReader(reader, false);
     Record().chosenFile = TempFile(L"stgui_hidformat.cfs2");
     for (const auto& c : cases) {
+        const std::string what = std::string(c.advanced ? "advanced" : "basic") + (c.rs232 ? " rs232 " : " hid ") +
+                                 char(c.hidFormat) + " " + std::to_string(c.chosenAfter);
         Open();
-        CAdvancedSettingsDlg* adv = Advanced();
-        ASSERT_NE(nullptr, adv);
+        CSettingsContainer* dlg = c.advanced ? static_cast<CSettingsContainer*>(Advanced()) : Basic();
+        ASSERT_NE(nullptr, dlg) << what;
         if (c.rs232) {
             ReaderPort* old = main.Context().port;
             auto* port = new Rs232Stand();
@@ -251,18 +269,19 @@ TEST_F(SettingsDialogsTest, LoadedFileSwitchesTheInterfaceOfAHidReaderOnly) {
         ReaderConfig file;
         SetHidFormat(file, c.hidFormat);
         Bytes bytes;
-        ASSERT_TRUE(BuildSettingsFileBytes(file, true, bytes));
-        FILE* f = _wfopen(Record().chosenFile.c_str(), L"wb");
-        ASSERT_NE(nullptr, f);
-        fwrite(bytes.data(), 1, bytes.size(), f);
-        fclose(f);
-        Click(adv->Handle(), CSettingsContainer::IDC_LOAD);
-        ASSERT_EQ("Load configuration from file successfully.", Record().timed.back());
-        Click(adv->Handle(), CSettingsContainer::IDC_SEND);
-        EXPECT_EQ(c.switches ? switched : written, Record().timed.back()) << c.rs232 << " " << c.hidFormat;
-        EXPECT_EQ(!c.switches, adv->IsVisible()) << "the dialog closes only for the reconnect";
+        ASSERT_TRUE(BuildSettingsFileBytes(file, c.advanced, bytes));
+        ASSERT_TRUE(WriteChosenFile(bytes));
+        Click(dlg->Handle(), CSettingsContainer::IDC_LOAD);
+        ASSERT_EQ("Load configuration from file successfully.", Record().timed.back()) << what;
+        if (c.chosenAfter) Click(dlg->PageByTag("OutputFmt")->Handle(), c.chosenAfter);
+        Click(dlg->Handle(), CSettingsContainer::IDC_SEND);
+        EXPECT_EQ(c.switches ? switched : written, Record().timed.back()) << what;
+        const uint8_t sent = c.chosenAfter == 1121 ? '0' : c.chosenAfter == 1123 ? '8' : c.hidFormat;
+        EXPECT_EQ(sent, reader.Setting(kHidFormat)) << what << ": the reader holds the format sent";
+        EXPECT_EQ(!c.switches, dlg->IsVisible()) << what << ": the dialog closes only for the reconnect";
         main.Destroy();
         apptest::Pump();
+        reader.FactoryDefault();
     }
     DeleteFileW(Record().chosenFile.c_str());
 }
@@ -278,12 +297,19 @@ TEST_F(SettingsDialogsTest, RefusedFileChangesNothingThatIsSent) {
     ASSERT_TRUE(BuildSettingsFileBytes(other, false, wrongCheck));
     wrongCheck.back() ^= 0x01;
     const Bytes header18 = {'R', 'I', 'R', 'I', 'D', 'U', 'D', 'I', 'R', 'A', 'R', 'I', '2', '0', '0', '0', 0x02, 'S'};
+    ReaderConfig outside;
+    outside.Set(kBeepVolume, '9');  // no beep radio stands for it
+    outside.Set(kBaudRate, 'Z');    // nor a baud rate radio
+    Bytes noChoice;
+    ASSERT_TRUE(BuildSettingsFileBytes(outside, false, noChoice));  // a good check byte
     const struct {
         const char* what;
         Bytes file;
         int beepRadio;
         uint8_t beep;
-    } cases[] = {{"wrong check byte", wrongCheck, 1029, '2'}, {"18 bytes", header18, 1041, '4'}};
+    } cases[] = {{"wrong check byte", wrongCheck, 1029, '2'},
+                 {"18 bytes", header18, 1041, '4'},
+                 {"values outside their choices", noChoice, 1027, '0'}};
 
     AddHidReader(reader, false);
     Open();
@@ -294,10 +320,7 @@ TEST_F(SettingsDialogsTest, RefusedFileChangesNothingThatIsSent) {
     for (const auto& c : cases) {
         Click(general, c.beepRadio);
         Click(general, 1038);  // decoding forward direction only
-        FILE* f = _wfopen(Record().chosenFile.c_str(), L"wb");
-        ASSERT_NE(nullptr, f);
-        fwrite(c.file.data(), 1, c.file.size(), f);
-        fclose(f);
+        ASSERT_TRUE(WriteChosenFile(c.file));
         Click(basic->Handle(), CSettingsContainer::IDC_LOAD);
         EXPECT_EQ("Failed to load configuration from file.", Record().timed.back()) << c.what;
         EXPECT_EQ(c.beep, main.Context().config.Get(kBeepVolume)) << c.what;
@@ -308,6 +331,7 @@ TEST_F(SettingsDialogsTest, RefusedFileChangesNothingThatIsSent) {
         Click(basic->Handle(), CSettingsContainer::IDC_SEND);
         EXPECT_EQ(c.beep, reader.Setting(kBeepVolume)) << c.what << ": the reader gets what the page shows";
         EXPECT_EQ('2', reader.Setting(kFormatDirection)) << c.what;
+        EXPECT_EQ('5', reader.Setting(kBaudRate)) << c.what;
     }
     DeleteFileW(Record().chosenFile.c_str());
 }
@@ -514,4 +538,165 @@ TEST_F(SettingsDialogsTest, TerminalTypeWarningAsksBeforeTheExternalKeyboard) {
     Click(page, 1025);  // already the external keyboard: no question
     EXPECT_TRUE(Record().boxes.empty());
     EXPECT_EQ('5', c.Get(kTerminalType));
+}
+
+// Save to File does not replace a read-only file: it says so, and the file keeps its bytes and
+// its read-only mark. Once the mark is gone, the same save succeeds.
+TEST_F(SettingsDialogsTest, SaveRefusesAReadOnlyFile) {
+    CBasicSettingsDlg* basic = OpenBasic();
+    ASSERT_NE(nullptr, basic);
+    Record().chosenFile = TempFile(L"stgui_readonly.cfs2");
+    const std::wstring& path = Record().chosenFile;
+    SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    FILE* f = _wfopen(path.c_str(), L"wb");
+    ASSERT_NE(nullptr, f);
+    fputs("kept as it is", f);
+    fclose(f);
+    ASSERT_TRUE(SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY));
+
+    Click(basic->Handle(), CSettingsContainer::IDC_SAVE);
+    EXPECT_EQ("Failed to save configuration file.\nThe file is read-only.", Record().timed.back());
+    EXPECT_NE(0u, GetFileAttributesW(path.c_str()) & FILE_ATTRIBUTE_READONLY) << "still read-only";
+    char text[32] = "";
+    f = _wfopen(path.c_str(), L"rb");
+    ASSERT_NE(nullptr, f);
+    fgets(text, sizeof text, f);
+    fclose(f);
+    EXPECT_STREQ("kept as it is", text);
+
+    SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    Click(basic->Handle(), CSettingsContainer::IDC_SAVE);
+    EXPECT_EQ("Save configuration file successfully.", Record().timed.back());
+    DeleteFileW(path.c_str());
+}
+
+// CHECK CURRENT READER SETTINGS asks before its read replaces changes that the pages hold and the
+// reader does not: only Yes reads; No, Escape or the close box keep the pages and show no report.
+// Without such changes (after a read, or once they are sent) it reads without a question.
+TEST_F(SettingsDialogsTest, CheckCurrentAsksBeforeReplacingUnsentEdits) {
+    const std::string question =
+        "The settings pages hold changes that have not been sent to the reader. Reading the reader's settings "
+        "replaces them.\n\nRead the reader's settings now?";
+    CBasicSettingsDlg* basic = OpenBasic();
+    ASSERT_NE(nullptr, basic);
+    HWND general = basic->Page(0)->Handle();
+    ReaderConfig& c = main.Context().config;
+
+    Click(main.Handle(), CMainMenuDlg::IDC_CHECK_SETTINGS);
+    EXPECT_TRUE(Record().boxes.empty()) << "nothing was changed since the read";
+    ASSERT_EQ(1u, Record().reports.size());
+
+    Click(general, 1027);  // beep OFF, not sent
+    for (int answer : {IDNO, IDCANCEL}) {
+        Record().boxes.clear();
+        Record().answers.push_back(answer);
+        int answered = reader.commandsAnswered;
+        Click(main.Handle(), CMainMenuDlg::IDC_CHECK_SETTINGS);
+        ASSERT_EQ(1u, Record().boxes.size()) << answer;
+        EXPECT_EQ(question, Record().boxes[0]);
+        EXPECT_EQ(1u, Record().reports.size()) << answer << ": no report";
+        EXPECT_EQ(answered, reader.commandsAnswered) << answer << ": nothing was read";
+        EXPECT_EQ('0', c.Get(kBeepVolume)) << answer;
+        EXPECT_TRUE(apptest::Checked(general, 1027)) << answer;
+    }
+
+    Record().boxes.clear();
+    Record().answers.push_back(IDYES);
+    Click(main.Handle(), CMainMenuDlg::IDC_CHECK_SETTINGS);
+    ASSERT_EQ(1u, Record().boxes.size());
+    ASSERT_EQ(2u, Record().reports.size()) << "Yes reads";
+    EXPECT_EQ('2', c.Get(kBeepVolume)) << "the reader's beep volume";
+    EXPECT_TRUE(apptest::Checked(general, 1029));
+
+    Click(general, 1027);
+    Click(basic->Handle(), CSettingsContainer::IDC_SEND);
+    Record().boxes.clear();
+    Click(main.Handle(), CMainMenuDlg::IDC_CHECK_SETTINGS);
+    EXPECT_TRUE(Record().boxes.empty()) << "the change was sent";
+    EXPECT_EQ(3u, Record().reports.size());
+    EXPECT_TRUE(apptest::Checked(general, 1027));
+
+    // A loaded file is a change the reader does not have either.
+    Record().chosenFile = TempFile(L"stgui_unsent.cfs2");
+    ReaderConfig file;
+    file.Set(kBeepVolume, '4');
+    Bytes bytes;
+    ASSERT_TRUE(BuildSettingsFileBytes(file, false, bytes));
+    ASSERT_TRUE(WriteChosenFile(bytes));
+    Click(basic->Handle(), CSettingsContainer::IDC_LOAD);
+    DeleteFileW(Record().chosenFile.c_str());
+    Record().answers.push_back(IDNO);
+    Click(main.Handle(), CMainMenuDlg::IDC_CHECK_SETTINGS);
+    EXPECT_EQ(1u, Record().boxes.size());
+    EXPECT_EQ('4', c.Get(kBeepVolume));
+    EXPECT_TRUE(apptest::Checked(general, 1041));
+}
+
+// Enter in a settings page presses the focused push button and nothing else: on a radio, an
+// edit or the sentinel grid the settings dialog stays open and nothing goes to the reader.
+TEST_F(SettingsDialogsTest, EnterInAPagePressesOnlyTheFocusedButton) {
+    CBasicSettingsDlg* basic = OpenBasic();
+    ASSERT_NE(nullptr, basic);
+    HWND tab = basic->Item(CBasicSettingsDlg::IDC_TAB);
+    HWND general = basic->Page(0)->Handle();
+    HWND prePost = basic->PageByTag("PrePost")->Handle();
+    Click(general, 1027);  // beep OFF, not sent
+    const int answered = reader.commandsAnswered;
+    const struct {
+        int page;
+        HWND control;
+        const char* what;
+    } cases[] = {{0, GetDlgItem(general, 1027), "a radio"},
+                 {0, GetDlgItem(general, 1040), "another radio"},
+                 {1, GetDlgItem(prePost, 1041), "the preamble edit"},
+                 {1, GetDlgItem(prePost, 1125), "the sentinel grid"}};
+    for (const auto& k : cases) {
+        SendMessageW(tab, TCM_SETCURSEL, k.page, 0);
+        apptest::PressKey(k.control, VK_RETURN);
+        apptest::Pump();
+        ASSERT_EQ(basic, main.Context().basic) << k.what;
+        EXPECT_TRUE(basic->IsVisible()) << k.what << ": the settings dialog stays";
+        EXPECT_EQ(answered, reader.commandsAnswered) << k.what << ": nothing was sent";
+    }
+    EXPECT_EQ('0', main.Context().config.Get(kBeepVolume));
+
+    SendMessageW(tab, TCM_SETCURSEL, 0, 0);
+    apptest::PressKey(GetDlgItem(general, CSettingsPage::IDC_DEFAULT_PAGE), VK_RETURN);
+    apptest::Pump();
+    EXPECT_EQ('2', main.Context().config.Get(kBeepVolume)) << "the focused Default Page was pressed";
+    EXPECT_TRUE(basic->IsVisible());
+}
+
+// The arrow keys in a radio group choose the radio they move to, passing disabled ones, as a click
+// would: the page shows it and Send to MSR writes it.
+TEST_F(SettingsDialogsTest, ArrowKeysChooseTheRadioTheyMoveTo) {
+    CBasicSettingsDlg* basic = OpenBasic();
+    ASSERT_NE(nullptr, basic);
+    HWND general = basic->Page(0)->Handle();
+    ReaderConfig& c = main.Context().config;
+    const struct {
+        int from;
+        UINT key;
+        int to;
+        uint8_t setting, value;
+    } cases[] = {
+        {1029, VK_UP, 1027, kBeepVolume, '0'},        // HIGH up to OFF, past the disabled LOW
+        {1027, VK_DOWN, 1029, kBeepVolume, '2'},      // and down again
+        {1027, VK_RIGHT, 1029, kBeepVolume, '2'},     // right as down
+        {1029, VK_LEFT, 1027, kBeepVolume, '0'},      // left as up
+        {1040, VK_DOWN, 1038, kFormatDirection, '2'}, // decoding forward direction only
+        {1023, VK_UP, 1022, kEnableMsr, '0'},         // MSR reading disabled
+    };
+    for (const auto& k : cases) {
+        apptest::PressKey(GetDlgItem(general, k.from), k.key);
+        apptest::Pump();
+        EXPECT_EQ(GetDlgItem(general, k.to), GetFocus()) << k.from << " " << k.key;
+        EXPECT_EQ(k.value, c.Get(k.setting)) << k.from << " " << k.key;
+        EXPECT_TRUE(apptest::Checked(general, k.to)) << k.from << " " << k.key;
+        EXPECT_FALSE(apptest::Checked(general, k.from)) << k.from << " " << k.key;
+    }
+    Click(basic->Handle(), CSettingsContainer::IDC_SEND);
+    EXPECT_EQ('0', reader.Setting(kBeepVolume));
+    EXPECT_EQ('2', reader.Setting(kFormatDirection));
+    EXPECT_EQ('0', reader.Setting(kEnableMsr));
 }

@@ -19,6 +19,25 @@ HWND MakeButton(HWND parent, DWORD style, const wchar_t* text) {
                            nullptr);
 }
 
+// The pixels of a skinned control's left `width` columns, painted off the screen by its painter.
+std::vector<COLORREF> PaintedPixels(SkinNode* node, int width) {
+    RECT client;
+    GetClientRect(node->window, &client);
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bmp = CreateCompatibleBitmap(screen, client.right, client.bottom);
+    HGDIOBJ old = SelectObject(dc, bmp);
+    PaintSkinnedControl(node, dc);
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < client.bottom; ++y)
+        for (int x = 0; x < width && x < client.right; ++x) pixels.push_back(GetPixel(dc, x, y));
+    SelectObject(dc, old);
+    DeleteObject(bmp);
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
 class SkinTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -228,19 +247,7 @@ TEST_F(SkinTest, RadioFocusRectangleLeavesTheCaptionAlone) {
     GetClientRect(radio, &client);
     auto paint = [&](bool focused) {
         node->state = focused ? (node->state | kSkinFocused) : (node->state & ~kSkinFocused);
-        HDC screen = GetDC(nullptr);
-        HDC dc = CreateCompatibleDC(screen);
-        HBITMAP bmp = CreateCompatibleBitmap(screen, client.right, client.bottom);
-        HGDIOBJ old = SelectObject(dc, bmp);
-        PaintSkinnedControl(node, dc);
-        std::vector<COLORREF> pixels;
-        for (int y = 0; y < client.bottom; ++y)
-            for (int x = 0; x < client.right; ++x) pixels.push_back(GetPixel(dc, x, y));
-        SelectObject(dc, old);
-        DeleteObject(bmp);
-        DeleteDC(dc);
-        ReleaseDC(nullptr, screen);
-        return pixels;
+        return PaintedPixels(node, client.right);
     };
     std::vector<COLORREF> plain = paint(false), focused = paint(true);
     HDC dc = GetDC(radio);
@@ -261,4 +268,26 @@ TEST_F(SkinTest, RadioFocusRectangleLeavesTheCaptionAlone) {
             EXPECT_FALSE(inCaption) << "the focus rectangle crosses the caption at " << x << "," << y;
         }
     EXPECT_GT(changed, 0) << "a focus rectangle is drawn";
+}
+
+// A disabled radio that is checked shows its dot, greyed, in both image sizes: it looks unlike the
+// same radio unchecked, and unlike the enabled checked one.
+TEST_F(SkinTest, DisabledCheckedRadioShowsItsDot) {
+    InstallSkin(nullptr, true);
+    for (int height : {20, 30}) {
+        HWND radio = CreateWindowExW(0, L"BUTTON", L"9600", WS_CHILD | WS_VISIBLE | BS_RADIOBUTTON, 0, 0, 100, height,
+                                     parent, nullptr, nullptr, nullptr);
+        SkinNode* node = FindSkinNode(radio);
+        ASSERT_NE(nullptr, node);
+        // The image at the left, as the painter draws it for a state.
+        auto image = [&](unsigned state) {
+            node->state = state;
+            return PaintedPixels(node, 16);
+        };
+        const std::vector<COLORREF> disabled = image(kSkinDisabled), disabledChecked = image(kSkinDisabled | kSkinChecked),
+                                    checked = image(kSkinChecked);
+        EXPECT_NE(disabled, disabledChecked) << height << ": the checked one shows its dot";
+        EXPECT_NE(checked, disabledChecked) << height << ": and is greyed";
+        DestroyWindow(radio);
+    }
 }

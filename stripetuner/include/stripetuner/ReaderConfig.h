@@ -4,6 +4,7 @@
 #include "stripetuner/SettingIds.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace stripetuner {
@@ -28,6 +29,12 @@ public:
     int32_t hidFormatChanged = 0;
     uint8_t lastPollingInterval = 1;  // 0x14 as last read from the reader
     uint8_t serialNumber[12] = {};    // 0x4E as read: a count, then the characters
+    // The settings as last read whole from the reader or written to it; null before either.
+    std::shared_ptr<const ReaderConfig> heldByReader;
+
+    // Whether both hold the same settings: every setting value, string and data-editing list
+    // (not the reader's family, firmware or interface, nor the flags above).
+    bool SameSettings(const ReaderConfig& other) const;
 
 private:
     uint8_t m_bytes[256] = {};
@@ -46,6 +53,12 @@ void ResetSecurityDefaults(ReaderConfig& config);
 // All of the above in order, then 0x25 := 0x40. 0x23, the security level and the serial number
 // are left as they are.
 void ResetToDefaults(ReaderConfig& config);
+
+// Records the model's settings as those the reader holds (after a whole read or write).
+void RecordHeldByReader(ReaderConfig& config);
+// Whether the model holds settings other than those last read from or written to the reader:
+// edits that a read would replace. False before the reader was first read or written.
+bool HasUnsentEdits(const ReaderConfig& config);
 
 // Stores the USB HID format (0x23) and raises the HID-format-changed flag.
 void SetHidFormat(ReaderConfig& config, uint8_t value);
