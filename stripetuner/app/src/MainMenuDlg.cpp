@@ -246,7 +246,8 @@ void CMainMenuDlg::OnCheckSettings() {
         return;
     }
     // The read replaces what the pages hold: edits not sent yet are lost only on the user's Yes.
-    if (HasUnsentEdits(m_ctx.config) && AppMessageBox(Handle(), kReplaceUnsentEdits, ProgramTitle(),
+    // A model no longer of the reader connected has none that could still be sent.
+    if (m_ctx.modelRead && HasUnsentEdits(m_ctx.config) && AppMessageBox(Handle(), kReplaceUnsentEdits, ProgramTitle(),
                                                       MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
     if (m_ctx.port) {
