@@ -1393,6 +1393,35 @@ TEST_F(ProgramTest, ASettingFileThatCouldNotBeReadIsKept)
     }
 }
 
+// Starts the installed program, takes the printer that its dialog offers, checks the message on
+// the menu file that then shows (its picture saved as `screenshot`) and answers it; the main
+// window then, or null.
+HWND StartPastTheMenuFileMessage(const Installation& install, testkit::Program& program, const std::wstring& message,
+                                 const wchar_t* screenshot)
+{
+    if (!program.Start(install.Exe(), L"/bM")) {
+        ADD_FAILURE() << "the program did not start";
+        return nullptr;
+    }
+    HWND dialog = testkit::WaitForWindow(L"#32770", kTitle, program.ProcessId(), 30000);
+    if (!dialog || !testkit::WaitUntilAnswering(dialog) || !testkit::ClickChildButton(dialog, IDOK)) {
+        ADD_FAILURE() << "no printer dialog to answer";
+        return nullptr;
+    }
+    HWND box = testkit::WaitForWindow(L"#32770", L"VQ-K710 Utility", program.ProcessId(), 30000);
+    if (!box) {
+        ADD_FAILURE() << "no message on the menu file";
+        return nullptr;
+    }
+    EXPECT_NE(nullptr, testkit::FindChildWithText(box, message.c_str()));
+    testkit::TakeScreenshot(TestDirFile(screenshot));
+    if (!testkit::ClickChildButton(box, IDOK)) {
+        ADD_FAILURE() << "the message could not be answered";
+        return nullptr;
+    }
+    return testkit::WaitForWindow(kFrameClass, kTitle, program.ProcessId(), 30000);
+}
+
 // A menu file that gives no items (missing, emptied, cut before its items, garbage, or held by
 // another program) is reported, and the program stays usable: an empty tree beside the page
 // area, the status pane above and the Save pane below.
@@ -1425,18 +1454,9 @@ TEST_F(ProgramTest, AMenuFileThatCannotBeReadIsReportedAndThePanesStay)
         HeldFile hold(install.File(L"MENUITEM.DAT"), c.held);
         ASSERT_EQ(c.held, hold.Held());
         testkit::Program program;
-        ASSERT_TRUE(program.Start(install.Exe(), L"/bM"));
-        HWND dialog = testkit::WaitForWindow(L"#32770", kTitle, program.ProcessId(), 30000);
-        ASSERT_NE(nullptr, dialog);
-        ASSERT_TRUE(testkit::WaitUntilAnswering(dialog));
-        ASSERT_TRUE(testkit::ClickChildButton(dialog, IDOK));
-        HWND box = testkit::WaitForWindow(L"#32770", L"VQ-K710 Utility", program.ProcessId(), 30000);
-        ASSERT_NE(nullptr, box);
-        EXPECT_NE(nullptr, testkit::FindChildWithText(box,
-            L"The menu file MENUITEM.DAT could not be read, so no page can be shown.\r\nPlease reinstall the program."));
-        testkit::TakeScreenshot(TestDirFile(L"menu_file_unreadable.png"));
-        ASSERT_TRUE(testkit::ClickChildButton(box, IDOK));
-        HWND frame = testkit::WaitForWindow(kFrameClass, kTitle, program.ProcessId(), 30000);
+        HWND frame = StartPastTheMenuFileMessage(install, program,
+            L"The menu file MENUITEM.DAT could not be read, so no page can be shown.\r\nPlease reinstall the program.",
+            L"menu_file_unreadable.png");
         ASSERT_NE(nullptr, frame);
         EXPECT_EQ(L"Online", WaitForText(frame, IDC_STATUS_STATE, L"Online"));
         HWND tree = FindDescendantOfClass(frame, WC_TREEVIEWW);
@@ -1462,6 +1482,51 @@ TEST_F(ProgramTest, AMenuFileThatCannotBeReadIsReportedAndThePanesStay)
     std::vector<std::wstring> messages;
     EXPECT_TRUE(RunAndClose(install, &messages));
     EXPECT_TRUE(messages.empty());
+}
+
+// A menu file cut inside an item, or one of whose plug-ins does not load, is said as the
+// unreadable one is, and the program goes on with the items it has.
+TEST_F(ProgramTest, AMenuFileReadOnlyInPartIsReported)
+{
+    std::vector<uint8_t> shipped = ReadAll(BinFile(L"MENUITEM.DAT"));
+    const std::string whole(shipped.begin(), shipped.end());
+    const size_t settings = whole.find("[MENUITEM_03]");
+    const size_t library = whole.find("USE_DLL_NAME=Tunepanel.dll");
+    const size_t proofpanel = whole.find("Proofpanel.dll");
+    ASSERT_NE(std::string::npos, settings);
+    ASSERT_NE(std::string::npos, library);
+    ASSERT_NE(std::string::npos, proofpanel);
+    std::string missingPlugin = whole;
+    missingPlugin.replace(proofpanel, 14, "Proofpanel2.dll");
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::vector<std::wstring> tree;
+    } cases[] = {
+        {"cut inside the header of the Settings heading", whole.substr(0, settings + 8),
+         {L"Information", L"Printer Information"}},
+        {"cut inside the Settings heading's name", whole.substr(0, whole.find("STRING=", settings) + 12),
+         {L"Information", L"Printer Information"}},
+        {"cut inside a page's library name", whole.substr(0, library + 18),
+         {L"Information", L"Printer Information"}},
+        {"a page's plug-in missing", missingPlugin,
+         {L"Information", L"Printer Information", L"Settings", L"Printer Settings"}},  // web pages: network only
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Installation install;
+        ASSERT_TRUE(WriteAll(install.File(L"MENUITEM.DAT"), std::vector<uint8_t>(c.bytes.begin(), c.bytes.end())));
+        testkit::Program program;
+        HWND frame = StartPastTheMenuFileMessage(install, program,
+            L"The menu file MENUITEM.DAT could not be read whole, so some pages are missing.\r\n"
+            L"Please reinstall the program.",
+            L"menu_file_in_part.png");
+        ASSERT_NE(nullptr, frame);
+        HWND tree = FindDescendantOfClass(frame, WC_TREEVIEWW);
+        ASSERT_NE(nullptr, tree);
+        EXPECT_EQ(c.tree, RemoteTreeTexts(tree));
+        CloseAndWait(frame, program);
+    }
 }
 
 TEST_F(ProgramTest, APortThatCannotBeOpenedAtStartIsShownOfflineAndTheUserIsTold)

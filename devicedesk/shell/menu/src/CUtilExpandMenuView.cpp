@@ -19,12 +19,15 @@
 
 namespace {
 
-// Posted to the view once the main window shows when the menu file gave no items: the warning
-// comes when start-up has run its course, over the window it speaks of.
+// Posted to the view once the main window shows when the menu file gave no items, or not all:
+// the warning comes when start-up has run its course, over the window it speaks of.
 const UINT WM_MENU_FILE_UNREADABLE = WM_APP + 1;
 const int kMsgMenuFileUnreadable = 1;
 const wchar_t kMenuFileUnreadable[] =
     L"The menu file %s could not be read, so no page can be shown.\nPlease reinstall the program.";
+const int kMsgMenuFileInPart = 2;
+const wchar_t kMenuFileInPart[] =
+    L"The menu file %s could not be read whole, so some pages are missing.\nPlease reinstall the program.";
 
 HBITMAP LoadFileBitmap(const std::wstring& path)
 {
@@ -196,9 +199,10 @@ void CUtilExpandMenuView::BuildMenu(IMenuHost* host, HWND mainFrame, HWND pageAr
         if (progressBar)
             ::SendMessageW(progressBar, PBM_SETPOS, percent, 0);
     };
-    ReadMenuItems(menuPath_, settings, context, shown_, unavailable_);
+    const int broken = ReadMenuItems(menuPath_, settings, context, shown_, unavailable_);
     PruneHeadings(shown_);
     menuFileUnreadable_ = !HasItemSections(menuPath_);
+    menuFileInPart_ = !menuFileUnreadable_ && broken > 0;
 
     // 7. The plug-ins' data blocks.
     RegisterPluginData(shown_, hostData->pluginDataMgr);
@@ -506,7 +510,7 @@ void CUtilExpandMenuView::OnDestroy()
 
 void CUtilExpandMenuView::OnMainWindowShown()
 {
-    if (!menuFileUnreadable_ || warned_)
+    if ((!menuFileUnreadable_ && !menuFileInPart_) || warned_)
         return;
     warned_ = true;
     Post(WM_MENU_FILE_UNREADABLE);
@@ -520,8 +524,9 @@ void CUtilExpandMenuView::WarnMenuFileUnreadable()
     if (!box)
         return;
     std::wstring format;
-    if (texts_.GetLangString(LANG_MSG, kMsgMenuFileUnreadable, format) != 0 || format.empty())
-        format = kMenuFileUnreadable;
+    const int message = menuFileInPart_ ? kMsgMenuFileInPart : kMsgMenuFileUnreadable;
+    if (texts_.GetLangString(LANG_MSG, message, format) != 0 || format.empty())
+        format = menuFileInPart_ ? kMenuFileInPart : kMenuFileUnreadable;
     const size_t slash = menuPath_.find_last_of(L"\\/");
     const std::wstring name = slash == std::wstring::npos ? menuPath_ : menuPath_.substr(slash + 1);
     box->Show(mainFrame_, MSGBOX_WARNING, FormatLangText(format, {name}).c_str(), nullptr);

@@ -5,11 +5,12 @@
 
 #include <vector>
 
-void ReadMenuItems(const std::wstring& path, const MenuSettings& settings, const MenuBuildContext& context,
-                   CMenuItemList& shown, CMenuItemList& unavailable)
+int ReadMenuItems(const std::wstring& path, const MenuSettings& settings, const MenuBuildContext& context,
+                  CMenuItemList& shown, CMenuItemList& unavailable)
 {
     std::vector<std::wstring> sections = ReadSectionNames(path);
     const size_t n = sections.size();
+    int broken = 0;
     for (size_t k = 0; k < n; ++k) {
         if (context.progress)
             context.progress(static_cast<int>((100 * (k + 1)) / n));
@@ -24,6 +25,8 @@ void ReadMenuItems(const std::wstring& path, const MenuSettings& settings, const
             if (item->dll.Load(item->dllName) == 0)
                 bound = item->dll.Initialize(context.mainFrame, context.pageArea, context.host) == 0;
         }
+        if (!bound || !IsWholeItemSection(path, section))
+            ++broken;
         if (bound && !item->IsHeading()) {
             int available = PLUGIN_NOT_LOADED;
             if (item->dll.IsLoaded())
@@ -51,6 +54,10 @@ void ReadMenuItems(const std::wstring& path, const MenuSettings& settings, const
             shown.Append(std::move(item));
         }
     }
+    // A file cut inside the header of an item leaves that item out without a trace in the sections.
+    if (EndsInsideSectionHeader(path))
+        ++broken;
+    return broken;
 }
 
 namespace {

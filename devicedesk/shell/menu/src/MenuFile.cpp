@@ -1,8 +1,8 @@
 #include "shellmenu/MenuFile.h"
 
 #include <algorithm>
-
 #include <cwchar>
+#include <vector>
 
 namespace {
 
@@ -101,6 +101,81 @@ bool HasItemSections(const std::wstring& path)
 {
     const std::vector<std::wstring> sections = ReadSectionNames(path);
     return std::any_of(sections.begin(), sections.end(), IsItemSection);
+}
+
+namespace {
+
+// The key's text, or false when the section lacks the key or gives it empty.
+bool ReadGiven(const std::wstring& path, const std::wstring& section, const wchar_t* key, std::wstring& text)
+{
+    text = ReadText(path, section.c_str(), key);
+    return !text.empty();
+}
+
+bool IsDecimal(const std::wstring& text)
+{
+    size_t digits = text.compare(0, 1, L"-") == 0 ? 1 : 0;
+    return text.size() > digits && text.find_first_not_of(L"0123456789", digits) == std::wstring::npos;
+}
+
+}  // namespace
+
+bool IsWholeItemSection(const std::wstring& path, const std::wstring& section)
+{
+    std::wstring id, selecting, string, library;
+    if (!ReadGiven(path, section, L"ITEMID", id) || !IsDecimal(id) ||
+        !ReadGiven(path, section, L"SELECTING", selecting) || !IsDecimal(selecting))
+        return false;
+    const bool heading = std::wcstol(selecting.c_str(), nullptr, 10) == 0;
+    if (ReadGiven(path, section, L"STRING", string)) {
+        const size_t underscore = string.rfind(L'_');
+        if (underscore == std::wstring::npos || !IsDecimal(string.substr(underscore + 1)))
+            return false;
+    } else if (heading) {
+        return false;
+    }
+    return heading || ReadGiven(path, section, L"USE_DLL_NAME", library);
+}
+
+bool EndsInsideSectionHeader(const std::wstring& path)
+{
+    // A header is short: the end of the file is enough.
+    const LONGLONG kTail = 1024;
+    HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    LARGE_INTEGER size = {};
+    unsigned char bom[2] = {};
+    DWORD got = 0;
+    std::vector<unsigned char> tail;
+    if (::GetFileSizeEx(file, &size) && ::ReadFile(file, bom, 2, &got, nullptr)) {
+        const bool wide = got == 2 && bom[0] == 0xFF && bom[1] == 0xFE;
+        LONGLONG from = size.QuadPart > kTail ? size.QuadPart - kTail : 0;
+        if (wide && from % 2 != 0)
+            ++from;
+        LARGE_INTEGER at = {};
+        at.QuadPart = from;
+        tail.resize(static_cast<size_t>(size.QuadPart - from));
+        if (!::SetFilePointerEx(file, at, nullptr, FILE_BEGIN) ||
+            !::ReadFile(file, tail.data(), static_cast<DWORD>(tail.size()), &got, nullptr))
+            got = 0;
+        tail.resize(got);
+        if (wide) {
+            std::vector<unsigned char> narrow;
+            for (size_t i = 0; i + 1 < tail.size(); i += 2)
+                narrow.push_back(tail[i + 1] == 0 ? tail[i] : 'x');  // only the ASCII marks count
+            tail.swap(narrow);
+        }
+    }
+    ::CloseHandle(file);
+    size_t line = tail.size();
+    while (line > 0 && tail[line - 1] != '\n')
+        --line;
+    while (line < tail.size() && (tail[line] == ' ' || tail[line] == '\t'))
+        ++line;
+    return line < tail.size() && tail[line] == '[' &&
+           std::find(tail.begin() + static_cast<std::ptrdiff_t>(line), tail.end(), ']') == tail.end();
 }
 
 std::unique_ptr<CMenuItem> ReadItemSection(const std::wstring& path, const std::wstring& section,

@@ -132,3 +132,87 @@ TEST_F(PluginBinding, OptionalExportsAreFoundOnlyUnderTheirPlainNames)
     EXPECT_EQ(nullptr, missing.Initialize);
     EXPECT_EQ(-1, missing.GetMenuName(nullptr, 0, nullptr, 0, nullptr));
 }
+
+namespace {
+
+// A menu as the shipped ones are laid out: headings named by STRING, pages with their library
+// before their STRING.
+const char kWholeMenu[] =
+    "[SETTINGS]\r\nMENU_ITEM_WIDTH=180\r\n\r\n"
+    "[MENUITEM_1]\r\nITEMID=1\r\nSELECTING=0\r\nSTRING=MENU_ITEM_STR_1\r\nFONT_BOLD=1\r\n\r\n"
+    "[MENUITEM_2]\r\nITEMID=2\r\nSELECTING=1\r\nPARENTITEMID=1\r\nUSE_DLL_NAME=FakePageA.dll\r\nSTRING=MENU_ITEM_STR_2\r\n\r\n"
+    "[MENUITEM_3]\r\nITEMID=3\r\nSELECTING=0\r\nSTRING=MENU_ITEM_STR_3\r\nFONT_BOLD=1\r\n\r\n"
+    "[MENUITEM_4]\r\nITEMID=4\r\nSELECTING=1\r\nPARENTITEMID=3\r\nUSE_DLL_NAME=FakeUnavailable.dll\r\nSTRING=MENU_ITEM_STR_4\r\n\r\n"
+    "[MENUITEM_9]\r\nITEMID=9\r\nSELECTING=1\r\nPARENTITEMID=3\r\nUSE_DLL_NAME=FakePageB.dll\r\nSTRING=MENU_ITEM_STR_9\r\n";
+
+}  // namespace
+
+// A menu file cut anywhere inside an item is counted as not read whole, wherever the cut leaves
+// the item without what makes it (its id, its kind, a heading's name, a page's library); a file
+// cut between items reads as the shorter menu it is. A plug-in that an item names and that does
+// not load or initialise counts too; one that answers "not available" does not.
+TEST_F(PluginBinding, ItemsCutOrNotLoadedAreCounted)
+{
+    const std::string whole = kWholeMenu;
+    auto brokenIn = [&](const std::string& text) {
+        std::wstring path = WriteMenu(text);
+        CMenuItemList shown, unavailable;
+        int broken = ReadMenuItems(path, ReadMenuSettings(path), MenuBuildContext(), shown, unavailable);
+        FinalizeMenuItems(shown, unavailable);
+        return broken;
+    };
+    EXPECT_EQ(0, brokenIn(whole));
+
+    // Where a cut must be said: from just inside an item's header to the end of a heading's
+    // STRING or to the first character of a page's library (a shorter library name may still
+    // load, and a page may be named by its plug-in instead of STRING). Where it must not: at the
+    // line ends and blank line between two items.
+    std::vector<std::pair<size_t, size_t>> mustSay;
+    std::vector<std::pair<size_t, size_t>> between;
+    for (size_t header = whole.find("[MENUITEM_"); header != std::string::npos;
+         header = whole.find("[MENUITEM_", header + 1)) {
+        const size_t next = whole.find("[MENUITEM_", header + 1);
+        const size_t end = next == std::string::npos ? whole.size() : next;
+        const size_t library = whole.find("USE_DLL_NAME=", header);
+        if (library != std::string::npos && library < end) {
+            mustSay.emplace_back(header + 1, library + 13 + 1);
+        } else {
+            const size_t string = whole.find("STRING=", header);
+            mustSay.emplace_back(header + 1, whole.find("\r\n", string));
+        }
+        size_t lastLineEnd = end;
+        while (lastLineEnd > header && (whole[lastLineEnd - 1] == '\r' || whole[lastLineEnd - 1] == '\n'))
+            --lastLineEnd;
+        between.emplace_back(lastLineEnd + 2, end);  // after the item's last line end
+    }
+    int said = 0;
+    for (size_t cut = whole.find("[MENUITEM_") + 1; cut < whole.size(); ++cut) {
+        SCOPED_TRACE("cut after " + std::to_string(cut) + " bytes, ending \"" + whole.substr(cut - 12, 12) + "\"");
+        const int broken = brokenIn(whole.substr(0, cut));
+        for (const auto& zone : mustSay)
+            if (cut >= zone.first && cut <= zone.second - 1)
+                EXPECT_LT(0, broken);
+        for (const auto& zone : between)
+            if (cut >= zone.first && cut <= zone.second)
+                EXPECT_EQ(0, broken);
+        said += broken > 0;
+    }
+    EXPECT_LT(0, said);
+
+    // Items whose plug-in does not load or initialise, each on its own after the whole menu.
+    const struct {
+        const char* library;
+        int broken;
+    } libraries[] = {
+        {"Missing.dll", 1},
+        {"FakeInitFails.dll", 1},
+        {"FakeNoDepend.dll", 1},  // lacks an export every page has
+        {"FakeUnavailable.dll", 0},
+        {"FakePageA.dll", 0},
+    };
+    for (const auto& c : libraries) {
+        SCOPED_TRACE(c.library);
+        EXPECT_EQ(c.broken, brokenIn(whole + "\r\n[MENUITEM_7]\r\nITEMID=7\r\nSELECTING=1\r\nUSE_DLL_NAME=" +
+                                     c.library + "\r\nSTRING=MENU_ITEM_STR_7\r\n"));
+    }
+}

@@ -55,9 +55,11 @@ public:
     // Finalises and frees every plug-in (also done when the window is destroyed).
     void FinalizePlugins();
 
-    // The main window shows (the first time): a menu file that gave no items is reported then.
+    // The main window shows (the first time): a menu file that gave no items, or not all of
+    // its items, is reported then.
     void OnMainWindowShown();
     bool MenuFileUnreadable() const { return menuFileUnreadable_; }
+    bool MenuFileReadInPart() const { return menuFileInPart_; }
 
 protected:
     LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
@@ -83,10 +85,12 @@ private:
     void DrawItem(HDC dc, HTREEITEM node, const RECT& rect, UINT state);
     void ReleaseBitmaps();
     void HandOnFocus();
-    // Tells the user that the menu file gave no items (the program goes on with its panes).
+    // Tells the user that the menu file gave no items, or not all of them (the program goes on
+    // with its panes and what items it has).
     void WarnMenuFileUnreadable();
 
     bool menuFileUnreadable_ = false;
+    bool menuFileInPart_ = false;
     bool warned_ = false;
     IMenuHost* host_ = nullptr;
     HWND mainFrame_ = nullptr;

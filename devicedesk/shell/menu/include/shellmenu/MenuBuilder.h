@@ -19,8 +19,11 @@ struct MenuBuildContext {
     std::function<void(int percent)> progress;      // may be empty
 };
 
-// Reads every item section of `path` into `shown` and `unavailable` (both in file order).
-void ReadMenuItems(const std::wstring& path, const MenuSettings& settings, const MenuBuildContext& context,
+// Reads every item section of `path` into `shown` and `unavailable` (both in file order). The
+// result is the number of item sections that were not whole (IsWholeItemSection) or whose
+// plug-in did not load or initialise, and one more for a file that ends inside a section
+// header: 0 for a menu file read whole.
+int ReadMenuItems(const std::wstring& path, const MenuSettings& settings, const MenuBuildContext& context,
                    CMenuItemList& shown, CMenuItemList& unavailable);
 
 // Removes every heading that has no page item below it (see the menu file's rules).

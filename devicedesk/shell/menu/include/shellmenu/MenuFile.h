@@ -39,6 +39,13 @@ bool IsItemSection(const std::wstring& section);
 // Whether the file holds any item section: a missing, empty, damaged or unreadable menu file
 // holds none.
 bool HasItemSections(const std::wstring& path);
+// Whether item section `section` is whole: it gives its ITEMID and SELECTING as numbers, a
+// heading (SELECTING 0) its STRING, a page item its USE_DLL_NAME, and a STRING ends in '_' and
+// a decimal number. A file cut inside an item leaves that item without one of these.
+bool IsWholeItemSection(const std::wstring& path, const std::wstring& section);
+// Whether the file's last line is a section header without its closing ']' (a file cut inside
+// the header of its next item, which the profile functions leave out without a word).
+bool EndsInsideSectionHeader(const std::wstring& path);
 // A new item with the keys of `section`; colours from its own keys or the menu's defaults.
 // Its name is left empty (see ItemNameFromString) and its plug-in is not loaded.
 std::unique_ptr<CMenuItem> ReadItemSection(const std::wstring& path, const std::wstring& section,
