@@ -24,6 +24,18 @@ struct PrinterRecord {
 
 // The most printers the list holds; a PrinterSetting.INI that says more is damaged.
 const int kMaxListedPrinters = 256;
+// The largest PrinterSetting.INI of ours: the most printers with names of 259 characters, in
+// UTF-16, take about 420 KB. A larger one is damaged and not read at all (the profile functions
+// look up each key from the start of the file, so its reading would take minutes).
+const long long kMaxListBytes = 512 * 1024;
+
+// Why AddPrinter could not list a printer.
+enum class PrinterNotListed {
+    None,            // it is listed
+    NoDataFolder,    // the data folder could not be made
+    ListUnreadable,  // the list is there but did not open at start
+    ListFull,        // the list holds kMaxListedPrinters already
+};
 
 // ReadPrinterList: the list is there but was not read whole (no count, a count out of range, a
 // listed printer without its keys); the entries that were there were read.
@@ -76,16 +88,30 @@ public:
     // The printer list. Names that come from devices or the shared list make file and folder
     // names that stay inside base. An empty folder or base (the data folder could not be
     // made) reads, writes and adds nothing. Reading gives the number of entries read,
-    // PRINTER_LIST_DAMAGED or PRINTER_LIST_UNREADABLE. A list that did not open is never
-    // written and takes no further printer; a damaged one is kept beside itself (see
-    // KeepBeside) before a new one takes its place. A new printer gets a subfolder that does
-    // not exist yet, so it never takes over another printer's setting file.
+    // PRINTER_LIST_DAMAGED or PRINTER_LIST_UNREADABLE; it looks at no more entries than the
+    // list may hold. A missing list that a write left beside itself is put back first (see
+    // RestoreMissingFile and RestoredPrinterList). A list that did not open is never written
+    // and takes no further printer; a damaged one is kept beside itself (see KeepBeside) before
+    // a new one takes its place. Writing adds the printers that another program listed since
+    // (by device and port name) first, so neither loses the other's.
     int ReadPrinterList(const std::wstring& folder, const std::wstring& base);
     int WritePrinterList(const std::wstring& folder);
     // Why the last WritePrinterList wrote nothing although it had printers to write (None
     // when it wrote the list or had nothing to write).
     FileWriteFailure PrinterListWriteFailure() const { return m_listWriteFailure; }
-    void AddPrinter(const std::wstring& base, const wchar_t* deviceName, const wchar_t* portName);
+    // Where the old list is when the last write left it aside (LeftAside).
+    const std::wstring& PrinterListAside() const { return m_listAside; }
+    // The copy that ReadPrinterList put in the place of a missing list (empty when none).
+    const std::wstring& RestoredPrinterList() const { return m_restoredList; }
+    // Lists the printer unless it is listed (base is the list's folder too). It keeps the
+    // folder that holds its setting file although no printer of the list (nor of the list on
+    // the disk now) names it: a list that was not written after the file was, or a damaged
+    // entry on its port. Else it gets a subfolder that does not exist yet, so it never takes
+    // over another printer's setting file.
+    PrinterNotListed AddPrinter(const std::wstring& base, const wchar_t* deviceName, const wchar_t* portName);
+    // AddPrinter only when the printer's setting file is in such a folder; true when the
+    // printer is listed now.
+    bool AdoptPrinterFolder(const std::wstring& base, const wchar_t* deviceName, const wchar_t* portName);
     int FindPrinter(const wchar_t* deviceName, const wchar_t* portName) const;
     std::wstring GetSettingFilePath(const wchar_t* deviceName, const wchar_t* portName) const;
     void ClearPrinterList();
@@ -101,6 +127,11 @@ public:
     int ReadSettingFile(const std::wstring& path);
     // Why the last WriteSettingFile with the save flag set wrote nothing (None when it wrote).
     FileWriteFailure SettingFileWriteFailure() const { return m_settingWriteFailure; }
+    // Where the old setting file is when the last write left it aside (LeftAside).
+    const std::wstring& SettingFileAside() const { return m_settingAside; }
+    // The copy that the last ReadSettingFile put in the place of a missing file (empty when
+    // none), before it read it.
+    const std::wstring& RestoredSettingFile() const { return m_restoredSetting; }
     // The file of the last failed read when it was there (empty when none).
     const std::wstring& UnreadSettingFile() const { return m_unreadSettingFile; }
 
@@ -120,6 +151,9 @@ private:
 
     Entry* Find(uint32_t id);
     int ReadSettingBlocks(const std::wstring& path);
+    int ReadListFile(const std::wstring& file, const std::wstring& base);
+    void MergeListOnDisk(const std::wstring& folder);
+    std::wstring UnlistedFolderWithFile(const std::wstring& base, const wchar_t* deviceName, const wchar_t* portName);
     static int StoreImage(Entry& entry, void* data, uint32_t size);
     void RememberFolder(const wchar_t* port, const wchar_t* dir);
     void AppendPrinter(const std::wstring& base, const wchar_t* deviceName, const wchar_t* portName,
@@ -142,4 +176,8 @@ private:
     std::wstring m_unreadSettingFile;
     FileWriteFailure m_listWriteFailure = FileWriteFailure::None;
     FileWriteFailure m_settingWriteFailure = FileWriteFailure::None;
+    std::wstring m_listAside;
+    std::wstring m_settingAside;
+    std::wstring m_restoredList;
+    std::wstring m_restoredSetting;
 };

@@ -56,10 +56,13 @@ std::wstring KeepBeside(const std::wstring& path)
     return kept;
 }
 
-bool WriteFileWhole(const std::wstring& path, const std::vector<uint8_t>& bytes, bool keepOld, FileWriteFailure* why)
+bool WriteFileWhole(const std::wstring& path, const std::vector<uint8_t>& bytes, bool keepOld, FileWriteFailure* why,
+                    std::wstring* aside)
 {
     if (why)
         *why = FileWriteFailure::None;
+    if (aside)
+        aside->clear();
     // A rename would take the place of a read-only file and drop what the user set.
     const DWORD attributes = GetFileAttributesW(path.c_str());
     const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
@@ -82,12 +85,32 @@ bool WriteFileWhole(const std::wstring& path, const std::vector<uint8_t>& bytes,
     ok = ok && Move(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
     if (!ok) {
         DeleteFileW(temp.c_str());
-        // The old file goes back to its place: nothing took it.
-        if (!kept.empty())
-            Move(kept.c_str(), path.c_str(), MOVEFILE_WRITE_THROUGH);
+        // The old file goes back to its place: nothing took it. Should that fail too, the caller
+        // says where it is.
+        if (!kept.empty() && !Move(kept.c_str(), path.c_str(), MOVEFILE_WRITE_THROUGH)) {
+            if (aside)
+                *aside = kept;
+            return Fail(why, FileWriteFailure::LeftAside);
+        }
         return Fail(why, FileWriteFailure::NotWritten);
     }
     return true;
+}
+
+std::wstring RestoreMissingFile(const std::wstring& path, const std::function<bool(const std::wstring&)>& isWhole)
+{
+    if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES)
+        return std::wstring();
+    std::vector<std::wstring> candidates = {path + L".new"};
+    for (int n = kMaxKeptCopies; n >= 1; --n)
+        candidates.push_back(KeptName(path, n));
+    for (const std::wstring& candidate : candidates) {
+        const DWORD attributes = GetFileAttributesW(candidate.c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) || !isWhole(candidate))
+            continue;
+        return Move(candidate.c_str(), path.c_str(), MOVEFILE_WRITE_THROUGH) ? candidate : std::wstring();
+    }
+    return std::wstring();
 }
 
 void filereplace::SetMoveForTests(MoveProc move)

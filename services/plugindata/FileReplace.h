@@ -2,6 +2,7 @@
 // Files of the store are replaced only by a complete new one, and a file that could not be
 // read keeps what it holds: it is renamed beside itself before anything takes its place.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,9 @@ enum class FileWriteFailure {
     NoRoomForKeptCopy,
     // Anything else: the folder or the disk took no new file, or another program holds it.
     NotWritten,
+    // The old file was kept beside itself, and neither the new one nor the old one could then
+    // take its place: what it held is in the kept copy.
+    LeftAside,
 };
 
 // The most copies KeepBeside keeps of one file (".old" to ".old99").
@@ -28,10 +32,17 @@ std::wstring KeepBeside(const std::wstring& path);
 // failure at any point leaves the old file as it was and no stray temporary behind. With
 // keepOld an existing file at path is first kept beside itself (KeepBeside); when it cannot
 // be, nothing is written, and when the new file then cannot take its place, the old one is
-// put back. A read-only file is never replaced. False when nothing was replaced, with the
-// reason in `why` when given.
+// put back; when even that fails (LeftAside), `aside` names the kept copy. A read-only file is
+// never replaced. False when nothing was replaced, with the reason in `why` when given.
 bool WriteFileWhole(const std::wstring& path, const std::vector<uint8_t>& bytes, bool keepOld,
-                    FileWriteFailure* why = nullptr);
+                    FileWriteFailure* why = nullptr, std::wstring* aside = nullptr);
+
+// A write that ended between its two renames (a kill, a lost power) leaves path missing, the new
+// file at "<path>.new" and the old one kept beside. When path is missing, the newest of them
+// that `isWhole` takes is moved to path: "<path>.new" first, then the kept copies, the highest
+// number first (a later copy takes a higher number while the earlier ones are there). The name
+// it had, or empty when path is there or none could take its place.
+std::wstring RestoreMissingFile(const std::wstring& path, const std::function<bool(const std::wstring&)>& isWhole);
 
 namespace filereplace {
 // Tests: the rename that every step above goes through (null: MoveFileExW), so that a test can

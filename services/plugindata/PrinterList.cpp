@@ -60,16 +60,18 @@ bool IsNumber(const wchar_t* text)
     return true;
 }
 
-// The profile functions read a file that does not open (another program holds it) as an
-// empty one: a list that is there is opened once first to tell the two apart.
-bool OpensForReading(const std::wstring& file)
+// The size of a list that is there, or -1 when it does not open: the profile functions read a
+// file that does not open (another program holds it) as an empty one.
+long long ListSize(const std::wstring& file)
 {
     HANDLE handle = CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
-        return false;
+        return -1;
+    LARGE_INTEGER size = {};
+    const bool known = GetFileSizeEx(handle, &size) != FALSE;
     CloseHandle(handle);
-    return true;
+    return known ? size.QuadPart : -1;
 }
 
 // The profile functions keep a list in UTF-16 only when it begins with the byte-order mark, and
@@ -185,12 +187,28 @@ int CPluginDataMgr::ReadPrinterList(const std::wstring& folder, const std::wstri
     if (!IsUsableFolder(folder) || !IsUsableFolder(base))
         return 0;
     const std::wstring file = folder + kListFile;
+    // A list that a write left between its renames is put back; only a whole one is taken.
+    m_restoredList = RestoreMissingFile(file, [&base](const std::wstring& copy) {
+        CPluginDataMgr probe;
+        return probe.ReadListFile(copy, base) >= 0;
+    });
+    const int result = ReadListFile(file, base);
+    if (result == PRINTER_LIST_UNREADABLE)
+        m_listState = ListState::Unreadable;
+    else if (result == PRINTER_LIST_DAMAGED && m_listState == ListState::Intact)
+        m_listState = ListState::Damaged;
+    return result;
+}
+
+int CPluginDataMgr::ReadListFile(const std::wstring& file, const std::wstring& base)
+{
     if (GetFileAttributesW(file.c_str()) == INVALID_FILE_ATTRIBUTES)
         return 0;
-    if (!OpensForReading(file)) {
-        m_listState = ListState::Unreadable;
+    const long long size = ListSize(file);
+    if (size < 0)
         return PRINTER_LIST_UNREADABLE;
-    }
+    if (size > kMaxListBytes)
+        return PRINTER_LIST_DAMAGED;
     // A list of ours always says how many printers it holds, and every one of them has its
     // three keys: a list without them was cut short, emptied or is no list at all.
     wchar_t countText[kUnits] = {};
@@ -220,34 +238,53 @@ int CPluginDataMgr::ReadPrinterList(const std::wstring& folder, const std::wstri
     }
     // Printers listed past the count (a count cut down by hand or by another program) are
     // printers all the same: they are read, and the list counts as damaged, so it is kept
-    // beside the next one.
+    // beside the next one. No more entries are looked at than the list may hold.
+    int looked = count;
     for (int n : SectionsPastCount(file, count)) {
-        if (m_printers.size() >= static_cast<size_t>(kMaxListedPrinters))
+        damaged = true;
+        if (looked++ >= kMaxListedPrinters)
             break;
         wchar_t device[kUnits] = {}, port[kUnits] = {}, dir[kUnits] = {};
         std::wstring section = Section(static_cast<size_t>(n));
         bool whole = ReadKey(file, section, L"DeviceName", device);
         whole = ReadKey(file, section, L"PortName", port) && whole;
         whole = ReadKey(file, section, L"Dir", dir) && whole;
-        damaged = true;
         if (whole)
             AppendPrinter(base, device, port, dir);
         else
             RememberFolder(port, dir);
     }
-    if (damaged) {
-        if (m_listState == ListState::Intact)
-            m_listState = ListState::Damaged;
-        return PRINTER_LIST_DAMAGED;
+    return damaged ? PRINTER_LIST_DAMAGED : count;
+}
+
+void CPluginDataMgr::MergeListOnDisk(const std::wstring& folder)
+{
+    if (m_listState == ListState::Unreadable || !IsUsableFolder(folder))
+        return;
+    CPluginDataMgr disk;
+    const int read = disk.ReadListFile(folder + kListFile, folder);
+    if (read == PRINTER_LIST_UNREADABLE)
+        return;  // the write that follows fails and says so
+    // Damaged since it was read: what it holds is kept beside the new one.
+    if (read == PRINTER_LIST_DAMAGED && m_listState == ListState::Intact)
+        m_listState = ListState::Damaged;
+    for (const PrinterRecord& r : disk.m_printers) {
+        if (m_printers.size() >= static_cast<size_t>(kMaxListedPrinters))
+            break;
+        if (r.deviceName[0] != L'\0' && FindPrinter(r.deviceName, r.portName) < 0)
+            m_printers.push_back(r);
     }
-    return count;
+    m_folderHints.insert(m_folderHints.end(), disk.m_folderHints.begin(), disk.m_folderHints.end());
 }
 
 int CPluginDataMgr::WritePrinterList(const std::wstring& folder)
 {
     m_listWriteFailure = FileWriteFailure::None;
+    m_listAside.clear();
     if (m_printers.empty() || !IsUsableFolder(folder) || m_listState == ListState::Unreadable)
         return 0;
+    // Another program started with this one may have listed printers since: they stay.
+    MergeListOnDisk(folder);
     const std::wstring file = folder + kListFile;
     // An entry without a device name can never be found again: it is not written back.
     std::wstring text;
@@ -263,40 +300,69 @@ int CPluginDataMgr::WritePrinterList(const std::wstring& folder)
     text = L"[INFO]\r\nCOUNT=" + std::to_wstring(written) + L"\r\n" + text;
     const std::vector<uint8_t> bytes = EncodeList(text, IsUnicodeList(file));
     // A damaged list may still hold what could not be read: it stays beside the new one.
-    if (!WriteFileWhole(file, bytes, m_listState == ListState::Damaged, &m_listWriteFailure))
+    if (!WriteFileWhole(file, bytes, m_listState == ListState::Damaged, &m_listWriteFailure, &m_listAside))
         return 0;
     m_listState = ListState::Intact;
     return (int)written;
 }
 
-void CPluginDataMgr::AddPrinter(const std::wstring& base, const wchar_t* deviceName, const wchar_t* portName)
+std::wstring CPluginDataMgr::UnlistedFolderWithFile(const std::wstring& base, const wchar_t* deviceName,
+                                                    const wchar_t* portName)
 {
-    if (!deviceName || !portName || !IsUsableFolder(base) || FindPrinter(deviceName, portName) >= 0)
-        return;
+    const std::wstring file = SafeFileName(std::wstring(deviceName) + L"_Setting.DAT");
+    auto holdsFile = [&](const std::wstring& dir) {
+        for (const PrinterRecord& r : m_printers)
+            if (::lstrcmpiW(r.dir, dir.c_str()) == 0)
+                return false;
+        const DWORD attributes = GetFileAttributesW((base + L"\\" + dir + L"\\" + file).c_str());
+        return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+    };
+    // The folder that a damaged entry on this port names: the printer was listed there before
+    // the damage.
+    for (const FolderHint& hint : m_folderHints)
+        if (hint.port == portName && holdsFile(SafeFileName(hint.dir)))
+            return hint.dir;
+    // The folders the program gives printers: a list not written after the setting file was
+    // (held, read-only, or the program ended in between) names none of them.
+    for (size_t n = 0; n < 2 * static_cast<size_t>(kMaxListedPrinters); ++n)
+        if (holdsFile(Section(n)))
+            return Section(n);
+    return std::wstring();
+}
+
+bool CPluginDataMgr::AdoptPrinterFolder(const std::wstring& base, const wchar_t* deviceName, const wchar_t* portName)
+{
+    if (!deviceName || !portName || deviceName[0] == L'\0' || !IsUsableFolder(base))
+        return false;
+    if (FindPrinter(deviceName, portName) >= 0)
+        return true;
+    if (m_listState == ListState::Unreadable || m_printers.size() >= static_cast<size_t>(kMaxListedPrinters))
+        return false;
+    const std::wstring dir = UnlistedFolderWithFile(base, deviceName, portName);
+    if (dir.empty())
+        return false;
+    AppendPrinter(base, deviceName, portName, dir.c_str());
+    return true;
+}
+
+PrinterNotListed CPluginDataMgr::AddPrinter(const std::wstring& base, const wchar_t* deviceName, const wchar_t* portName)
+{
+    if (!deviceName || !portName || !IsUsableFolder(base))
+        return PrinterNotListed::NoDataFolder;
+    if (FindPrinter(deviceName, portName) >= 0)
+        return PrinterNotListed::None;
     // A printer added now could never be listed.
     if (m_listState == ListState::Unreadable)
-        return;
+        return PrinterNotListed::ListUnreadable;
+    // The folders that another program listed since are taken too.
+    MergeListOnDisk(base);
+    if (AdoptPrinterFolder(base, deviceName, portName))
+        return PrinterNotListed::None;
     if (m_printers.size() >= static_cast<size_t>(kMaxListedPrinters))
-        return;
-    // The folder that a damaged entry on this port names, when it holds this printer's setting
-    // file and no listed printer has it: the printer was listed there before the damage.
-    for (const FolderHint& hint : m_folderHints) {
-        if (hint.port != portName)
-            continue;
-        const std::wstring dir = SafeFileName(hint.dir);
-        bool used = false;
-        for (const PrinterRecord& r : m_printers)
-            used = used || ::lstrcmpiW(r.dir, dir.c_str()) == 0;
-        const std::wstring file = base + L"\\" + dir + L"\\" + SafeFileName(std::wstring(deviceName) + L"_Setting.DAT");
-        const DWORD attributes = GetFileAttributesW(file.c_str());
-        if (!used && attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-            AppendPrinter(base, deviceName, portName, hint.dir.c_str());
-            return;
-        }
-    }
+        return PrinterNotListed::ListFull;
     // "PORT_" and the number of printers listed before it, unless a listed printer has that
     // subfolder already (a list written back without its empty entries) or it is on the disk
-    // already (the setting file of a printer that a damaged list no longer names).
+    // already (the setting file of another printer that a damaged list no longer names).
     for (size_t n = m_printers.size();; ++n) {
         std::wstring dir = Section(n);
         bool used = GetFileAttributesW((base + L"\\" + dir).c_str()) != INVALID_FILE_ATTRIBUTES;
@@ -304,7 +370,7 @@ void CPluginDataMgr::AddPrinter(const std::wstring& base, const wchar_t* deviceN
             used = used || ::lstrcmpiW(r.dir, dir.c_str()) == 0;
         if (!used) {
             AppendPrinter(base, deviceName, portName, dir.c_str());
-            return;
+            return PrinterNotListed::None;
         }
     }
 }

@@ -51,6 +51,7 @@ int CPluginDataMgr::WriteSettingFile(const std::wstring& path, uint32_t version1
                                      const std::string& modelName)
 {
     m_settingWriteFailure = FileWriteFailure::None;
+    m_settingAside.clear();
     if (m_saveFlag != 1)
         return 0;
     m_settingWriteFailure = FileWriteFailure::NotWritten;
@@ -100,7 +101,7 @@ int CPluginDataMgr::WriteSettingFile(const std::wstring& path, uint32_t version1
     // write never costs the settings that were there. A file that this run could not read is
     // kept beside itself first: what it holds was never in the store.
     const bool keepOld = !m_unreadSettingFile.empty() && lstrcmpiW(m_unreadSettingFile.c_str(), path.c_str()) == 0;
-    if (!WriteFileWhole(path, bytes, keepOld, &m_settingWriteFailure))
+    if (!WriteFileWhole(path, bytes, keepOld, &m_settingWriteFailure, &m_settingAside))
         return 0;
     if (keepOld)
         m_unreadSettingFile.clear();
@@ -175,6 +176,11 @@ int CPluginDataMgr::ReadSettingBlocks(const std::wstring& path)
 
 int CPluginDataMgr::ReadSettingFile(const std::wstring& path)
 {
+    // A file that a write left between its renames is put back; only a whole one is taken.
+    m_restoredSetting = RestoreMissingFile(path, [](const std::wstring& copy) {
+        CPluginDataMgr probe;
+        return probe.ReadSettingBlocks(copy) == PDM_OK;
+    });
     int result = ReadSettingBlocks(path);
     // A file that is there but could not be read (damaged, or held by another program, which
     // the open takes for no file) must not be replaced as if it had been empty.

@@ -1,6 +1,7 @@
 #include "CPluginDataMgr.h"
 #include "SafeFileName.h"
 #include "TempFolder.h"
+#include "testkit/ImportPatch.h"
 
 #include <string>
 
@@ -483,14 +484,127 @@ TEST_F(PrinterList, AListHeldByAnotherProgramIsNeitherUsedNorWritten)
 
 TEST_F(PrinterList, ANewPrinterNeverTakesAFolderThatIsThere)
 {
-    // A printer that a damaged list no longer names still has its folder and setting file.
+    // Another printer that a damaged list no longer names still has its folder and setting file.
     CreateDirectoryW((folder + L"\\PORT_0").c_str(), nullptr);
-    WriteBytes(folder + L"\\PORT_0\\A_Setting.DAT", {1, 2, 3});
+    WriteBytes(folder + L"\\PORT_0\\B_Setting.DAT", {1, 2, 3});
     CreateDirectoryW((folder + L"\\PORT_1").c_str(), nullptr);
-    store.AddPrinter(folder, L"A", L"USB001");
+    EXPECT_EQ(PrinterNotListed::None, store.AddPrinter(folder, L"A", L"USB001"));
     ASSERT_EQ(1u, store.GetPrinterCount());
     EXPECT_STREQ(L"PORT_2", store.PrinterAt(0).dir);
     EXPECT_EQ(folder + L"\\PORT_2\\A_Setting.DAT", store.GetSettingFilePath(L"A", L"USB001"));
+}
+
+// A list that was not written after a printer's setting file was (held, read-only, or the
+// program ended in between) does not cost the printer its settings: the folder that holds its
+// file and that no listed printer names is its folder.
+TEST_F(PrinterList, APrinterKeepsTheFolderOfItsSettingFileThatTheListMissed)
+{
+    WriteList("[INFO]\r\nCOUNT=1\r\n[PORT_0]\r\nDeviceName=A\r\nPortName=USB001\r\nDir=PORT_0\r\n");
+    CreateDirectoryW((folder + L"\\PORT_0").c_str(), nullptr);
+    WriteBytes(folder + L"\\PORT_0\\A_Setting.DAT", {1});
+    CreateDirectoryW((folder + L"\\PORT_1").c_str(), nullptr);
+    WriteBytes(folder + L"\\PORT_1\\B_Setting.DAT", {2});
+    ASSERT_EQ(1, store.ReadPrinterList(folder, folder));
+
+    EXPECT_TRUE(store.AdoptPrinterFolder(folder, L"B", L"USB002"));
+    EXPECT_EQ(folder + L"\\PORT_1\\B_Setting.DAT", store.GetSettingFilePath(L"B", L"USB002"));
+    // A printer without such a file is not listed by it; listed, it gets a folder of its own.
+    EXPECT_FALSE(store.AdoptPrinterFolder(folder, L"C", L"COM1"));
+    EXPECT_EQ(2u, store.GetPrinterCount());
+    EXPECT_EQ(PrinterNotListed::None, store.AddPrinter(folder, L"C", L"COM1"));
+    EXPECT_EQ(folder + L"\\PORT_2\\C_Setting.DAT", store.GetSettingFilePath(L"C", L"COM1"));
+    // The folder of a listed printer is never another's, whatever file it holds.
+    EXPECT_EQ(PrinterNotListed::None, store.AddPrinter(folder, L"A", L"COM9"));
+    EXPECT_EQ(folder + L"\\PORT_3\\A_Setting.DAT", store.GetSettingFilePath(L"A", L"COM9"));
+}
+
+// Two programs started side by side (/bM) each list a new printer: the list written last holds
+// both, each in a folder of its own.
+TEST_F(PrinterList, TwoProgramsKeepEachOthersNewPrinters)
+{
+    WriteList("[INFO]\r\nCOUNT=1\r\n[PORT_0]\r\nDeviceName=A\r\nPortName=USB001\r\nDir=PORT_0\r\n");
+    CPluginDataMgr first, second;
+    ASSERT_EQ(1, first.ReadPrinterList(folder, folder));
+    ASSERT_EQ(1, second.ReadPrinterList(folder, folder));
+
+    // The first ends: its printer's setting file, then the list.
+    first.AddPrinter(folder, L"B", L"USB002");
+    const std::wstring fileOfB = first.GetSettingFilePath(L"B", L"USB002");
+    CreateDirectoryW(fileOfB.substr(0, fileOfB.find_last_of(L'\\')).c_str(), nullptr);
+    WriteBytes(fileOfB, {1});
+    ASSERT_EQ(2, first.WritePrinterList(folder));
+
+    // Then the second, with another printer of the same name.
+    second.AddPrinter(folder, L"B", L"COM1");
+    const std::wstring fileOfOther = second.GetSettingFilePath(L"B", L"COM1");
+    EXPECT_NE(fileOfB, fileOfOther);
+    ASSERT_EQ(3, second.WritePrinterList(folder));
+
+    CPluginDataMgr again;
+    ASSERT_EQ(3, again.ReadPrinterList(folder, folder));
+    EXPECT_LE(0, again.FindPrinter(L"A", L"USB001"));
+    EXPECT_EQ(fileOfB, again.GetSettingFilePath(L"B", L"USB002"));
+    EXPECT_EQ(fileOfOther, again.GetSettingFilePath(L"B", L"COM1"));
+}
+
+namespace {
+
+// The profile functions' key lookups, counted: each looks through the list from its start.
+int g_lookups = 0;
+void* g_lookup = nullptr;
+DWORD WINAPI CountedLookup(LPCWSTR section, LPCWSTR key, LPCWSTR fallback, LPWSTR out, DWORD size, LPCWSTR file)
+{
+    ++g_lookups;
+    return reinterpret_cast<decltype(&GetPrivateProfileStringW)>(g_lookup)(section, key, fallback, out, size, file);
+}
+
+} // namespace
+
+// However many entries a list holds, no more are looked at than the list may hold, and a file
+// larger than any list of ours is not read at all: it is damaged, and kept beside the next one.
+TEST_F(PrinterList, ReadingLooksAtNoMoreEntriesThanTheListMayHold)
+{
+    const std::string first = "[INFO]\r\nCOUNT=1\r\n[PORT_0]\r\nDeviceName=A\r\nPortName=USB001\r\nDir=PORT_0\r\n";
+    std::string withoutFolders = first, whole = first, large = first;
+    for (int n = 1; n <= 2000; ++n) {
+        withoutFolders += "[PORT_" + std::to_string(n) + "]\r\nDeviceName=P" + std::to_string(n) + "\r\n";
+        whole += "[PORT_" + std::to_string(n) + "]\r\nDeviceName=P" + std::to_string(n) +
+                 "\r\nPortName=COM1\r\nDir=D" + std::to_string(n) + "\r\n";
+    }
+    large += "; " + std::string(static_cast<size_t>(kMaxListBytes), 'x') + "\r\n";
+    struct Case {
+        const char* what;
+        std::string text;
+        size_t printers;
+    };
+    const Case cases[] = {
+        {"2000 entries past the count without their folders", withoutFolders, 1},
+        {"2000 whole entries past the count", whole, static_cast<size_t>(kMaxListedPrinters)},
+        {"larger than any list of ours", large, 0},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Each list in a folder of its own: the profile functions keep a file they have read.
+        const std::wstring sub = folder + L"\\" + std::to_wstring(n++);
+        CreateDirectoryW(sub.c_str(), nullptr);
+        const std::wstring list = sub + L"\\PrinterSetting.INI";
+        const std::vector<uint8_t> bytes(c.text.begin(), c.text.end());
+        WriteBytes(list, bytes);
+        CPluginDataMgr read;
+        g_lookups = 0;
+        {
+            testkit::ImportPatch patch("kernel32.dll", "GetPrivateProfileStringW", reinterpret_cast<void*>(&CountedLookup));
+            ASSERT_TRUE(patch.Patched());
+            g_lookup = patch.Original();
+            EXPECT_EQ(PRINTER_LIST_DAMAGED, read.ReadPrinterList(sub, sub));
+        }
+        EXPECT_LE(g_lookups, 1 + 3 * kMaxListedPrinters);
+        EXPECT_EQ(c.printers, read.GetPrinterCount());
+        read.AddPrinter(sub, L"VQ-K710-HX", L"USB009");
+        EXPECT_LT(0, read.WritePrinterList(sub));
+        EXPECT_EQ(bytes, ReadBytes(list + L".old"));
+    }
 }
 
 TEST_F(PrinterList, AListThatCannotBeReplacedStaysWhole)

@@ -8,6 +8,7 @@
 #include "shellapp/PrinterSelect.h"
 #include "shellapp/StartupChecks.h"
 #include "shellframe/CMainFrame.h"
+#include "SafeFileName.h"
 #include "shellsplash/CSplash.h"
 #include "winkit/MessageLoop.h"
 #include "winkit/WaitCursor.h"
@@ -35,8 +36,22 @@ const wchar_t kUnexpectedError[] = L"The program ended because of an unexpected 
 const wchar_t kSettingFileNotWritten[] = L"The settings could not be written to the file %s.\n%s";
 const wchar_t kPrinterListNotWritten[] = L"The printer list %s could not be written.\n%s";
 const wchar_t kSaveFileNotWritten[] =
-    L"The settings could not be written to the file %s.\n%s\n\nYes: save them in a file you choose (the same file "
-    L"again, or another).\nNo: close without saving them.\nCancel: go back to the program.";
+    L"%s\n\nYes: save them in a file you choose (the same file again, or another).\nNo: close without saving "
+    L"them.\nCancel: go back to the program.";
+const wchar_t kSaveFileNotListed[] =
+    L"The settings are in the file %s.\nBut the printer list %s could not be written, so they are not where the "
+    L"program finds them at its next start.\n%s";
+const wchar_t kNoSettingFile[] =
+    L"No setting file could be given to the printer %s, so its settings could not be written.\n%s";
+const wchar_t kListUnreadableAtStart[] = L"The printer list %s could not be read at start.";
+const wchar_t kListFull[] = L"The printer list %s is full: it holds %s printers.";
+const wchar_t kNoDataFolder[] = L"The program's data folder could not be made.";
+const wchar_t kFileLeftAside[] =
+    L"The new file could not take the place of the old one, and the old one could not be put back: what it held "
+    L"is in %s.";
+const wchar_t kFileRestored[] =
+    L"The file %s was missing, as a write that was cut short leaves it. %s, the newest whole copy beside it, takes "
+    L"its place.";
 const wchar_t kFileReadOnly[] = L"The file is read-only.";
 const wchar_t kNoRoomForKeptCopy[] =
     L"It could not be read at start, so it is kept beside itself before it is replaced, but every name for a kept "
@@ -51,6 +66,13 @@ const int kMessageSaveFileNotWritten = 11;
 const int kMessageFileReadOnly = 12;
 const int kMessageNoRoomForKeptCopy = 13;
 const int kMessageFileNotWritten = 14;
+const int kMessageSaveFileNotListed = 15;
+const int kMessageNoSettingFile = 16;
+const int kMessageListUnreadableAtStart = 17;
+const int kMessageListFull = 18;
+const int kMessageNoDataFolder = 19;
+const int kMessageFileLeftAside = 20;
+const int kMessageFileRestored = 21;
 const uint32_t kResultPortInUse = 0x8000000Bu;
 const uint32_t kResultNoPort = 0x80000005u;
 
@@ -133,9 +155,9 @@ int CVQUtilApp::RequestInterface(int id, void** out)
     return 0;
 }
 
-void CVQUtilApp::Warn(const wchar_t* text)
+void CVQUtilApp::Warn(const wchar_t* text, const std::vector<std::wstring>& paths)
 {
-    messageBox_.Show(nullptr, MSGBOX_WARNING, text, nullptr);
+    messageBox_.ShowKeepingWhole(nullptr, MSGBOX_WARNING, text, paths);
 }
 
 std::wstring CVQUtilApp::AppText(int message, const wchar_t* english)
@@ -146,86 +168,155 @@ std::wstring CVQUtilApp::AppText(int message, const wchar_t* english)
     return text;
 }
 
+void CVQUtilApp::WarnAboutRestoredFile(const std::wstring& file, const std::wstring& copy)
+{
+    Warn(FormatLangText(AppText(kMessageFileRestored, kFileRestored), {file, copy}).c_str(), {file, copy});
+}
+
 void CVQUtilApp::WarnAboutFile(int message, const wchar_t* english, const std::wstring& file)
 {
-    Warn(FormatLangText(AppText(message, english), {file}).c_str());
+    Warn(FormatLangText(AppText(message, english), {file}).c_str(), {file});
 }
 
-std::wstring CVQUtilApp::WriteFailureText(int message, const wchar_t* english, const std::wstring& file,
-                                          FileWriteFailure why)
+std::wstring CVQUtilApp::WriteFailureReason(FileWriteFailure why, const std::wstring& aside)
 {
-    std::wstring reason;
     switch (why) {
     case FileWriteFailure::ReadOnly:
-        reason = AppText(kMessageFileReadOnly, kFileReadOnly);
-        break;
+        return AppText(kMessageFileReadOnly, kFileReadOnly);
     case FileWriteFailure::NoRoomForKeptCopy:
-        reason = AppText(kMessageNoRoomForKeptCopy, kNoRoomForKeptCopy);
-        break;
+        return AppText(kMessageNoRoomForKeptCopy, kNoRoomForKeptCopy);
+    case FileWriteFailure::LeftAside:
+        return FormatLangText(AppText(kMessageFileLeftAside, kFileLeftAside), {aside});
     default:
-        reason = AppText(kMessageFileNotWritten, kFileNotWritten);
-        break;
+        return AppText(kMessageFileNotWritten, kFileNotWritten);
     }
-    return FormatLangText(AppText(message, english), {file, reason});
 }
 
-bool CVQUtilApp::WriteStoredSettings(std::wstring* file, FileWriteFailure* why)
+CVQUtilApp::UnsavedSettings CVQUtilApp::SettingFileNotWritten(const std::wstring& file)
 {
-    *why = FileWriteFailure::None;
-    const int mode = commandLine_.GetMode();
-    if (!((host_->callerKind == 0 && mode == 0) || mode == 4))
-        return true;
+    UnsavedSettings unsaved;
+    const std::wstring aside = pluginData_.SettingFileAside();
+    unsaved.file = file;
+    unsaved.text = FormatLangText(AppText(kMessageSettingFileNotWritten, kSettingFileNotWritten),
+                                  {file, WriteFailureReason(pluginData_.SettingFileWriteFailure(), aside)});
+    unsaved.paths = {file, aside};
+    return unsaved;
+}
+
+std::wstring CVQUtilApp::DataFolder()
+{
     const wchar_t* folder = appInfo_.GetFolder(1);
-    const std::wstring base = folder ? folder : L"";
-    pluginData_.AddPrinter(base, host_->port.deviceName, host_->port.portName);
-    const std::wstring path = pluginData_.GetSettingFilePath(host_->port.deviceName, host_->port.portName);
-    if (path.empty())
-        return true;
+    return folder ? folder : L"";
+}
+
+std::wstring CVQUtilApp::ListFile()
+{
+    return DataFolder() + L"\\PrinterSetting.INI";
+}
+
+bool CVQUtilApp::KeepsSettingFile()
+{
+    const int mode = commandLine_.GetMode();
+    return (host_->callerKind == 0 && mode == 0) || mode == 4;
+}
+
+bool CVQUtilApp::UsesOwnSettingFile()
+{
+    return commandLine_.GetMode() == 4 && !saveFile_.empty();
+}
+
+std::wstring CVQUtilApp::SettingFileOfThisRun()
+{
+    if (UsesOwnSettingFile())
+        return saveFile_;
+    return pluginData_.GetSettingFilePath(host_->port.deviceName, host_->port.portName);
+}
+
+CVQUtilApp::UnsavedSettings CVQUtilApp::WriteStoredSettings()
+{
+    UnsavedSettings unsaved;
+    const int mode = commandLine_.GetMode();
+    if (!KeepsSettingFile())
+        return unsaved;
+    const std::wstring base = DataFolder();
+    PrinterNotListed notListed = PrinterNotListed::None;
+    if (!UsesOwnSettingFile())
+        notListed = pluginData_.AddPrinter(base, host_->port.deviceName, host_->port.portName);
+    const std::wstring path = SettingFileOfThisRun();
     if (mode == 4) {
         pluginData_.SetSaveFlag(1);
     } else {
         // The file keeps what the device holds: edits that never reached it are not kept.
         pluginData_.DiscardUnsavedEdits();
     }
+    if (path.empty()) {
+        // Nothing to write is no failure (the device was never read whole in this run).
+        if (pluginData_.GetSaveFlag() != 1)
+            return unsaved;
+        std::wstring reason;
+        if (notListed == PrinterNotListed::ListUnreadable)
+            reason = FormatLangText(AppText(kMessageListUnreadableAtStart, kListUnreadableAtStart), {ListFile()});
+        else if (notListed == PrinterNotListed::ListFull)
+            reason = FormatLangText(AppText(kMessageListFull, kListFull),
+                                    {ListFile(), std::to_wstring(kMaxListedPrinters)});
+        else
+            reason = AppText(kMessageNoDataFolder, kNoDataFolder);
+        unsaved.text = FormatLangText(AppText(kMessageNoSettingFile, kNoSettingFile),
+                                      {std::wstring(host_->port.deviceName), reason});
+        unsaved.paths = {ListFile()};
+        return unsaved;
+    }
     if (pluginData_.WriteSettingFile(path, 0x10000, 0x10000, ModelNameUtf8()) == 0) {
         // Nothing to write is no failure (the device was never read whole in this run).
-        *file = path;
-        *why = pluginData_.SettingFileWriteFailure();
-        return *why == FileWriteFailure::None;
+        if (pluginData_.SettingFileWriteFailure() == FileWriteFailure::None)
+            return unsaved;
+        return SettingFileNotWritten(path);
     }
+    if (UsesOwnSettingFile())
+        return unsaved;
     if (pluginData_.WritePrinterList(base) == 0 && pluginData_.PrinterListWriteFailure() != FileWriteFailure::None) {
-        // The setting file is written; only the list that finds it again is not.
-        Warn(WriteFailureText(kMessagePrinterListNotWritten, kPrinterListNotWritten, base + L"\\PrinterSetting.INI",
-                              pluginData_.PrinterListWriteFailure())
-                 .c_str());
+        const std::wstring aside = pluginData_.PrinterListAside();
+        const std::wstring reason = WriteFailureReason(pluginData_.PrinterListWriteFailure(), aside);
+        if (mode == 4) {
+            // The settings are what the user works on: a list that does not find them again is
+            // a close that did not save them.
+            unsaved.file = path;
+            unsaved.text = FormatLangText(AppText(kMessageSaveFileNotListed, kSaveFileNotListed), {path, ListFile(), reason});
+            unsaved.paths = {path, ListFile(), aside};
+        } else {
+            // The setting file is written; only the list that finds it again is not.
+            Warn(FormatLangText(AppText(kMessagePrinterListNotWritten, kPrinterListNotWritten), {ListFile(), reason})
+                     .c_str(),
+                 {ListFile(), aside});
+        }
     }
-    return true;
+    return unsaved;
 }
 
 bool CVQUtilApp::WriteOnClose(HWND owner)
 {
-    std::wstring file;
-    FileWriteFailure why = FileWriteFailure::None;
-    bool written = WriteStoredSettings(&file, &why);
-    const std::wstring listed = file;
-    while (!written) {
+    UnsavedSettings unsaved = WriteStoredSettings();
+    const std::wstring own = unsaved.file;
+    while (!unsaved.text.empty()) {
         ::ShowWindow(owner, SW_SHOW);
-        const std::wstring text = WriteFailureText(kMessageSaveFileNotWritten, kSaveFileNotWritten, file, why);
-        const int answer = messageBox_.Show(owner, MSGBOX_YESNOCANCEL, text.c_str(), nullptr);
+        const std::wstring text = FormatLangText(AppText(kMessageSaveFileNotWritten, kSaveFileNotWritten), {unsaved.text});
+        const int answer = messageBox_.ShowKeepingWhole(owner, MSGBOX_YESNOCANCEL, text.c_str(), unsaved.paths);
         if (answer == IDNO)
             break;  // closed without saving, as the user chose
         if (answer != IDYES)
             return false;
-        const std::wstring chosen = ChooseSettingFile(owner, file);
+        const std::wstring offered =
+            unsaved.file.empty() ? SafeFileName(std::wstring(host_->port.deviceName) + L"_Setting.DAT") : unsaved.file;
+        const std::wstring chosen = ChooseSettingFile(owner, offered);
         if (chosen.empty())
             continue;
-        file = chosen;
-        if (::lstrcmpiW(chosen.c_str(), listed.c_str()) == 0) {
-            written = WriteStoredSettings(&file, &why);
+        if (!own.empty() && ::lstrcmpiW(chosen.c_str(), own.c_str()) == 0) {
+            unsaved = WriteStoredSettings();
         } else {
             // Another file holds them; the printer list goes on naming its own.
-            written = pluginData_.WriteSettingFile(chosen, 0x10000, 0x10000, ModelNameUtf8()) != 0;
-            why = pluginData_.SettingFileWriteFailure();
+            unsaved = UnsavedSettings();
+            if (pluginData_.WriteSettingFile(chosen, 0x10000, 0x10000, ModelNameUtf8()) == 0)
+                unsaved = SettingFileNotWritten(chosen);
         }
     }
     settingsWritten_ = true;
@@ -355,6 +446,13 @@ bool CVQUtilApp::StartUp()
         length = 260;
         commandLine_.GetParam(PARAM_SAVE_FILE_PATH, host_->saveFilePath, &length);
     }
+    // Save-file mode's own file, named by the command line: read at start and written at close
+    // in place of the printer's listed one. Its full path, so that messages say where it is.
+    if (mode == 4 && host_->saveFilePath[0]) {
+        wchar_t full[MAX_PATH] = L"";
+        const DWORD length = ::GetFullPathNameW(host_->saveFilePath, MAX_PATH, full, nullptr);
+        saveFile_ = length > 0 && length < MAX_PATH ? full : host_->saveFilePath;
+    }
 
     // 10. The language.
     wchar_t langCode[260] = L"";
@@ -376,6 +474,8 @@ bool CVQUtilApp::StartUp()
     else if (printerList == PRINTER_LIST_UNREADABLE)
         WarnAboutFile(kMessagePrinterListUnreadable, kPrinterListUnreadable,
                       std::wstring(appInfo_.GetFolder(1)) + L"\\PrinterSetting.INI");
+    if (!pluginData_.RestoredPrinterList().empty())
+        WarnAboutRestoredFile(ListFile(), pluginData_.RestoredPrinterList());
 
     // 11. The host data block's switches.
     std::memset(host_->reserved3, 0, sizeof host_->reserved3);
@@ -458,12 +558,22 @@ bool CVQUtilApp::StartUp()
         return false;
     }
 
-    // 21. The stored page data of this printer.
-    if ((host_->callerKind == 0 && mode == 0) || mode == 4) {
-        std::wstring path = pluginData_.GetSettingFilePath(host_->port.deviceName, host_->port.portName);
-        if (!path.empty() && pluginData_.ReadSettingFile(path) != PDM_OK && pluginData_.UnreadSettingFile() == path) {
-            EndSplash();
-            WarnAboutFile(kMessageSettingFileUnreadable, kSettingFileUnreadable, path);
+    // 21. The stored page data of this printer. A setting file that no list names, because the
+    // list was not written after it, is this printer's all the same.
+    if (KeepsSettingFile()) {
+        if (!UsesOwnSettingFile())
+            pluginData_.AdoptPrinterFolder(DataFolder(), host_->port.deviceName, host_->port.portName);
+        const std::wstring path = SettingFileOfThisRun();
+        if (!path.empty()) {
+            const int read = pluginData_.ReadSettingFile(path);
+            if (!pluginData_.RestoredSettingFile().empty()) {
+                EndSplash();
+                WarnAboutRestoredFile(path, pluginData_.RestoredSettingFile());
+            }
+            if (read != PDM_OK && pluginData_.UnreadSettingFile() == path) {
+                EndSplash();
+                WarnAboutFile(kMessageSettingFileUnreadable, kSettingFileUnreadable, path);
+            }
         }
     }
 
@@ -480,6 +590,7 @@ bool CVQUtilApp::StartUp()
         return false;
     }
     mainWindow_ = frame_->Handle();
+    mainWindowMade_ = true;
 
     // 23. The splash ends and the main window shows.
     EndSplash();
@@ -637,13 +748,13 @@ int CVQUtilApp::ExitInstance()
         comm_->Functions().VQC_Terminate();
 
     // 4. The printer list and the setting file (in save-file mode written as the window
-    // closed, where the user could still go back). A write that fails is said before the end.
-    if (!settingsWritten_) {
-        std::wstring file;
-        FileWriteFailure why = FileWriteFailure::None;
-        if (!WriteStoredSettings(&file, &why)) {
+    // closed, where the user could still go back; a start-up that ended before its window
+    // read nothing there to write). A write that fails is said before the end.
+    if (!settingsWritten_ && (mode != 4 || mainWindowMade_)) {
+        const UnsavedSettings unsaved = WriteStoredSettings();
+        if (!unsaved.text.empty()) {
             EndSplash();
-            Warn(WriteFailureText(kMessageSettingFileNotWritten, kSettingFileNotWritten, file, why).c_str());
+            Warn(unsaved.text.c_str(), unsaved.paths);
         }
     }
 

@@ -1201,10 +1201,15 @@ TEST_F(ProgramTest, WithoutItsDataFolderNothingLandsAtTheDriveRoot)
     wchar_t previous[MAX_PATH];
     ::GetCurrentDirectoryW(MAX_PATH, previous);
     ::SetCurrentDirectoryW(install.File(L"").c_str());
-    RunOnceAndClose(install);
+    std::vector<std::wstring> messages;
+    EXPECT_TRUE(RunAndClose(install, &messages));
     ::SetCurrentDirectoryW(previous);
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW(L"C:\\PrinterSetting.INI"));
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW(L"C:\\PORT_0"));
+    // The settings read in this run had nowhere to go, and the end says so.
+    ASSERT_EQ(1u, messages.size());
+    EXPECT_EQ(0u, messages[0].find(L"No setting file could be given to the printer "));
+    EXPECT_NE(std::wstring::npos, messages[0].find(L"\r\nThe program's data folder could not be made."));
 }
 
 
@@ -1305,15 +1310,20 @@ TEST_F(ProgramTest, ADamagedOrHeldPrinterListCostsNoSettingFile)
         // The good setting file is where it was, as it was.
         EXPECT_EQ(settings, ReadAll(file));
         if (c.held) {
-            EXPECT_EQ(std::vector<std::wstring>{L"The printer list " + install.ListFile() +
-                                                L" could not be read. It is left as it is, and no printer is added to it in this run."},
+            // The end says that the settings read in this run were not kept.
+            EXPECT_EQ((std::vector<std::wstring>{
+                          L"The printer list " + install.ListFile() +
+                              L" could not be read. It is left as it is, and no printer is added to it in this run.",
+                          L"No setting file could be given to the printer " + std::wstring(device) +
+                              L", so its settings could not be written.\r\nThe printer list " + install.ListFile() +
+                              L" could not be read at start."}),
                       messages);
             EXPECT_EQ(bytes, ReadAll(install.ListFile()));
             EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW((install.DataFolder() + L"\\PORT_1").c_str()));
         } else {
             EXPECT_EQ(std::vector<std::wstring>{damaged}, messages);
-            // The damaged list is kept beside the new one, which names this printer in a folder
-            // of its own and still names every printer that could be read.
+            // The damaged list is kept beside the new one, which names this printer in the folder
+            // of its settings and still names every printer that could be read.
             EXPECT_EQ(bytes, ReadAll(install.ListFile() + L".old"));
             wchar_t dir[260] = L"";
             for (int n = 0; n < 2; ++n) {
@@ -1323,16 +1333,13 @@ TEST_F(ProgramTest, ADamagedOrHeldPrinterListCostsNoSettingFile)
                 if (std::wstring(listed) == device)
                     ::GetPrivateProfileStringW(section.c_str(), L"Dir", L"", dir, 260, install.ListFile().c_str());
             }
-            EXPECT_NE(L"", std::wstring(dir));
-            EXPECT_NE(L"PORT_0", std::wstring(dir));
-            EXPECT_LE(136u, ReadAll(install.DataFolder() + L"\\" + dir + L"\\" + device + L"_Setting.DAT").size());
+            EXPECT_EQ(L"PORT_0", std::wstring(dir));
             if (std::string(c.what) == "truncated") {
                 wchar_t other[260] = L"";
                 ::GetPrivateProfileStringW(L"PORT_0", L"DeviceName", L"", other, 260, install.ListFile().c_str());
                 EXPECT_STREQ(L"Other", other);
             }
             ::DeleteFileW((install.ListFile() + L".old").c_str());
-            RemoveTree(install.DataFolder() + L"\\" + dir);
         }
     }
 }
@@ -1687,6 +1694,57 @@ HWND FindDescendantAfter(HWND parent, HWND after, const wchar_t* className)
     return search.found;
 }
 
+// Answers the program's Save As dialog, which offers the file `offered`, with `path`; a
+// screenshot of it first when `screenshot` names one.
+bool SaveAs(DWORD pid, const std::wstring& path, const std::wstring& offered, const wchar_t* screenshot = nullptr)
+{
+    HWND saveAs = testkit::WaitForWindow(L"#32770", L"Save As", pid, 20000);
+    if (!saveAs || !testkit::WaitUntilAnswering(saveAs))
+        return false;
+    if (screenshot)
+        testkit::TakeScreenshot(TestDirFile(screenshot));
+    // The file name field, which offers the file.
+    const std::wstring offeredName = offered.substr(offered.find_last_of(L'\\') + 1);
+    HWND name = nullptr;
+    for (HWND edit = nullptr; !name && (edit = FindDescendantAfter(saveAs, edit, L"Edit"));)
+        if (TextOf(edit).find(offeredName) != std::wstring::npos)
+            name = edit;
+    if (!name)
+        return false;
+    ::SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
+    return testkit::ClickChildButton(saveAs, IDOK);
+}
+
+// Whether a message box of the program shows `line` (a line of its text up to the end of a
+// path in it) on one line: its text control is as wide as the line in the message font.
+bool ShowsOnOneLine(HWND box, const std::wstring& line)
+{
+    HWND text = ::GetDlgItem(box, 0xFFFF);
+    RECT client = {};
+    if (!text || !::GetClientRect(text, &client))
+        return false;
+    NONCLIENTMETRICSW metrics = {};
+    metrics.cbSize = sizeof metrics;
+    ::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+    HFONT font = ::CreateFontIndirectW(&metrics.lfMessageFont);
+    HDC dc = ::GetDC(nullptr);
+    HGDIOBJ old = ::SelectObject(dc, font);
+    RECT needed = {};
+    ::DrawTextW(dc, line.c_str(), -1, &needed, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    ::SelectObject(dc, old);
+    ::ReleaseDC(nullptr, dc);
+    ::DeleteObject(font);
+    return needed.right <= client.right;
+}
+
+// The power-saving minutes shown, changed to another value as the user would: the new value.
+std::wstring ChangePowerSaving(HWND frame, HWND power)
+{
+    const int edit = TextOf(power) == L"10" ? 11 : 10;
+    SetPowerSaving(frame, edit);
+    return TextOf(power);
+}
+
 // A file made read-only for the test's time.
 class ReadOnlyFile {
 public:
@@ -1976,6 +2034,7 @@ TEST_F(ProgramTest, InSaveFileModeAFailedWriteLetsTheUserGoBackOrSaveElsewhere)
                       L".\r\nThe file is read-only.\r\n\r\nYes: save them in a file you choose (the same file again, "
                       L"or another).\r\nNo: close without saving them.\r\nCancel: go back to the program.",
                   LongestText(question));
+        EXPECT_TRUE(ShowsOnOneLine(question, L"The settings could not be written to the file " + file + L"."));
         if (std::string(answer) == "Escape") {
             testkit::TakeScreenshot(TestDirFile(L"save_file_not_written.png"));
             PressEscape(question);
@@ -1993,19 +2052,8 @@ TEST_F(ProgramTest, InSaveFileModeAFailedWriteLetsTheUserGoBackOrSaveElsewhere)
     HWND question = WaitForProgramMessage(pid);
     ASSERT_NE(nullptr, question);
     testkit::ClickChildButton(question, IDYES);
-    HWND saveAs = testkit::WaitForWindow(L"#32770", L"Save As", pid, 20000);
-    ASSERT_NE(nullptr, saveAs);
-    ASSERT_TRUE(testkit::WaitUntilAnswering(saveAs));
-    testkit::TakeScreenshot(TestDirFile(L"save_elsewhere.png"));
     const std::wstring elsewhere = install.DataFolder() + L"\\Elsewhere_Setting.DAT";
-    // The file name field, which offers the file that could not be written.
-    HWND name = nullptr;
-    for (HWND edit = nullptr; !name && (edit = FindDescendantAfter(saveAs, edit, L"Edit"));)
-        if (TextOf(edit).find(L"_Setting.DAT") != std::wstring::npos)
-            name = edit;
-    ASSERT_NE(nullptr, name);
-    ::SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(elsewhere.c_str()));
-    ASSERT_TRUE(testkit::ClickChildButton(saveAs, IDOK));
+    ASSERT_TRUE(SaveAs(pid, elsewhere, file, L"save_elsewhere.png"));
     DWORD code = 0;
     ASSERT_TRUE(program.Wait(20000, &code));
     EXPECT_EQ(1u, code);
@@ -2052,4 +2100,214 @@ TEST_F(ProgramTest, AFailedStartUpReadIsShownOnce)
     EXPECT_TRUE(messages.empty()) << (messages.empty() ? "" : std::string(messages[0].begin(), messages[0].end()));
     ASSERT_TRUE(program.Wait(0, &code));
     EXPECT_EQ(1u, code);
+}
+
+// A printer that no list can take has no setting file: in save-file mode closing asks what to do
+// with the settings, as a failed write does, and Save As keeps them; in start mode 0 the end says
+// that the settings read in the run were not kept.
+TEST_F(ProgramTest, SettingsWithoutASettingFileAreNotLostWithoutAWord)
+{
+    Installation install;
+    std::vector<std::wstring> messages;
+    ASSERT_TRUE(RunAndClose(install, &messages));
+    const std::vector<uint8_t> list = ReadAll(install.ListFile());
+    wchar_t device[260] = L"";
+    ::GetPrivateProfileStringW(L"PORT_0", L"DeviceName", L"", device, 260, install.ListFile().c_str());
+    HeldFile hold(install.ListFile(), true);
+    ASSERT_TRUE(hold.Held());
+    const std::wstring unreadable = L"The printer list " + install.ListFile() +
+                                    L" could not be read. It is left as it is, and no printer is added to it in this run.";
+    const std::wstring noFile = L" could not be read at start.";
+    {
+        SCOPED_TRACE("save-file mode");
+        testkit::Program program;
+        ASSERT_TRUE(program.Start(install.Exe(), L"/mF /bM"));
+        const DWORD pid = program.ProcessId();
+        EXPECT_EQ(unreadable, AnswerMessageBox(pid));
+        HWND frame = testkit::WaitForWindow(kFrameClass, nullptr, pid, 30000);
+        ASSERT_NE(nullptr, frame);
+        HWND power = ShowDevicePage(frame, 0, 0);
+        ASSERT_NE(nullptr, power);
+        const std::wstring edit = ChangePowerSaving(frame, power);
+
+        ::PostMessageW(frame, WM_CLOSE, 0, 0);
+        HWND question = WaitForProgramMessage(pid);
+        ASSERT_NE(nullptr, question);
+        EXPECT_EQ(L"No setting file could be given to the printer VQ-K710, so its settings could not be written.\r\n"
+                  L"The printer list " + install.ListFile() + noFile +
+                      L"\r\n\r\nYes: save them in a file you choose (the same file again, or another).\r\nNo: close "
+                      L"without saving them.\r\nCancel: go back to the program.",
+                  LongestText(question));
+        EXPECT_TRUE(ShowsOnOneLine(question, L"The printer list " + install.ListFile()));
+        testkit::TakeScreenshot(TestDirFile(L"save_file_without_a_file.png"));
+        testkit::ClickChildButton(question, IDCANCEL);
+        ASSERT_TRUE(WaitGone(question));
+        EXPECT_FALSE(program.Wait(500));
+        EXPECT_EQ(edit, WaitForText(frame, kPowerSaving, edit, 5000));
+
+        ::PostMessageW(frame, WM_CLOSE, 0, 0);
+        question = WaitForProgramMessage(pid);
+        ASSERT_NE(nullptr, question);
+        testkit::ClickChildButton(question, IDYES);
+        const std::wstring chosen = install.File(L"Kept_Setting.DAT");
+        ASSERT_TRUE(SaveAs(pid, chosen, L"VQ-K710_Setting.DAT"));
+        DWORD code = 0;
+        ASSERT_TRUE(program.Wait(20000, &code));
+        EXPECT_EQ(1u, code);
+        const std::vector<uint8_t> kept = ReadAll(chosen);
+        ASSERT_LE(136u, kept.size());
+        EXPECT_EQ(0, std::memcmp(kept.data(), "PSD", 4));
+        EXPECT_FALSE(SettingBlock(kept, 0x1000D).empty());
+    }
+    {
+        SCOPED_TRACE("start mode 0");
+        messages.clear();
+        ASSERT_TRUE(RunAndClose(install, &messages));
+        EXPECT_EQ((std::vector<std::wstring>{unreadable, L"No setting file could be given to the printer " +
+                                                             std::wstring(device) +
+                                                             L", so its settings could not be written.\r\nThe printer list " +
+                                                             install.ListFile() + noFile}),
+                  messages);
+    }
+    hold.Release();
+    EXPECT_EQ(list, ReadAll(install.ListFile()));
+}
+
+// Save-file mode with a file on the command line reads that file at start and writes it at
+// close, damaged-file handling included; the printer list is left alone.
+TEST_F(ProgramTest, SaveFileModeKeepsTheSettingsInTheFileOfTheCommandLine)
+{
+    Installation install;
+    const std::wstring file = install.File(L"my.DAT");
+    const std::wstring commandLine = L"/mF" + file + L" /bM";
+    auto start = [&](testkit::Program& program) -> HWND {
+        if (!program.Start(install.Exe(), commandLine))
+            return nullptr;
+        return testkit::WaitForWindow(kFrameClass, nullptr, program.ProcessId(), 30000);
+    };
+    std::wstring edit;
+    {
+        SCOPED_TRACE("first run");
+        testkit::Program program;
+        HWND frame = start(program);
+        ASSERT_NE(nullptr, frame);
+        HWND power = ShowDevicePage(frame, 0, 0);
+        ASSERT_NE(nullptr, power);
+        edit = ChangePowerSaving(frame, power);
+        CloseAndWait(frame, program);
+        const std::vector<uint8_t> written = ReadAll(file);
+        ASSERT_LE(136u, written.size());
+        EXPECT_FALSE(SettingBlock(written, 0x1000D).empty());
+        EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW(install.ListFile().c_str()));
+    }
+    {
+        SCOPED_TRACE("the next run shows what the file holds");
+        testkit::Program program;
+        HWND frame = start(program);
+        ASSERT_NE(nullptr, frame);
+        HWND power = ShowDevicePage(frame, 0, 0);
+        ASSERT_NE(nullptr, power);
+        EXPECT_EQ(edit, TextOf(power));
+        CloseAndWait(frame, program);
+    }
+    {
+        SCOPED_TRACE("a damaged file is said and kept");
+        std::vector<uint8_t> damaged = ReadAll(file);
+        ASSERT_LE(136u, damaged.size());
+        damaged[12] = static_cast<uint8_t>(damaged[12] + 1);
+        ASSERT_TRUE(WriteAll(file, damaged));
+        testkit::Program program;
+        ASSERT_TRUE(program.Start(install.Exe(), commandLine));
+        EXPECT_EQ(L"The setting file " + file +
+                      L" could not be read. The settings stored in it are not used, and the file is kept.",
+                  AnswerMessageBox(program.ProcessId()));
+        HWND frame = testkit::WaitForWindow(kFrameClass, nullptr, program.ProcessId(), 30000);
+        ASSERT_NE(nullptr, frame);
+        CloseAndWait(frame, program);
+        EXPECT_EQ(damaged, ReadAll(file + L".old"));
+        const std::vector<uint8_t> written = ReadAll(file);
+        ASSERT_LE(136u, written.size());
+        EXPECT_EQ(0, std::memcmp(written.data(), "PSD", 4));
+    }
+}
+
+// In save-file mode a printer list that cannot be written is a close that did not save the
+// settings where the next start finds them: it asks, as a failed write does. Written later,
+// the setting file that the list missed is this printer's again.
+TEST_F(ProgramTest, InSaveFileModeAListThatCannotBeWrittenIsAFailedClose)
+{
+    Installation install;
+    std::vector<std::wstring> messages;
+    ASSERT_TRUE(RunAndClose(install, &messages));
+    const std::vector<uint8_t> list = ReadAll(install.ListFile());
+    std::wstring edit;
+    {
+        ReadOnlyFile readOnly(install.ListFile());
+        ASSERT_TRUE(readOnly.Made());
+        testkit::Program program;
+        ASSERT_TRUE(program.Start(install.Exe(), L"/mF /bM"));
+        const DWORD pid = program.ProcessId();
+        HWND frame = testkit::WaitForWindow(kFrameClass, nullptr, pid, 30000);
+        ASSERT_NE(nullptr, frame);
+        HWND power = ShowDevicePage(frame, 0, 0);
+        ASSERT_NE(nullptr, power);
+        edit = ChangePowerSaving(frame, power);
+        ::PostMessageW(frame, WM_CLOSE, 0, 0);
+        HWND question = WaitForProgramMessage(pid);
+        ASSERT_NE(nullptr, question);
+        const std::wstring text = LongestText(question);
+        EXPECT_EQ(0u, text.find(L"The settings are in the file " + install.DataFolder() + L"\\"));
+        EXPECT_NE(std::wstring::npos,
+                  text.find(L".\r\nBut the printer list " + install.ListFile() +
+                            L" could not be written, so they are not where the program finds them at its next "
+                            L"start.\r\nThe file is read-only.\r\n\r\nYes: save them"));
+        EXPECT_TRUE(ShowsOnOneLine(question, L"But the printer list " + install.ListFile()));
+        testkit::TakeScreenshot(TestDirFile(L"save_file_not_listed.png"));
+        testkit::ClickChildButton(question, IDNO);
+        DWORD code = 0;
+        ASSERT_TRUE(program.Wait(20000, &code));
+        EXPECT_EQ(1u, code);
+        EXPECT_EQ(list, ReadAll(install.ListFile()));
+    }
+    // The list can be written again: the next start finds the settings of the run before.
+    testkit::Program program;
+    ASSERT_TRUE(program.Start(install.Exe(), L"/mF /bM"));
+    HWND frame = testkit::WaitForWindow(kFrameClass, nullptr, program.ProcessId(), 30000);
+    ASSERT_NE(nullptr, frame);
+    HWND power = ShowDevicePage(frame, 0, 0);
+    ASSERT_NE(nullptr, power);
+    EXPECT_EQ(edit, TextOf(power));
+    CloseAndWait(frame, program);
+    wchar_t dir[260] = L"";
+    ::GetPrivateProfileStringW(L"PORT_1", L"Dir", L"", dir, 260, install.ListFile().c_str());
+    EXPECT_STREQ(L"PORT_1", dir);
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW((install.DataFolder() + L"\\PORT_2").c_str()));
+}
+
+// A write that ended between its two renames (the program killed there) leaves the setting file
+// and the printer list missing beside their new copies: the next start takes the copies back and
+// says so, and nothing they held is lost.
+TEST_F(ProgramTest, AFileLeftBetweenTheRenamesOfAWriteIsTakenBackAtStart)
+{
+    Installation install;
+    const std::wstring file = StoreSettingsWithAnExtraBlock(install);
+    const std::vector<uint8_t> settings = ReadAll(file);
+    const std::vector<uint8_t> list = ReadAll(install.ListFile());
+    ASSERT_TRUE(::MoveFileW(file.c_str(), (file + L".new").c_str()));
+    ASSERT_TRUE(::MoveFileW(install.ListFile().c_str(), (install.ListFile() + L".new").c_str()));
+
+    std::vector<std::wstring> messages;
+    ASSERT_TRUE(RunAndClose(install, &messages));
+    const std::wstring taken =
+        L" was missing, as a write that was cut short leaves it. ";
+    EXPECT_EQ((std::vector<std::wstring>{
+                  L"The file " + install.ListFile() + taken + install.ListFile() +
+                      L".new, the newest whole copy beside it, takes its place.",
+                  L"The file " + file + taken + file + L".new, the newest whole copy beside it, takes its place."}),
+              messages);
+    EXPECT_EQ(SettingBlock(settings, 0x1007F), SettingBlock(ReadAll(file), 0x1007F));
+    EXPECT_FALSE(SettingBlock(ReadAll(file), 0x1007F).empty());
+    EXPECT_EQ(list, ReadAll(install.ListFile()));
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW((file + L".new").c_str()));
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW((install.DataFolder() + L"\\PORT_1").c_str()));
 }

@@ -16,7 +16,7 @@ public:
     UINT style = 0;
 
 protected:
-    int ShowBox(HWND o, const wchar_t* t, const wchar_t* c, UINT s) override
+    int ShowBox(HWND o, const wchar_t* t, const wchar_t* c, UINT s, const std::vector<std::wstring>&) override
     {
         owner = o;
         text = t;
@@ -78,4 +78,59 @@ TEST(MessageBoxTest, ShowsARealBoxAndReturnsTheAnswer)
     EXPECT_EQ(IDNO, result);
 }
 
+// The width of `line` in the font of a control of this program.
+int WidthInFontOf(HWND control, const std::wstring& line)
+{
+    HDC dc = ::GetDC(control);
+    HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageW(control, WM_GETFONT, 0, 0)));
+    RECT rect = {};
+    ::DrawTextW(dc, line.c_str(), -1, &rect, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    ::SelectObject(dc, old);
+    ::ReleaseDC(control, dc);
+    return rect.right;
+}
+
+// A path that the box would break at a "\", a "-", a ":" or a space shows on one line: the box
+// is as wide as the line up to the end of the path needs.
+TEST(MessageBoxTest, APathToKeepWholeShowsOnOneLine)
+{
+    const std::wstring path = L"C:\\ProgramData\\KORVA\\VQUTL_4711_1\\PORT_0\\VQ-K710-HX_Setting.DAT";
+    const std::wstring spaced = L"C:\\Users\\Kasse Eins\\Documents\\Settings of the shop\\my file.DAT";
+    const struct {
+        const char* what;
+        std::wstring text;
+        std::wstring path;
+        std::wstring line;  // from the start of its line through the end of the path's word
+    } cases[] = {
+        {"in a sentence", L"The settings could not be written to the file " + path + L".\nThe file is read-only.", path,
+         L"The settings could not be written to the file " + path + L"."},
+        {"on a line of its own", L"The settings are kept in\n" + path + L"\nand nowhere else.", path, path},
+        {"with spaces, twice", L"First " + spaced + L" then " + spaced + L" again", spaced,
+         L"First " + spaced + L" then " + spaced},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CMessageBox box;
+        box.SetDefaultCaption(L"Localize test box");
+        int needed = 0, shown = 0;
+        std::thread answer([&] {
+            HWND found = testkit::WaitForWindow(L"#32770", L"Localize test box", ::GetCurrentProcessId(), 20000);
+            if (!found)
+                return;
+            HWND text = ::GetDlgItem(found, 0xFFFF);
+            RECT client = {};
+            if (text && ::GetClientRect(text, &client)) {
+                needed = WidthInFontOf(text, c.line);
+                shown = client.right;
+            }
+            testkit::ClickChildButton(found, IDOK);
+        });
+        box.ShowKeepingWhole(nullptr, 0x20000, c.text.c_str(), {c.path});
+        answer.join();
+        EXPECT_LT(0, needed);
+        EXPECT_LE(needed, shown);
+    }
+}
+
 } // namespace
+

@@ -18,6 +18,8 @@
 
 #include <windows.h>
 #include <memory>
+#include <string>
+#include <vector>
 
 class CMainFrame;
 class CSplash;
@@ -57,19 +59,42 @@ private:
     CVQUtilApp(const CVQUtilApp&) = delete;
     CVQUtilApp& operator=(const CVQUtilApp&) = delete;
 
+    // What a write of the settings at the end left undone: the message that says so (empty
+    // when nothing), the file the settings were to go to (empty when they had none) and the
+    // paths that the message names, which it shows unbroken.
+    struct UnsavedSettings {
+        std::wstring text;
+        std::wstring file;
+        std::vector<std::wstring> paths;
+    };
+
     bool StartUp();
-    void Warn(const wchar_t* text);
+    void Warn(const wchar_t* text, const std::vector<std::wstring>& paths = {});
     // Message `message` of the application's texts (or the English text when the language
     // file lacks it) with the file's path in it.
     void WarnAboutFile(int message, const wchar_t* english, const std::wstring& file);
+    // A file that was missing and a copy beside it that took its place.
+    void WarnAboutRestoredFile(const std::wstring& file, const std::wstring& copy);
     // Message `message` of the application's texts, or the English text.
     std::wstring AppText(int message, const wchar_t* english);
-    // A message about a file that was not written, with the reason.
-    std::wstring WriteFailureText(int message, const wchar_t* english, const std::wstring& file, FileWriteFailure why);
+    // Why a file was not written (`aside`: where the old one is when it was left aside).
+    std::wstring WriteFailureReason(FileWriteFailure why, const std::wstring& aside);
+    // The store's last setting-file write failed: what is said about `file`.
+    UnsavedSettings SettingFileNotWritten(const std::wstring& file);
+    std::wstring DataFolder();
+    std::wstring ListFile();
+    // The start modes that keep the settings in a file: start mode 0 for the user's own starts,
+    // and save-file mode.
+    bool KeepsSettingFile();
+    // Save-file mode with a file named on the command line, which takes the place of the
+    // printer's listed file; the printer list is then left alone.
+    bool UsesOwnSettingFile();
+    // The file of this run's settings (empty when the printer has none).
+    std::wstring SettingFileOfThisRun();
     // The setting file of this printer and the printer list, in the start modes that keep them.
-    // False when the setting file was to be written and was not (`file`, `why`); a list that
-    // was not written is said here.
-    bool WriteStoredSettings(std::wstring* file, FileWriteFailure* why);
+    // In start mode 0 a list that was not written is said here; in save-file mode it is left
+    // undone, as the settings then are not found again.
+    UnsavedSettings WriteStoredSettings();
     // Save-file mode, as the main window closes: writes the settings; when that fails the
     // user may write them to a file of their choice, close without them or go back (false).
     bool WriteOnClose(HWND owner);
@@ -106,4 +131,7 @@ private:
     volatile HWND mainWindow_ = nullptr;
     // The settings were written (or left unwritten by the user's choice) as the window closed.
     bool settingsWritten_ = false;
+    bool mainWindowMade_ = false;
+    // Save-file mode's file from the command line, as a full path (empty when none).
+    std::wstring saveFile_;
 };

@@ -4,10 +4,14 @@
 #include "pageframework/IMessageBox.h"
 
 #include <string>
+#include <vector>
 
 class CMessageBox : public IMessageBox {
 public:
     int Show(HWND owner, int type, const wchar_t* text, const wchar_t* caption) override;
+    // Show with the default caption, where each of `whole` (file paths, mostly) shows on one
+    // line, unbroken: the box is made as wide as the line that holds it needs, within the screen.
+    int ShowKeepingWhole(HWND owner, int type, const wchar_t* text, const std::vector<std::wstring>& whole);
 
     // The MessageBoxW style of a message type; an unknown type is its own style.
     static UINT StyleOf(int type);
@@ -17,8 +21,9 @@ public:
     const std::wstring& DefaultCaption() const { return defaultCaption_; }
 
 protected:
-    // The call of MessageBoxW itself.
-    virtual int ShowBox(HWND owner, const wchar_t* text, const wchar_t* caption, UINT style);
+    // The call of MessageBoxW itself; `whole` as for ShowKeepingWhole.
+    virtual int ShowBox(HWND owner, const wchar_t* text, const wchar_t* caption, UINT style,
+                        const std::vector<std::wstring>& whole = {});
 
 private:
     std::wstring defaultCaption_;
