@@ -319,7 +319,7 @@ TEST_F(PrinterList, CountsOutOfRange)
         EXPECT_EQ(c.result, list.ReadPrinterList(sub, sub)) << c.count;
         EXPECT_EQ(c.printers, list.GetPrinterCount()) << c.count;
         if (c.printers == 256) {  // a full list takes no further printer
-            list.AddPrinter(sub, L"VQ-K710-HX", L"USB001");
+            EXPECT_EQ(PrinterNotListed::ListFull, list.AddPrinter(sub, L"VQ-K710-HX", L"USB001"));
             EXPECT_EQ(256u, list.GetPrinterCount());
         }
     }
@@ -411,7 +411,7 @@ TEST_F(PrinterList, WithoutADataFolderNothingIsReadAddedOrWritten)
 {
     WriteList("[INFO]\r\nCOUNT=1\r\n[PORT_0]\r\nDeviceName=A\r\nPortName=USB001\r\nDir=PORT_0\r\n");
     EXPECT_EQ(0, store.ReadPrinterList(L"", L""));
-    store.AddPrinter(L"", L"A", L"USB001");
+    EXPECT_EQ(PrinterNotListed::NoDataFolder, store.AddPrinter(L"", L"A", L"USB001"));
     EXPECT_EQ(0u, store.GetPrinterCount());
     EXPECT_EQ(L"", store.GetSettingFilePath(L"A", L"USB001"));
     store.AddPrinter(folder, L"A", L"USB001");
@@ -475,7 +475,7 @@ TEST_F(PrinterList, AListHeldByAnotherProgramIsNeitherUsedNorWritten)
     CloseHandle(held);
     EXPECT_EQ(0u, store.GetPrinterCount());
     // The printer of this run cannot be listed: it gets no folder and no setting file.
-    store.AddPrinter(folder, L"A", L"USB001");
+    EXPECT_EQ(PrinterNotListed::ListUnreadable, store.AddPrinter(folder, L"A", L"USB001"));
     EXPECT_EQ(0u, store.GetPrinterCount());
     EXPECT_EQ(L"", store.GetSettingFilePath(L"A", L"USB001"));
     EXPECT_EQ(0, store.WritePrinterList(folder));
