@@ -4,6 +4,7 @@
 #include "testkit/Screenshot.h"
 #include "stripetuner/HidApi.h"
 #include "stripetuner/InterfaceType.h"
+#include "stripetuner/ReaderDialogs.h"
 #include "stripetuner/ReaderList.h"
 #include "stripetuner/ReaderTiming.h"
 #include "stripetuner/SerialLinkSettings.h"
@@ -18,7 +19,20 @@ namespace {
 
 Shown g_shown;
 
-void TimedMessage(const std::string& text, unsigned) { g_shown.timed.push_back(text); }
+void TimedMessage(const std::string& text, unsigned) {
+    g_shown.timed.push_back(text);
+    if (g_shown.showNextTimed.empty()) return;
+    std::wstring path = L"screens\\" + g_shown.showNextTimed + L".png";
+    g_shown.showNextTimed.clear();
+    CreateDirectoryW(L"screens", nullptr);
+    // The message's own loop draws the windows while the picture is taken; it ends itself.
+    std::thread shot([path] {
+        Sleep(500);
+        testkit::TakeScreenshot(path);
+    });
+    stripetuner::CTimedMessageDlg::Show(text, 1500);
+    shot.join();
+}
 void WarningBox(const std::string& text, const std::string& title) {
     g_shown.boxes.push_back(text);
     g_shown.captions.push_back(title);

@@ -36,6 +36,8 @@ struct Shown {
     bool shellOpens = true;             // whether the shell opens them
     std::vector<std::wstring> edited;   // documents opened in the text editor
     bool editorStarts = true;           // whether the editor starts
+    std::wstring showNextTimed;         // when set, the next timed message shows for real a moment
+                                        // and is pictured as screens\<name>.png
 };
 
 Shown& Record();

@@ -83,6 +83,7 @@ TEST_F(SentinelGridTest, ACellTakesOnlyACharacterOfOneByte) {
     for (const auto& k : cases) {
         const uint8_t before = c.Get(kT1End);
         Record().timed.clear();
+        if (k.typed[0] == 0x20AC) Record().showNextTimed = L"stripetuner_sentinel_refused";  // for a person to look at
         ASSERT_TRUE(grid.EditCell(3, 1));
         EditTo(k.typed, VK_RETURN);
         ASSERT_FALSE(grid.HasOpenEditor());

@@ -4,6 +4,9 @@
 // kind of HID reader (plain or keyboard-emulating, newer or older generation), and once more
 // after its prefix started again (hid_driver_test.sh sets ZENTRA_PREFIX_RESTARTED then).
 #include "StripetunerDriver.h"
+#include "testkit/Screenshot.h"
+
+#include <commctrl.h>
 
 #include <gtest/gtest.h>
 
@@ -24,6 +27,20 @@ ReaderInterface PrefixReader() {
 }
 
 bool PrefixRestarted() { return GetEnvironmentVariableW(L"ZENTRA_PREFIX_RESTARTED", nullptr, 0) > 0; }
+
+// A picture of the display in screens\<name>_<product id>.png beside the test program, for a
+// person to look at.
+void Picture(const std::wstring& name) {
+    wchar_t product[16] = L"0111";
+    GetEnvironmentVariableW(L"ZENTRA_HID_PRODUCT", product, 16);
+    wchar_t self[MAX_PATH];
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    std::wstring screens = self;
+    screens = screens.substr(0, screens.find_last_of(L'\\')) + L"\\screens";
+    CreateDirectoryW(screens.c_str(), nullptr);
+    Sleep(300);  // the program draws what it was just told
+    testkit::TakeScreenshot(screens + L"\\" + name + L"_" + product + L".png");
+}
 
 }  // namespace
 
@@ -69,4 +86,63 @@ TEST(HidReaderE2ETest, TheReaderKeepsWhatWasWrittenWhenThePrefixStartsAgain) {
     EXPECT_NE(std::wstring::npos, report.find(std::wstring(L"INTERFACE_TYPE: ") + PrefixReader().text + L"\r")) << report;
     EXPECT_NE(std::wstring::npos, report.find(L"Beep Volume: OFF\r")) << report;
     ASSERT_TRUE(ExitsCleanly(program, main));
+}
+
+// A change made on a page and not sent is not thrown away by CHECK CURRENT READER SETTINGS
+// without a word: the program asks first, No keeps the page as it was and reads nothing, Yes
+// reads the reader and the page shows what it holds.
+TEST(HidReaderE2ETest, CheckCurrentAsksBeforeItReplacesAnUnsentChange) {
+    RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Zentra");
+    Program program;
+    ASSERT_TRUE(program.Start());
+    HWND main = program.Wait(L"Cardglyd configuration utility");
+    ASSERT_NE(nullptr, main);
+    PostClick(main, 1231);  // CHANGE BASIC READER SETTINGS: finds and reads the reader
+    HWND basic = WaitChildDialog(main, 1126);
+    ASSERT_NE(nullptr, basic);
+    HWND general = WaitChildDialog(basic, 1027);
+    ASSERT_NE(nullptr, general);
+    // The reader keeps what the tests before wrote: OFF or HIGH. The page is changed to the other.
+    const bool off = SendMessageW(GetDlgItem(general, 1027), BM_GETCHECK, 0, 0) == BST_CHECKED;
+    const int held = off ? 1027 : 1029, changed = off ? 1029 : 1027;
+    ASSERT_EQ(BST_CHECKED, SendMessageW(GetDlgItem(general, held), BM_GETCHECK, 0, 0));
+    PostClick(general, changed);  // not sent
+
+    const std::wstring question =
+        L"The settings pages hold changes that have not been sent to the reader. Reading the reader's settings "
+        L"replaces them.\n\nRead the reader's settings now?";
+    for (int answer : {IDNO, IDYES}) {
+        PostClick(main, 1230);  // CHECK CURRENT READER SETTINGS
+        HWND box = program.Wait(L"Cardglyd configuration utility", main);
+        ASSERT_NE(nullptr, box) << "a question before the read";
+        EXPECT_EQ(question, TextOf(GetDlgItem(box, 0xFFFF)));
+        if (answer == IDNO) Picture(L"stripetuner_unsent_question");
+        PostMessageW(box, WM_COMMAND, answer, 0);
+        for (int i = 0; i < 100 && IsWindow(box); ++i) Sleep(50);
+        if (answer == IDNO) {
+            Sleep(300);
+            EXPECT_EQ(nullptr, program.Find(L"Current Cardglyd Settings")) << "No reads nothing";
+            EXPECT_EQ(BST_CHECKED, SendMessageW(GetDlgItem(general, changed), BM_GETCHECK, 0, 0))
+                << "the page keeps the change";
+        } else {
+            HWND report = program.Wait(L"Current Cardglyd Settings");
+            ASSERT_NE(nullptr, report) << "Yes reads";
+            EXPECT_NE(std::wstring::npos,
+                      TextOf(GetDlgItem(report, 1238)).find(off ? L"Beep Volume: OFF\r" : L"Beep Volume: HIGH\r"));
+            PostClick(report, IDOK);
+            for (int i = 0; i < 100 && IsWindow(report); ++i) Sleep(50);
+            EXPECT_EQ(BST_CHECKED, SendMessageW(GetDlgItem(general, held), BM_GETCHECK, 0, 0))
+                << "the page shows what the reader holds";
+        }
+    }
+    // The RS232 page of a HID reader: its values greyed, in the program's skin.
+    PostMessageW(GetDlgItem(basic, 1126), TCM_SETCURSEL, 2, 0);
+    HWND rs232 = WaitChildDialog(basic, 1072);
+    ASSERT_NE(nullptr, rs232);
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(rs232, 1072)));
+    EXPECT_EQ(BST_CHECKED, SendMessageW(GetDlgItem(rs232, 1072), BM_GETCHECK, 0, 0)) << "9600";
+    Picture(L"stripetuner_rs232_greyed");
+    PostClick(main, 1233);  // EXIT
+    DWORD code = 1;
+    EXPECT_TRUE(program.WaitExit(&code));
 }
