@@ -247,8 +247,8 @@ void CMainMenuDlg::OnCheckSettings() {
     }
     // The read replaces what the pages hold: edits not sent yet are lost only on the user's Yes.
     // A model no longer of the reader connected has none that could still be sent.
-    if (m_ctx.modelRead && HasUnsentEdits(m_ctx.config) && AppMessageBox(Handle(), kReplaceUnsentEdits, ProgramTitle(),
-                                                      MB_YESNO | MB_ICONQUESTION) != IDYES)
+    if (m_ctx.modelRead && HasUnsentEdits(m_ctx.config) &&
+        AppMessageBox(Handle(), kReplaceUnsentEdits, ProgramTitle(), MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
     if (m_ctx.port) {
         if (ReadConnectedReader()) BuildSettingsReport();

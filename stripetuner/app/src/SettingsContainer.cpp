@@ -225,9 +225,12 @@ void CSettingsContainer::OnSaveToFile() {
     }
     SaveFailure why = SaveFailure::kNone;
     bool ok = c.family == kFamilyStandard ? SaveFullSettingsFile(c, path, &why) : SaveBasicSettingsFile(c, path, &why);
-    if (ok) ShowTimedMessage("Save configuration file successfully.");
-    else if (why == SaveFailure::kReadOnly) ShowTimedMessage("Failed to save configuration file.\nThe file is read-only.");
-    else ShowTimedMessage("Failed to save configuration file.");
+    if (ok)
+        ShowTimedMessage("Save configuration file successfully.");
+    else if (why == SaveFailure::kReadOnly)
+        ShowTimedMessage("Failed to save configuration file.\nThe file is read-only.");
+    else
+        ShowTimedMessage("Failed to save configuration file.");
 }
 
 void CSettingsContainer::OnLoadFromFile() {

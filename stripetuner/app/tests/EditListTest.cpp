@@ -97,7 +97,7 @@ TEST_F(SentinelGridTest, ACellTakesOnlyACharacterOfOneByte) {
             EXPECT_EQ("You should input one valid character!", Record().timed[0]);
         }
         Click(main.Context().basic->Handle(), CSettingsContainer::IDC_SEND);
-        EXPECT_EQ(expected, reader.Setting(kT1End)) << std::hex << int(k.typed[0]) << ": the reader gets the cell's byte";
+        EXPECT_EQ(expected, reader.Setting(kT1End)) << std::hex << int(k.typed[0]) << ": the cell's byte is sent";
     }
 }
 

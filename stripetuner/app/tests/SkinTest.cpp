@@ -284,8 +284,9 @@ TEST_F(SkinTest, DisabledCheckedRadioShowsItsDot) {
             node->state = state;
             return PaintedPixels(node, 16);
         };
-        const std::vector<COLORREF> disabled = image(kSkinDisabled), disabledChecked = image(kSkinDisabled | kSkinChecked),
-                                    checked = image(kSkinChecked);
+        const std::vector<COLORREF> disabled = image(kSkinDisabled);
+        const std::vector<COLORREF> disabledChecked = image(kSkinDisabled | kSkinChecked);
+        const std::vector<COLORREF> checked = image(kSkinChecked);
         EXPECT_NE(disabled, disabledChecked) << height << ": the checked one shows its dot";
         EXPECT_NE(checked, disabledChecked) << height << ": and is greyed";
         DestroyWindow(radio);
