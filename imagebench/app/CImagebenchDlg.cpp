@@ -2,6 +2,8 @@
 
 #include <shlobj.h>
 
+#include <algorithm>
+
 #include "CConfigureDlg.h"
 #include "SelectFolder.h"
 #include "imagebench/ErrorTable.h"
@@ -119,15 +121,13 @@ bool CImagebenchDlg::OnCommand(UINT id, UINT code, HWND control) {
 
 LRESULT CImagebenchDlg::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
-    case WM_SCAN_STATUS:
-    case WM_SCAN_IMAGE:
-    case WM_SCAN_MICR:
-    case WM_SCAN_END:
-      events_.push_back({msg, wp});
-      RunEvents();
+    case WM_SCAN_EVENT:
+      RunEvent();
       return 0;
-    case WM_SCAN_RESUME:
-      RunEvents();
+    case WM_TIMER:
+      if (wp != kEventTimer) break;
+      KillTimer(kEventTimer);
+      RunEvent();
       return 0;
     case WM_DRAWITEM: {
       auto* item = reinterpret_cast<DRAWITEMSTRUCT*>(lp);
@@ -177,35 +177,54 @@ void CImagebenchDlg::OnDestroy() {
 // A message box runs a message loop, which would hand the next scanner event to this dialog
 // while the box is still open: boxes would open inside boxes and one document's previews mix
 // with the next one's. So an event waits until the event before it is done and no box is open.
-void CImagebenchDlg::RunEvents() {
-  if (handlingEvent_ || openBoxes_ > 0) return;
-  handlingEvent_ = true;
-  struct Done {
-    bool& flag;
-    ~Done() { flag = false; }
-  } done{handlingEvent_};
-  while (!events_.empty() && ::IsWindow(Handle())) {
-    const ScanEvent event = events_.front();
+void CImagebenchDlg::RunEvent() {
+  ScanEvent event{};
+  {
+    std::lock_guard<std::mutex> lock(eventsMutex_);
+    turnAsked_ = false;
+    if (handlingEvent_ || openBoxes_ > 0 || events_.empty()) return;  // the event or box asks again
+    event = events_.front();
     events_.pop_front();
-    HandleEvent(event);
   }
+  handlingEvent_ = true;
+  HandleEvent(event);
+  handlingEvent_ = false;
+  AskTurn();
+}
+
+void CImagebenchDlg::AskTurn() {
+  if (!::IsWindow(Handle())) return;
+  std::lock_guard<std::mutex> lock(eventsMutex_);
+  if (turnAsked_ || events_.empty()) return;
+  turnAsked_ = true;
+  if (HIWORD(GetQueueStatus(QS_INPUT | QS_PAINT)) != 0)
+    SetTimer(kEventTimer, USER_TIMER_MINIMUM);
+  else
+    PostMessageW(Handle(), WM_SCAN_EVENT, 0, 0);
+}
+
+void CImagebenchDlg::Queue(Event kind, DWORD value) {
+  std::lock_guard<std::mutex> lock(eventsMutex_);
+  events_.push_back({kind, value});
+  if (turnAsked_) return;
+  turnAsked_ = true;
+  PostMessageW(Handle(), WM_SCAN_EVENT, 0, 0);
 }
 
 void CImagebenchDlg::HandleEvent(const ScanEvent& event) {
-  switch (event.message) {
-    case WM_SCAN_STATUS:
+  switch (event.kind) {
+    case Event::Status:
       HandleStatusEvent(static_cast<int>(event.value), app_->CardScan(), *this);
       break;
-    case WM_SCAN_IMAGE:
-      HandleImages(static_cast<DWORD>(event.value));
+    case Event::Image:
+      HandleImages(event.value);
       break;
-    case WM_SCAN_MICR:
-      HandleMicr(static_cast<DWORD>(event.value));
+    case Event::Micr:
+      HandleMicr(event.value);
       break;
-    case WM_SCAN_END:
+    case Event::End:
+      RemoveEmptyRunFolder();
       SetScanning(false);
-      break;
-    default:
       break;
   }
 }
@@ -215,15 +234,15 @@ int CImagebenchDlg::Box(const wchar_t* text, const wchar_t* caption, UINT flags)
   const int answer = winkit::FittedMessageBox(Handle(), text, caption, flags);
   --openBoxes_;
   // Events that came while a box of a button's action was open go on after it.
-  if (openBoxes_ == 0 && !handlingEvent_ && !events_.empty()) PostMessageW(Handle(), WM_SCAN_RESUME, 0, 0);
+  if (openBoxes_ == 0 && !handlingEvent_) AskTurn();
   return answer;
 }
 
 // Library thread: hand the events to the dialog.
-void CImagebenchDlg::OnStatus(int code) { PostMessageW(Handle(), WM_SCAN_STATUS, static_cast<WPARAM>(code), 0); }
-void CImagebenchDlg::OnImageReady(DWORD transaction) { PostMessageW(Handle(), WM_SCAN_IMAGE, transaction, 0); }
-void CImagebenchDlg::OnMicrReady(DWORD transaction) { PostMessageW(Handle(), WM_SCAN_MICR, transaction, 0); }
-void CImagebenchDlg::OnScanEnd() { PostMessageW(Handle(), WM_SCAN_END, 0, 0); }
+void CImagebenchDlg::OnStatus(int code) { Queue(Event::Status, static_cast<DWORD>(code)); }
+void CImagebenchDlg::OnImageReady(DWORD transaction) { Queue(Event::Image, transaction); }
+void CImagebenchDlg::OnMicrReady(DWORD transaction) { Queue(Event::Micr, transaction); }
+void CImagebenchDlg::OnScanEnd() { Queue(Event::End, 0); }
 
 void CImagebenchDlg::Message(const wchar_t* text, const wchar_t* caption, UINT icon) {
   Box(text, caption, MB_OK | icon);
@@ -273,8 +292,10 @@ void CImagebenchDlg::OnScan() {
   GetLocalTime(&now);
   runFolder_ = noFolder && !saving ? std::wstring() : RunFolderName(output, now);
   runFolderState_ = RunFolder::NotMade;
+  runFolderIsNew_ = false;
+  runCancelled_ = false;
   // A run whose files could not be saved does not start: one message, and nothing scanned.
-  if (saving && !MakeRunFolder()) return;
+  if (saving && !MakeRunFolder(true)) return;
 
   int r = 0;
   if (config_.media == kMediaCard) {
@@ -291,6 +312,7 @@ void CImagebenchDlg::OnScan() {
   }
   if (!r) r = app_->Scan().Start();
   if (r) {
+    RemoveEmptyRunFolder();
     ShowError(r);
     return;
   }
@@ -306,34 +328,67 @@ void CImagebenchDlg::SetScanning(bool scanning) {
     if (scanning && focus == control) focusLost = true;
     EnableWindow(control, scanning ? FALSE : TRUE);
   }
-  // The keyboard keeps a place: Cancel while the scan runs, Scan again after it.
-  HWND cancel = Item(IDC_CANCEL_SCAN);
-  if (focusLost || (!scanning && focus == cancel))
-    Send(WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(scanning ? cancel : Item(IDC_SCAN)), TRUE);
+  // The keyboard keeps a place where a repeated Space or Enter does nothing while the scan
+  // runs: the read-only MICR field, from which Tab reaches Cancel. Scan has it again after.
+  HWND parking = Item(IDC_MICR_TEXT);
+  if (focusLost)
+    Send(WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(parking), TRUE);
+  else if (!scanning && (focus == parking || focus == Item(IDC_CANCEL_SCAN)))
+    Send(WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(Item(IDC_SCAN)), TRUE);
 }
 
-// Makes the run folder the first time a run needs it. A folder that cannot be made is reported
-// once per run; the run's later files are then left unsaved without a message each.
-bool CImagebenchDlg::MakeRunFolder() {
+// A folder that cannot be made is reported once per run; the run's later files are then left
+// unsaved without a message each.
+bool CImagebenchDlg::MakeRunFolder(bool atStart) {
   if (runFolderState_ == RunFolder::NotMade && runFolder_.empty()) {
     // Saving switched on during a run that started with no folder.
     runFolderState_ = RunFolder::Failed;
     Box(L"No output folder is given, so this scan saves no files.", L"Fail to Create Folder", MB_OK | MB_ICONERROR);
   }
   if (runFolderState_ == RunFolder::NotMade) {
-    bool made = CreateDirectoryW(runFolder_.c_str(), nullptr) != FALSE;
-    if (!made && GetLastError() == ERROR_ALREADY_EXISTS) {
+    runFolderIsNew_ = CreateDirectoryW(runFolder_.c_str(), nullptr) != FALSE;
+    bool made = runFolderIsNew_;
+    const DWORD error = made ? ERROR_SUCCESS : GetLastError();
+    if (!made && error == ERROR_ALREADY_EXISTS) {
       const DWORD attributes = GetFileAttributesW(runFolder_.c_str());
       made = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
     }
     runFolderState_ = made ? RunFolder::Made : RunFolder::Failed;
-    if (!made) Box(L"Cannot create a folder.", L"Fail to Create Folder", MB_OK | MB_ICONERROR);
+    if (!made) {
+      const std::wstring message = L"Cannot create a folder.\n" + runFolder_ + L"\n" + SystemErrorText(error) +
+                                   (atStart ? L"\nThe scan is not started." : L"\nThis scan saves no files.");
+      Box(message.c_str(), L"Fail to Create Folder", MB_OK | MB_ICONERROR);
+    }
   }
   return runFolderState_ == RunFolder::Made;
 }
 
+void CImagebenchDlg::RemoveEmptyRunFolder() {
+  if (runFolderIsNew_) RemoveDirectoryW(runFolder_.c_str());  // fails, as it should, on any file in it
+  runFolderIsNew_ = false;
+}
+
 void CImagebenchDlg::OnCancelScan() {
-  int r = app_->Scan().Cancel();
+  if (scanning_ && runCancelled_) return;  // this run's stop is on its way
+  const int r = app_->Scan().Cancel();
+  if (scanning_ && (r == 0 || r == KS_ERR_WITHOUT_CB)) {
+    // The run ends where the user stopped it: the documents the program has not shown yet are
+    // neither shown nor saved (the MICR text of the one whose images are shown still comes);
+    // the device's status and its end still come.
+    runCancelled_ = true;
+    const DWORD shown = shownTransaction_;
+    {
+      std::lock_guard<std::mutex> lock(eventsMutex_);
+      events_.erase(std::remove_if(events_.begin(), events_.end(),
+                                   [shown](const ScanEvent& e) {
+                                     return e.kind == Event::Image || (e.kind == Event::Micr && e.value != shown);
+                                   }),
+                    events_.end());
+    }
+    // -130: the device had fed its last document before the press; the stop is the program's.
+    if (r) ShowError(KS_ERR_ABORT);
+    return;
+  }
   if (!r) return;
   errorFromCancelScan_ = true;
   ShowError(r);
@@ -365,6 +420,7 @@ void CImagebenchDlg::OnBrowse() {
 }
 
 void CImagebenchDlg::HandleImages(DWORD transaction) {
+  shownTransaction_ = transaction;
   for (PreviewImage& p : BuildImageRequests(config_, app_->Property(), transaction)) {
     CImageRequest& q = p.request;
     int r = app_->Image().GetImage(&q);
@@ -378,7 +434,7 @@ void CImagebenchDlg::HandleImages(DWORD transaction) {
     InvalidateRect(previews_[p.preview].Control(), nullptr, TRUE);
     if (!shown) ShowError(-9999);
 
-    if (config_.saveScanImage && MakeRunFolder()) {
+    if (config_.saveScanImage && MakeRunFolder(false)) {
       q.format = SaveFormat(q.bits);
       r = app_->Image().GetImage(&q);
       if (r) {
@@ -399,7 +455,7 @@ void CImagebenchDlg::HandleMicr(DWORD transaction) {
   CMicrResult result;
   int r = app_->Micr().GetResult(transaction, result);
   SetItemText(IDC_MICR_TEXT, r ? ErrorName(r) : FromUtf8(result.micr));
-  if (r || !config_.saveScanMicr || !MakeRunFolder()) return;
+  if (r || !config_.saveScanMicr || !MakeRunFolder(false)) return;
   std::string text = MicrFileText(result);
   SaveRunFile(MicrFileName(runFolder_, transaction), text.data(), text.size(), true);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <deque>
+#include <mutex>
 #include <string>
 
 #include "imagebench/CApp.h"
@@ -30,12 +31,16 @@ class CImagebenchDlg : public winkit::Dialog, private IScanEvents, private IStat
   LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
 
  private:
-  // Scanner events, posted from the library's thread to this dialog; WM_SCAN_RESUME takes up
-  // the events that waited while a message was open.
-  enum : UINT { WM_SCAN_STATUS = WM_APP + 1, WM_SCAN_IMAGE, WM_SCAN_MICR, WM_SCAN_RESUME, WM_SCAN_END };
+  // Scanner events wait in a queue of their own and are handled one per turn: a turn is a
+  // posted WM_SCAN_EVENT when nothing else waits, or the event timer when input or painting
+  // does (posted messages come before those, a timer after them). So the window answers and
+  // draws between a scan's documents however fast they come.
+  enum : UINT { WM_SCAN_EVENT = WM_APP + 1 };
+  enum : UINT_PTR { kEventTimer = 1 };
+  enum class Event { Status, Image, Micr, End };
   struct ScanEvent {
-    UINT message;
-    WPARAM value;
+    Event kind;
+    DWORD value;
   };
   void OnStatus(int code) override;
   void OnImageReady(DWORD transaction) override;
@@ -53,15 +58,22 @@ class CImagebenchDlg : public winkit::Dialog, private IScanEvents, private IStat
   void OnConfiguration();
   void OnMicrCleaning();
   void OnBrowse();
-  bool MakeRunFolder();
+  // Makes the run's folder the first time the run needs it; `atStart` when the scan waits for it.
+  bool MakeRunFolder(bool atStart);
+  // Removes the run's folder when this run made it and left it empty.
+  void RemoveEmptyRunFolder();
   // Saves one file of the run. The first file that cannot be written whole is said, and the
   // run saves nothing more.
   void SaveRunFile(const std::wstring& path, const void* data, size_t size, bool text);
   // While a scan runs, Scan and the controls that decide where and how it scans are disabled:
   // the run keeps its folder and its images from its start to its end.
   void SetScanning(bool scanning);
-  // Handles the waiting events in order, unless one is being handled or a message is open.
-  void RunEvents();
+  // Library thread: queues an event and asks for a turn when none is asked yet.
+  void Queue(Event kind, DWORD value);
+  // Handles the next waiting event, unless one is being handled or a message is open, and asks
+  // for the next turn.
+  void RunEvent();
+  void AskTurn();
   void HandleEvent(const ScanEvent& event);
   // Every message box of the dialog: while one is open, scanner events wait.
   int Box(const wchar_t* text, const wchar_t* caption, UINT flags);
@@ -79,12 +91,18 @@ class CImagebenchDlg : public winkit::Dialog, private IScanEvents, private IStat
   // whose files cannot be written, saves nothing more: it is said once per run.
   std::wstring runFolder_;
   enum class RunFolder { NotMade, Made, Failed } runFolderState_ = RunFolder::NotMade;
+  bool runFolderIsNew_ = false;  // made by this run, not found
   // From a scan's start until the library reports its end.
   bool scanning_ = false;
+  // Cancel was taken for this run: a further press changes nothing.
+  bool runCancelled_ = false;
+  DWORD shownTransaction_ = 0;  // the document whose images were taken up last
   HICON icon_ = nullptr;
   HICON smallIcon_ = nullptr;
   bool errorFromCancelScan_ = false;
+  std::mutex eventsMutex_;  // guards events_ and turnAsked_
   std::deque<ScanEvent> events_;
+  bool turnAsked_ = false;
   bool handlingEvent_ = false;
   int openBoxes_ = 0;
 };

@@ -105,6 +105,12 @@ bool WriteWholeFile(const std::wstring& path, const void* data, size_t size, boo
     data = windowsText.data();
     size = windowsText.size();
   }
+  // A read-only file of the name stays: the move below would replace it.
+  const DWORD existing = GetFileAttributesW(path.c_str());
+  if (existing != INVALID_FILE_ATTRIBUTES && (existing & FILE_ATTRIBUTE_READONLY)) {
+    if (error) *error = ERROR_ACCESS_DENIED;
+    return false;
+  }
   // The data goes to a name of its own first: until it is all on the disk the final name
   // shows nothing, so a cut file never passes for a whole one.
   wchar_t suffix[32];

@@ -296,6 +296,9 @@ TEST_F(Imagebench, CancelScanWhileScanning) {
   EXPECT_EQ(text, L"Reading operation is canceled.");
   ASSERT_TRUE(WaitFor([&] { return sim.Calls("KsCancelError").size() == 1; }));
   EXPECT_EQ(sim.Calls("KsCancelScan").size(), 1u);
+  // Stopped before its first check, the run saved nothing and leaves no folder.
+  ASSERT_TRUE(WaitFor([&] { return IsWindowEnabled(GetDlgItem(main_, IDC_SCAN)) != FALSE; }));
+  EXPECT_TRUE(Entries(output_).empty());
 }
 
 TEST_F(Imagebench, FailedCleaningIsReported) {
@@ -322,9 +325,16 @@ TEST_F(Imagebench, ARunFolderThatCannotBeMadeStopsTheScanWithOneMessage) {
     if (!c.images) ProgramDriver::Click(main_, IDC_SAVE_IMAGE);  // on at start
     if (c.micr) ProgramDriver::Click(main_, IDC_SAVE_MICR);      // off at start
     ProgramDriver::Post(main_, IDC_SCAN);
+    if (c.images && !c.micr) {
+      CreateDirectoryW(L"screens", nullptr);
+      ASSERT_NE(program_.WaitWindow(L"Fail to Create Folder"), nullptr);
+      testkit::TakeScreenshot(L"screens\\imagebench_no_run_folder.png");
+    }
     std::wstring text;
     ASSERT_TRUE(program_.Answer(L"Fail to Create Folder", text));
-    EXPECT_EQ(text, L"Cannot create a folder.");
+    // The run's folder, the system's reason and that nothing was started.
+    EXPECT_EQ(StampHidden(text, missing),
+              L"Cannot create a folder.\n" + missing + L"<stamp>\\\nPath not found.\nThe scan is not started.");
     Sleep(1000);  // time for a scan to bring its checks, had it started
     EXPECT_EQ(OpenMessages(), L"");
     EXPECT_TRUE(sim.Calls("KsScanContinuous").empty());
@@ -344,7 +354,8 @@ TEST_F(Imagebench, SavingSwitchedOnMidRunWithoutAFolderIsSaidOnce) {
   for (int i = 1; i <= 4; ++i) script += "document micr=T" + std::to_string(i) + "T\n";
   SimSession sim(script);
   Launch();
-  SetOutputFolder(output_ + L"missing\\deeper\\");
+  const std::wstring missing = output_ + L"missing\\deeper\\";
+  SetOutputFolder(missing);
   ProgramDriver::Click(main_, IDC_SAVE_IMAGE);  // nothing to save: the scan starts
   ProgramDriver::Post(main_, IDC_SCAN);
   ASSERT_TRUE(WaitFor([&] { return !sim.Calls("KsScanContinuous").empty(); }));
@@ -352,7 +363,8 @@ TEST_F(Imagebench, SavingSwitchedOnMidRunWithoutAFolderIsSaidOnce) {
   ProgramDriver::Click(main_, IDC_SAVE_MICR);
   std::wstring text;
   ASSERT_TRUE(program_.Answer(L"Fail to Create Folder", text));
-  EXPECT_EQ(text, L"Cannot create a folder.");
+  EXPECT_EQ(StampHidden(text, missing),
+            L"Cannot create a folder.\n" + missing + L"<stamp>\\\nPath not found.\nThis scan saves no files.");
   ASSERT_TRUE(WaitFor([&] { return MicrText() == L"T4T"; })) << MicrText();
   Sleep(500);
   EXPECT_EQ(OpenMessages(), L"");
@@ -578,11 +590,11 @@ TEST_F(Imagebench, ASecondScanPressDuringAScanChangesNothing) {
     return GetDlgCtrlID(info.hwndFocus);
   };
 
-  // Started from the keyboard: the focus leaves the disabled button for Cancel.
+  // Started from the keyboard: the focus leaves the disabled button for the read-only MICR field.
   SendMessageW(main_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(main_, IDC_SCAN)), TRUE);
   testkit::PostKey(GetDlgItem(main_, IDC_SCAN), VK_SPACE);
   ASSERT_TRUE(WaitFor([&] { return !sim.Calls("KsScanContinuous 1 0").empty(); }));
-  EXPECT_TRUE(WaitFor([&] { return focused() == IDC_CANCEL_SCAN; })) << focused();
+  EXPECT_TRUE(WaitFor([&] { return focused() == IDC_MICR_TEXT; })) << focused();
   struct Press {
     const wchar_t* after;  // the MICR text shown when the press comes
     std::wstring folder;   // typed into the folder field first
@@ -691,4 +703,115 @@ TEST_F(Imagebench, AnEmptyOutputFolderIsAskedFor) {
     output_.clear();
   }
   EXPECT_EQ(Entries(ProgramDriver::BinFolder() + L"\\"), workingBefore);
+}
+
+// Checks that come faster than the program shows and saves them leave the window answering:
+// presses posted behind the first check are taken before the program has worked through the
+// rest. A second Scan changes nothing and starts no run after the end; Cancel stops the run
+// (the checks not yet shown are neither shown nor saved); Exit and the close box end the
+// program at once.
+TEST_F(Imagebench, ChecksComingFastLeaveTheWindowAnswering) {
+  struct Case {
+    const char* delay;  // none: the scanner's own
+    const char* press;
+    std::function<void(HWND)> act;
+  } cases[] = {
+      {"delay 1\n", "Cancel", [](HWND main) { ProgramDriver::Post(main, IDC_CANCEL_SCAN); }},
+      {"", "Cancel", [](HWND main) { ProgramDriver::Post(main, IDC_CANCEL_SCAN); }},
+      {"delay 1\n", "Exit", [](HWND main) { ProgramDriver::Post(main, IDC_EXIT); }},
+      {"delay 1\n", "close box", [](HWND main) { PostMessageW(main, WM_SYSCOMMAND, SC_CLOSE, 0); }},
+  };
+  const size_t kChecks = 40;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.delay) + c.press);
+    std::string script = c.delay;
+    for (size_t i = 1; i <= kChecks; ++i) script += "document micr=T" + std::to_string(i) + "T\n";
+    SimSession sim(script);
+    Launch();
+    ProgramDriver::Post(main_, IDC_SCAN);
+    ASSERT_TRUE(WaitFor([&] { return !MicrText().empty(); }));
+    ProgramDriver::Post(main_, IDC_SCAN);
+    c.act(main_);
+    const bool cancel = std::string(c.press) == "Cancel";
+    if (cancel) {
+      if (!*c.delay) {
+        CreateDirectoryW(L"screens", nullptr);
+        ASSERT_NE(program_.WaitWindow(L"ERR_ABORT (-430)"), nullptr);
+        testkit::TakeScreenshot(L"screens\\imagebench_fast_checks_cancelled.png");
+      }
+      std::wstring text;
+      ASSERT_TRUE(program_.Answer(L"ERR_ABORT (-430)", text));
+      EXPECT_EQ(text, L"Reading operation is canceled.");
+      ASSERT_TRUE(WaitFor([&] { return IsWindowEnabled(GetDlgItem(main_, IDC_SCAN)) != FALSE; }));
+      EXPECT_FALSE(WaitFor([&] { return !OpenMessages().empty(); }, 500)) << OpenMessages();
+    } else {
+      EXPECT_TRUE(program_.WaitExit(10000));
+    }
+    // The checks the program took up (fetched a front image of for the screen) before the press.
+    size_t taken = 0;
+    for (const std::string& line : sim.Calls("KsGetScanImage "))
+      if (line.find(" face=0 ") != std::string::npos && line.find(" format=3 ") != std::string::npos) ++taken;
+    EXPECT_LT(taken, kChecks / 2);
+    EXPECT_EQ(sim.Calls("KsScanContinuous 1 0").size(), 1u);  // no second run
+    std::vector<std::wstring> runs = Entries(output_);
+    ASSERT_LE(runs.size(), 1u);
+    if (cancel) {
+      // What was saved is what was shown: each check's front and back up to the last one shown.
+      const std::wstring last = MicrText();
+      ASSERT_EQ(runs.size(), 1u);
+      const std::vector<std::wstring> files = Entries(output_ + runs[0] + L"\\");
+      EXPECT_EQ(L"T" + std::to_wstring(files.size() / 2) + L"T", last);
+      EXPECT_EQ(files.size() % 2, 0u);
+      TearDown();
+    }
+    program_.Kill();
+    main_ = nullptr;
+    RemoveTree(output_);
+    output_.clear();
+  }
+}
+
+// A scan started from the keyboard takes the focus to the read-only MICR field: Space, Enter
+// and Escape pressed again there change nothing, Tab reaches Cancel, and at the end the focus
+// is on Scan again.
+TEST_F(Imagebench, RepeatedKeysDuringAScanChangeNothing) {
+  std::string script = "delay 300\n";
+  for (int i = 1; i <= 3; ++i) script += "document micr=T" + std::to_string(i) + "T\n";
+  SimSession sim(script);
+  Launch();
+  ProgramDriver::Click(main_, IDC_SAVE_MICR);
+  auto focus = [&] {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    GetGUIThreadInfo(GetWindowThreadProcessId(main_, nullptr), &info);
+    return info.hwndFocus;
+  };
+  auto press = [&](UINT key) { testkit::PostKey(focus(), key); };
+  SendMessageW(main_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(main_, IDC_SCAN)), TRUE);
+  press(VK_SPACE);
+  ASSERT_TRUE(WaitFor([&] { return !sim.Calls("KsScanContinuous 1 0").empty(); }));
+  Sleep(300);
+  for (UINT key : {VK_SPACE, VK_RETURN, VK_ESCAPE, VK_SPACE}) press(key);
+  if (WaitFor([&] { return MicrText() == L"T2T"; })) {
+    CreateDirectoryW(L"screens", nullptr);
+    testkit::TakeScreenshot(L"screens\\imagebench_scan_focus.png");
+  }
+  EXPECT_TRUE(WaitFor([&] { return MicrText() == L"T3T"; })) << MicrText();
+  EXPECT_TRUE(WaitFor([&] { return GetDlgCtrlID(focus()) == IDC_SCAN; })) << GetDlgCtrlID(focus());
+  EXPECT_TRUE(sim.Calls("KsCancelScan").empty());
+  EXPECT_EQ(sim.Calls("KsScanContinuous 1 0").size(), 1u);
+  EXPECT_EQ(OpenMessages(), L"");
+  std::vector<std::wstring> runs = Entries(output_);
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(WaitEntries(output_ + runs[0] + L"\\", 9).size(), 9u);
+
+  press(VK_SPACE);  // the next scan
+  ASSERT_TRUE(WaitFor([&] { return sim.Calls("KsScanContinuous 1 0").size() == 2; }));
+  ASSERT_TRUE(WaitFor([&] { return GetDlgCtrlID(focus()) == IDC_MICR_TEXT; })) << GetDlgCtrlID(focus());
+  press(VK_TAB);
+  ASSERT_TRUE(WaitFor([&] { return GetDlgCtrlID(focus()) == IDC_CANCEL_SCAN; })) << GetDlgCtrlID(focus());
+  press(VK_SPACE);
+  std::wstring text;
+  ASSERT_TRUE(program_.Answer(L"ERR_ABORT (-430)", text));
+  EXPECT_TRUE(WaitFor([&] { return GetDlgCtrlID(focus()) == IDC_SCAN; })) << GetDlgCtrlID(focus());
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 
 #include "ImagebenchFixture.h"
 #include "SimSession.h"
@@ -153,36 +154,68 @@ TEST_F(Imagebench, AFailedMicrFetchShowsInTheMicrField) {
             (std::vector<std::wstring>{L"001_ImageBack.jpg", L"001_ImageFront.jpg"}));
 }
 
-// A file that cannot be made (a folder holds its name) is said once, with its name and the
-// system's reason: the run saves nothing more, leaves no temporary file and scans on.
+// A file that cannot be made (a folder or a read-only file holds its name) is said once, with
+// its name and the system's reason: the run saves nothing more, leaves no temporary file,
+// leaves what holds the name as it was, and scans on.
 TEST_F(Imagebench, AFileThatCannotBeMadeIsSaidOnceAndEndsTheRunsSaving) {
-  SimSession sim("delay 20\ndocument micr=T1T\ndocument micr=T2T\n");
-  Launch();
-  ProgramDriver::Click(main_, IDC_SAVE_MICR);
-  // The run folder is named after the second the scan starts: prepare the next minute's.
-  for (int s = -1; s <= 60; ++s) {
-    const std::wstring run = output_ + Stamp(LocalTimeIn(s)) + L"\\";
-    CreateDirectoryW(run.c_str(), nullptr);
-    CreateDirectoryW((run + L"001_ImageBack.jpg").c_str(), nullptr);
+  struct Case {
+    const wchar_t* blocked;  // the run's file whose name is held
+    bool readOnlyFile;       // held by a read-only file, not by a folder
+    std::vector<std::wstring> after;
+  } cases[] = {
+      {L"001_ImageBack.jpg", false, {L"001_ImageBack.jpg", L"001_ImageFront.jpg"}},
+      {L"001_ImageFront.jpg", true, {L"001_ImageFront.jpg"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.readOnlyFile);
+    SimSession sim("delay 20\ndocument micr=T1T\ndocument micr=T2T\n");
+    Launch();
+    ProgramDriver::Click(main_, IDC_SAVE_MICR);
+    // The run folder is named after the second the scan starts: prepare the next minute's.
+    for (int s = -1; s <= 60; ++s) {
+      const std::wstring run = output_ + Stamp(LocalTimeIn(s)) + L"\\";
+      const std::wstring held = run + c.blocked;
+      CreateDirectoryW(run.c_str(), nullptr);
+      if (!c.readOnlyFile) {
+        CreateDirectoryW(held.c_str(), nullptr);
+        continue;
+      }
+      std::ofstream(held.c_str(), std::ios::binary) << "kept";
+      SetFileAttributesW(held.c_str(), FILE_ATTRIBUTE_READONLY);
+    }
+    ProgramDriver::Post(main_, IDC_SCAN);
+    if (c.readOnlyFile) {
+      CreateDirectoryW(L"screens", nullptr);
+      ASSERT_NE(program_.WaitWindow(L"Fail to Create File"), nullptr);
+      testkit::TakeScreenshot(L"screens\\imagebench_read_only_file.png");
+    }
+    std::wstring text;
+    ASSERT_TRUE(program_.Answer(L"Fail to Create File", text));
+    ASSERT_TRUE(WaitFor([&] { return IsWindowEnabled(GetDlgItem(main_, IDC_SCAN)) != FALSE; }));  // the scan's end
+    EXPECT_EQ(MicrText(), L"T2T");
+    EXPECT_FALSE(WaitFor([&] { return !OpenMessages().empty(); }, 500)) << OpenMessages();
+    const std::wstring reason = c.readOnlyFile ? L"Access denied." : L"";
+    int used = 0;
+    for (const std::wstring& run : Entries(output_)) {
+      const std::wstring folder = output_ + run + L"\\";
+      const std::wstring prefix = L"Cannot create a file.\n" + folder + c.blocked + L"\n";
+      if (text.rfind(prefix, 0) != 0) continue;
+      ++used;
+      EXPECT_EQ(Entries(folder), c.after) << "only the files before the failed one";
+      const std::wstring rest = text.substr(prefix.size());
+      EXPECT_EQ(rest.rfind(reason, 0), 0u) << std::string(rest.begin(), rest.end());
+      EXPECT_NE(rest.find(L"\nNo more files of this scan are saved."), std::wstring::npos);
+      if (c.readOnlyFile) {
+        const std::wstring held = folder + c.blocked;
+        EXPECT_EQ(ReadBytes(held), "kept");
+        EXPECT_NE(GetFileAttributesW(held.c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
+      }
+    }
+    EXPECT_EQ(used, 1) << std::string(text.begin(), text.end());
+    TearDown();
+    main_ = nullptr;
+    output_.clear();
   }
-  ProgramDriver::Post(main_, IDC_SCAN);
-  std::wstring text;
-  ASSERT_TRUE(program_.Answer(L"Fail to Create File", text));
-  ASSERT_TRUE(WaitFor([&] { return IsWindowEnabled(GetDlgItem(main_, IDC_SCAN)) != FALSE; }));  // the scan's end
-  EXPECT_EQ(MicrText(), L"T2T");
-  EXPECT_FALSE(WaitFor([&] { return !OpenMessages().empty(); }, 500)) << OpenMessages();
-  const std::vector<std::wstring> before{L"001_ImageBack.jpg"};
-  const std::vector<std::wstring> saved{L"001_ImageBack.jpg", L"001_ImageFront.jpg"};
-  int used = 0;
-  for (const std::wstring& run : Entries(output_)) {
-    const std::vector<std::wstring> files = Entries(output_ + run + L"\\");
-    if (files == before) continue;
-    ++used;
-    EXPECT_EQ(files, saved) << "only the file before the failed one";
-    const std::wstring prefix = L"Cannot create a file.\n" + output_ + run + L"\\001_ImageBack.jpg\n";
-    EXPECT_EQ(text.rfind(prefix, 0), 0u) << std::string(text.begin(), text.end());
-  }
-  EXPECT_EQ(used, 1);
 }
 
 // A close that fails at exit is shown; the program still ends.

@@ -41,6 +41,14 @@ inline std::wstring NewOutputFolder() {
   return folder;
 }
 
+// A text naming a run folder of `outputFolder`, with the run's time stamp replaced by "<stamp>".
+inline std::wstring StampHidden(std::wstring text, const std::wstring& outputFolder) {
+  const size_t at = text.find(outputFolder);
+  if (at != std::wstring::npos && text.size() >= at + outputFolder.size() + 14)
+    text.replace(at + outputFolder.size(), 14, L"<stamp>");
+  return text;
+}
+
 inline std::vector<std::wstring> Entries(const std::wstring& folder) {
   std::vector<std::wstring> names;
   WIN32_FIND_DATAW fd;
@@ -81,7 +89,10 @@ inline void RemoveTree(const std::wstring& folder) {
   for (const std::wstring& n : Entries(folder)) {
     std::wstring p = folder + n;
     if (GetFileAttributesW(p.c_str()) & FILE_ATTRIBUTE_DIRECTORY) RemoveTree(p + L"\\");
-    else DeleteFileW(p.c_str());
+    else {
+      SetFileAttributesW(p.c_str(), FILE_ATTRIBUTE_NORMAL);
+      DeleteFileW(p.c_str());
+    }
   }
   RemoveDirectoryW(folder.c_str());
 }

@@ -124,16 +124,20 @@ TEST_F(Imagebench, AFullDiskLeavesOnlyWholeFilesAndIsSaidOnce) {
     EXPECT_EQ(MicrText(), L"T021000021T 123456789O 1004");  // the scan went on to its last check
     EXPECT_FALSE(WaitFor([&] { return !OpenMessages().empty(); }, 1000)) << OpenMessages();
 
+    // A run that saved nothing leaves no folder: the message names the one it had made.
     std::vector<std::wstring> runs = Entries(output);
-    ASSERT_EQ(runs.size(), 1u);
-    const std::wstring run = output + runs[0] + L"\\";
+    ASSERT_LE(runs.size(), 1u);
+    const std::wstring prefix = L"Cannot create a file.\n";
+    const std::wstring run =
+        runs.empty() ? text.substr(prefix.size(), output.size() + 15) : output + runs[0] + L"\\";
     const std::vector<std::wstring> saved = Entries(run);
     // The files before the failed one, and nothing else.
     size_t count = 0;
     while (count < all.size() && std::find(saved.begin(), saved.end(), all[count]) != saved.end()) ++count;
     ASSERT_LT(count, all.size());
+    EXPECT_EQ(runs.empty(), count == 0);
     EXPECT_EQ(saved.size(), count) << "a file after the failed one, or a temporary file";
-    EXPECT_TRUE(text.rfind(L"Cannot create a file.\n" + run + all[count] + L"\n", 0) == 0)
+    EXPECT_TRUE(text.rfind(prefix + run + all[count] + L"\n", 0) == 0)
         << std::string(text.begin(), text.end());
     EXPECT_TRUE(EndsWith(text, L"\nNo more files of this scan are saved.")) << std::string(text.begin(), text.end());
     for (size_t i = 0; i < count; ++i) {

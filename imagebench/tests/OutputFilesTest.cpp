@@ -88,6 +88,29 @@ TEST(OutputFiles, TextFilesGetWindowsLineEnds) {
   EXPECT_FALSE(WriteWholeFile(std::wstring(dir) + L"no such folder\\x.txt", "x", 1, true));
 }
 
+// A read-only file of the name is refused and left as it was, with no temporary file beside it.
+TEST(OutputFiles, AReadOnlyFileIsNotReplaced) {
+  wchar_t dir[MAX_PATH], file[MAX_PATH];
+  GetTempPathW(MAX_PATH, dir);
+  GetTempFileNameW(dir, L"ibt", 0, file);
+  ASSERT_TRUE(WriteWholeFile(file, "kept", 4, false));
+  ASSERT_TRUE(SetFileAttributesW(file, FILE_ATTRIBUTE_READONLY));
+  DWORD error = 0;
+  EXPECT_FALSE(WriteWholeFile(file, "new", 3, false, &error));
+  EXPECT_EQ(error, static_cast<DWORD>(ERROR_ACCESS_DENIED));
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream all;
+  all << in.rdbuf();
+  in.close();
+  EXPECT_EQ(all.str(), "kept");
+  EXPECT_NE(GetFileAttributesW(file) & FILE_ATTRIBUTE_READONLY, 0u);
+  wchar_t temporary[MAX_PATH + 32];
+  swprintf(temporary, MAX_PATH + 32, L"%ls.%lu.tmp", file, GetCurrentProcessId());
+  EXPECT_EQ(GetFileAttributesW(temporary), INVALID_FILE_ATTRIBUTES);
+  SetFileAttributesW(file, FILE_ATTRIBUTE_NORMAL);
+  DeleteFileW(file);
+}
+
 TEST(OutputFiles, Utf8BothWays) {
   EXPECT_EQ(ToUtf8(L"ERR \u00e9"), "ERR \xc3\xa9");
   EXPECT_EQ(FromUtf8("T\xe2\x91\x86"), L"T\u2446");

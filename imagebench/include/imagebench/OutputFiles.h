@@ -27,6 +27,6 @@ std::wstring FromUtf8(const std::string& text);
 
 // Writes a whole file, as bytes or as text with "\r\n" line ends: the data goes to a temporary
 // name beside the file, every write checked and flushed, and then takes the file's name. False
-// when any step fails, with the system's error in `error`; the file is then left as it was
-// and no temporary file stays behind.
+// when any step fails or a read-only file holds the name (ERROR_ACCESS_DENIED), with the
+// system's error in `error`; the file is then left as it was and no temporary file stays behind.
 bool WriteWholeFile(const std::wstring& path, const void* data, size_t size, bool text, DWORD* error = nullptr);
