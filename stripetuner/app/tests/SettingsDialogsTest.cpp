@@ -4,8 +4,11 @@
 #include "MainMenuDlg.h"
 #include "Rs232Page.h"
 #include "SettingsPage.h"
+#include "Skin.h"
 #include "stripetuner/HidPort.h"
 #include "stripetuner/SettingsFile.h"
+
+#include "testkit/ImportPatch.h"
 
 #include <cstdio>
 
@@ -71,13 +74,49 @@ bool WriteChosenFile(const Bytes& bytes) {
     return fclose(f) == 0 && whole;
 }
 
+// The skin's hook, installed through a procedure that counts its runs.
+HOOKPROC g_skinHook = nullptr;
+unsigned g_skinHookRuns = 0;
+
+LRESULT CALLBACK CountingHook(int code, WPARAM wp, LPARAM lp) {
+    ++g_skinHookRuns;
+    return g_skinHook(code, wp, lp);
+}
+
+// The first hook set while this is in place is the skin's; other hooks are set as they are.
+// (The system's function is called by its address: this program's import slot leads here.)
+HHOOK WINAPI CountedSetHook(int type, HOOKPROC proc, HINSTANCE module, DWORD thread) {
+    static const auto set = reinterpret_cast<decltype(&SetWindowsHookExW)>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "SetWindowsHookExW")));
+    if (g_skinHook) return set(type, proc, module, thread);
+    g_skinHook = proc;
+    return set(type, CountingHook, module, thread);
+}
+
+// The skin on, as the program has it, for the life of the object.
+struct SkinOn {
+    SkinOn() { InstallSkin(nullptr, true); }
+    ~SkinOn() { InstallSkin(nullptr, false); }
+};
+
+BOOL CALLBACK CountWindow(HWND, LPARAM count) {
+    ++*reinterpret_cast<unsigned*>(count);
+    return TRUE;
+}
+
 }  // namespace
 
 // The basic dialog comes up in the panel and nowhere else: made hidden, its pages filled while
 // it waits only its two 100 ms steps (its first page, then the main dialog), shown once placed.
 // The main dialog never paints over its children, so neither its buttons nor the new dialog
-// are drawn over while it repaints.
+// are drawn over while it repaints. The skin, on as in the program, costs the dialog's some
+// thousand messages nothing: its hook runs as windows are made (about once a window), not for
+// every message sent to them.
 TEST_F(SettingsDialogsTest, TheBasicDialogShowsOnlyInThePanelAfterTwoSteps) {
+    g_skinHook = nullptr;
+    testkit::ImportPatch countHook("user32.dll", "SetWindowsHookExW", reinterpret_cast<void*>(&CountedSetHook));
+    SkinOn skin;
+    ASSERT_NE(nullptr, g_skinHook);
     AddHidReader(reader, false);
     Open();
     EXPECT_TRUE(GetWindowLongW(main.Handle(), GWL_STYLE) & WS_CLIPCHILDREN);
@@ -88,9 +127,15 @@ TEST_F(SettingsDialogsTest, TheBasicDialogShowsOnlyInThePanelAfterTwoSteps) {
         CBasicSettingsDlg* basic = main.Context().basic;
         shownDuringWaits.push_back(basic && basic->IsWindow() && IsWindowVisible(basic->Handle()));
     };
+    const unsigned hookRunsBefore = g_skinHookRuns;
     CBasicSettingsDlg* basic = Basic();
+    const unsigned hookRuns = g_skinHookRuns - hookRunsBefore;
     Record().duringWait = nullptr;
     ASSERT_NE(nullptr, basic);
+    unsigned windows = 1;
+    EnumChildWindows(basic->Handle(), CountWindow, reinterpret_cast<LPARAM>(&windows));
+    EXPECT_GT(windows, 50u);
+    EXPECT_LE(hookRuns, 2 * windows) << "the skin's hook runs for messages, not only as windows are made";
     EXPECT_EQ(200u, Record().waited - before);
     EXPECT_EQ((std::vector<bool>{false, false}), shownDuringWaits);
     EXPECT_TRUE(IsWindowVisible(basic->Handle()));
