@@ -6,6 +6,7 @@
 #include "engine/EngineResult.h"
 #include "enginetest/LibraryComm.h"
 #include "tailorcore/ITailorcore.h"
+#include "testkit/BenchTiming.h"
 #include "testkit/CommSandbox.h"
 
 #include <windows.h>
@@ -15,28 +16,12 @@
 #include <cstdlib>
 #include <vector>
 
+using testkit::Median;
+using testkit::NowMs;
+
 namespace {
 
 const double kFixedWaitMs = 50.0;  // the engine's pause before its first read
-
-double NowMs()
-{
-    static LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return 1000.0 * static_cast<double>(t.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2.0;
-}
 
 template <typename T>
 T Proc(HMODULE module, const char* name)

@@ -7,6 +7,7 @@
 //
 //   scripts/run.sh --hid-reader ../bench/stripetuner_dialog_bench.exe [rounds]
 #include "StripetunerDriver.h"
+#include "testkit/BenchTiming.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -14,21 +15,11 @@
 #include <vector>
 
 using namespace stdriver;
+using testkit::NowMs;
 
 namespace {
 
 const double kOwnWaitsMs = 200.0;
-
-double NowMs() {
-    static LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return 1000.0 * static_cast<double>(t.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
 
 BOOL CALLBACK FindVisiblePage(HWND child, LPARAM found) {
     wchar_t cls[16] = L"";
@@ -69,7 +60,7 @@ void Report(const char* what, std::vector<double> times) {
     if (times.empty()) return;
     std::sort(times.begin(), times.end());
     const size_t n = times.size();
-    const double median = n % 2 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2.0;
+    const double median = testkit::Median(times);
     std::printf("%-10s median %7.1f ms  min %7.1f  max %7.1f  own waits %5.1f ms  above them %7.1f ms  (%u rounds)\n",
                 what, median, times.front(), times.back(), kOwnWaitsMs, median - kOwnWaitsMs,
                 static_cast<unsigned>(n));
