@@ -68,18 +68,26 @@ const BitText kBits[] = {
     {kSendOutFormat, 3, "Alt Key Output", "Ctrl Key Output"},
 };
 
-// Choices that the value table above does not name: the Data Editing page's Enable and Disable,
-// and the PrePAN and PostPAN lists, whose values are the counts they show.
+// Choices that the value table above does not name: the Data Editing page's Disable, Enable for
+// matched and Enable for unmatched cards, and the PrePAN and PostPAN lists, whose values are the
+// counts they show.
+const uint8_t kDataEditingChoices[] = {'0', '1', '3'};
+
 struct ValueRange {
     uint8_t id;
     uint8_t first, last;
 };
 
-const ValueRange kRanges[] = {{kDataEditing, '0', '1'}, {kPrePan, 0, 6}, {kPostPan, 0, 4}};
+const ValueRange kRanges[] = {{kPrePan, 0, 6}, {kPostPan, 0, 4}};
 
 }  // namespace
 
 bool IsOfferedValue(uint8_t id, uint8_t value) {
+    if (id == kDataEditing) {
+        for (uint8_t v : kDataEditingChoices)
+            if (v == value) return true;
+        return false;
+    }
     for (const ValueRange& r : kRanges)
         if (r.id == id) return value >= r.first && value <= r.last;
     bool hasChoices = false;

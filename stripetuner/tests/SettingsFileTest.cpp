@@ -180,6 +180,7 @@ TEST_F(SettingsFileTest, FileWithAValueNoPageOffersIsRefused) {
         {kBaudRate, '7', kFamilyStandard, true},      {kKeyboardLanguage, ':', kFamilyStandard, true},
         {kTerminalType, '6', kFamilyStandard, true},  {kPrePan, 6, kFamilySecure, true},
         {kPostPan, 4, kFamilySecure, true},           {kXOnChar, 0xFF, kFamilyStandard, true},
+        {kDataEditing, '3', kFamilyStandard, true},
     };
     for (const auto& k : cases) {
         ReaderConfig file;
