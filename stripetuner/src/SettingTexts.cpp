@@ -69,8 +69,8 @@ const BitText kBits[] = {
 };
 
 // Choices that the value table above does not name: the Data Editing page's Disable, Enable for
-// matched and Enable for unmatched cards, and the PrePAN and PostPAN lists, whose values are the
-// counts they show.
+// matched and Enable for unmatched cards, the PrePAN and PostPAN lists, whose values are the
+// counts they show, and the terminal types '1' to '3', which readers take but no page names.
 const uint8_t kDataEditingChoices[] = {'0', '1', '3'};
 
 struct ValueRange {
@@ -78,7 +78,7 @@ struct ValueRange {
     uint8_t first, last;
 };
 
-const ValueRange kRanges[] = {{kPrePan, 0, 6}, {kPostPan, 0, 4}};
+const ValueRange kRanges[] = {{kPrePan, 0, 6}, {kPostPan, 0, 4}, {kTerminalType, '0', '6'}};
 
 }  // namespace
 

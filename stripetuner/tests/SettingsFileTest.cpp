@@ -164,7 +164,7 @@ TEST_F(SettingsFileTest, RefusedFileLeavesTheModelAsItWas) {
 
 // A file whose packet is whole, check byte and all, but holds a value that no page offers for
 // its setting is refused like a damaged one and changes nothing. The last values each page
-// offers load.
+// offers load, and so do the terminal types that readers take without a name on the page.
 TEST_F(SettingsFileTest, FileWithAValueNoPageOffersIsRefused) {
     const struct {
         uint8_t id, value;
@@ -172,7 +172,7 @@ TEST_F(SettingsFileTest, FileWithAValueNoPageOffersIsRefused) {
         bool loads;
     } cases[] = {
         {kBeepVolume, '9', kFamilyStandard, false},   {kBaudRate, 'Z', kFamilyStandard, false},
-        {kBaudRate, '2', kFamilyStandard, false},     {kTerminalType, '1', kFamilyStandard, false},
+        {kBaudRate, '2', kFamilyStandard, false},     {kTerminalType, '7', kFamilyStandard, false},
         {kHidFormat, '5', kFamilyStandard, false},    {kKeyboardLanguage, ';', kFamilyStandard, false},
         {kSendLrc, '2', kFamilyStandard, false},      {kDataEditing, '2', kFamilyStandard, false},
         {kParity, '5', kFamilyValue, false},          {kPrePan, 7, kFamilySecure, false},
@@ -180,7 +180,7 @@ TEST_F(SettingsFileTest, FileWithAValueNoPageOffersIsRefused) {
         {kBaudRate, '7', kFamilyStandard, true},      {kKeyboardLanguage, ':', kFamilyStandard, true},
         {kTerminalType, '6', kFamilyStandard, true},  {kPrePan, 6, kFamilySecure, true},
         {kPostPan, 4, kFamilySecure, true},           {kXOnChar, 0xFF, kFamilyStandard, true},
-        {kDataEditing, '3', kFamilyStandard, true},
+        {kDataEditing, '3', kFamilyStandard, true},   {kTerminalType, '1', kFamilyStandard, true},
     };
     for (const auto& k : cases) {
         ReaderConfig file;
