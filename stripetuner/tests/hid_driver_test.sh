@@ -2,9 +2,9 @@
 # Runs a test program in a Wine prefix of its own with the simulated HID reader ZentraHid.sys
 # installed and started (ZentraHidSetup.exe): the reader is then a HID device of the prefix,
 # listed by SetupAPI and reached with the system's HID calls. Each run starts from a reader at
-# its factory settings. Once the test program passed, the prefix is ended and started again (the
-# driver loads anew and takes the settings the reader kept) and the program runs once more, with
-# ZENTRA_PREFIX_RESTARTED set. The shared prefix of the other tests is not touched. The reader shows
+# its factory settings. The test suites whose names end in AfterRestart run apart: once the
+# others passed, the prefix is ended and started again (the driver loads anew and takes the
+# settings the reader kept), and then they run. The shared prefix of the other tests is not touched. The reader shows
 # the product id given (hex; 0111, a plain HID reader of the newer generation, by default),
 # which the test program finds in ZENTRA_HID_PRODUCT.
 # Usage: hid_driver_test.sh <source dir> <build dir> [--product <id>] <test program> [arguments...]
@@ -36,8 +36,8 @@ if ! grep -qi "\"ProductId\"=dword:0000$product\$" "$prefix/system.reg" 2>/dev/n
 fi
 wine "$build/bin/ZentraHidSetup.exe" "$product"
 export WINEPATH="$build/bin" ZENTRA_HID_PRODUCT=$product
-wine "$exe" "$@"
+GTEST_FILTER='-*AfterRestart.*' wine "$exe" "$@"
 stop_prefix
 # Waits until the driver that the prefix loads at its start lists the reader again.
 wine "$build/bin/ZentraHidSetup.exe" "$product"
-ZENTRA_PREFIX_RESTARTED=1 wine "$exe" "$@"
+GTEST_FILTER='*AfterRestart.*' wine "$exe" "$@"

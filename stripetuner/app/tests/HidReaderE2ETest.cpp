@@ -1,8 +1,8 @@
 // Stripetuner.exe with a reader on USB HID: the simulated HID reader (ZentraHid.sys) is a HID
 // device of the test's prefix, reached through the program's own SetupAPI and HID calls. Found,
 // checked, edited and written back, all by window messages from outside. The test runs once per
-// kind of HID reader (plain or keyboard-emulating, newer or older generation), and once more
-// after its prefix started again (hid_driver_test.sh sets ZENTRA_PREFIX_RESTARTED then).
+// kind of HID reader (plain or keyboard-emulating, newer or older generation); the suite
+// HidReaderE2ETestAfterRestart runs after the prefix started again (hid_driver_test.sh).
 #include "StripetunerDriver.h"
 #include "testkit/Screenshot.h"
 
@@ -26,8 +26,6 @@ ReaderInterface PrefixReader() {
     return wcstoul(product, nullptr, 16) >= 0x0200 ? ReaderInterface{L"USB-HID-KB", 3} : ReaderInterface{L"USB-HID", 5};
 }
 
-bool PrefixRestarted() { return GetEnvironmentVariableW(L"ZENTRA_PREFIX_RESTARTED", nullptr, 0) > 0; }
-
 // A picture of the display in screens\<name>_<product id>.png beside the test program, for a
 // person to look at.
 void Picture(const std::wstring& name) {
@@ -47,7 +45,6 @@ void Picture(const std::wstring& name) {
 // With no reader remembered, the one USB reader there is (the HID one) is found without a
 // question; a setting sent to it is read back, and the program remembers the reader.
 TEST(HidReaderE2ETest, TheHidReaderIsFoundReadEditedAndWritten) {
-    if (PrefixRestarted()) GTEST_SKIP() << "runs on the reader at its factory settings";
     Program program;
     HWND main = StartFresh(program);
     ASSERT_NE(nullptr, main);
@@ -73,19 +70,6 @@ TEST(HidReaderE2ETest, TheHidReaderIsFoundReadEditedAndWritten) {
     ASSERT_TRUE(ExitsCleanly(program, main));
     EXPECT_EQ(reader.type, ReadSetting(L"InterfaceType", 99));
     EXPECT_NE(0xFFFFFFFFu, ReadSetting(L"DeviceIndex", 0xFFFFFFFFu));
-}
-
-// The reader holds what the run before wrote to it (beep OFF) after its driver started again
-// with the prefix, as a reader keeps its settings when the machine starts again.
-TEST(HidReaderE2ETest, TheReaderKeepsWhatWasWrittenWhenThePrefixStartsAgain) {
-    if (!PrefixRestarted()) GTEST_SKIP() << "runs once the prefix started again";
-    Program program;
-    HWND main = StartFresh(program);
-    ASSERT_NE(nullptr, main);
-    const std::wstring report = CheckReport(program, main);
-    EXPECT_NE(std::wstring::npos, report.find(std::wstring(L"INTERFACE_TYPE: ") + PrefixReader().text + L"\r")) << report;
-    EXPECT_NE(std::wstring::npos, report.find(L"Beep Volume: OFF\r")) << report;
-    ASSERT_TRUE(ExitsCleanly(program, main));
 }
 
 // A change made on a page and not sent is not thrown away by CHECK CURRENT READER SETTINGS
@@ -145,4 +129,16 @@ TEST(HidReaderE2ETest, CheckCurrentAsksBeforeItReplacesAnUnsentChange) {
     PostClick(main, 1233);  // EXIT
     DWORD code = 1;
     EXPECT_TRUE(program.WaitExit(&code));
+}
+
+// The reader holds what the tests before the restart wrote to it (beep OFF) once its driver
+// started again with the prefix, as a reader keeps its settings when the machine starts again.
+TEST(HidReaderE2ETestAfterRestart, TheReaderKeepsWhatWasWritten) {
+    Program program;
+    HWND main = StartFresh(program);
+    ASSERT_NE(nullptr, main);
+    const std::wstring report = CheckReport(program, main);
+    EXPECT_NE(std::wstring::npos, report.find(std::wstring(L"INTERFACE_TYPE: ") + PrefixReader().text + L"\r")) << report;
+    EXPECT_NE(std::wstring::npos, report.find(L"Beep Volume: OFF\r")) << report;
+    ASSERT_TRUE(ExitsCleanly(program, main));
 }
