@@ -50,7 +50,7 @@ const wchar_t kFileLeftAside[] =
     L"The new file could not take the place of the old one, and the old one could not be put back: what it held "
     L"is in %s.";
 const wchar_t kFileRestored[] =
-    L"The file %s was missing, as a write that was cut short leaves it. %s, the newest whole copy beside it, takes "
+    L"The file %s was missing, as a write that was cut short leaves it.\n%s, the newest whole copy beside it, takes "
     L"its place.";
 const wchar_t kFileReadOnly[] = L"The file is read-only.";
 const wchar_t kNoRoomForKeptCopy[] =

@@ -2299,7 +2299,7 @@ TEST_F(ProgramTest, AFileLeftBetweenTheRenamesOfAWriteIsTakenBackAtStart)
     std::vector<std::wstring> messages;
     ASSERT_TRUE(RunAndClose(install, &messages));
     const std::wstring taken =
-        L" was missing, as a write that was cut short leaves it. ";
+        L" was missing, as a write that was cut short leaves it.\r\n";
     EXPECT_EQ((std::vector<std::wstring>{
                   L"The file " + install.ListFile() + taken + install.ListFile() +
                       L".new, the newest whole copy beside it, takes its place.",
