@@ -49,9 +49,20 @@ bool RunUntilWritten(const std::string& script, const std::string& target, unsig
     line.push_back(0);
     STARTUPINFOA startup = {};
     startup.cb = sizeof(startup);
+    // The script's standard handles are the null device: handed the test's own, Wine's start
+    // of a Unix program leaves the test's standard output writing nowhere afterwards.
+    SECURITY_ATTRIBUTES inherit = {sizeof(inherit), nullptr, TRUE};
+    HANDLE nul = ::CreateFileA("NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                               OPEN_EXISTING, 0, nullptr);
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = startup.hStdOutput = startup.hStdError = nul;
     PROCESS_INFORMATION info = {};
     // Wine starts a Unix program directly; its handle cannot be waited for, so the file is.
-    if (!::CreateProcessA("Z:\\bin\\sh", line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info))
+    BOOL started = ::CreateProcessA("Z:\\bin\\sh", line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                                    &info);
+    if (nul != INVALID_HANDLE_VALUE)
+        ::CloseHandle(nul);
+    if (!started)
         return false;
     if (info.hThread)
         ::CloseHandle(info.hThread);

@@ -8,7 +8,6 @@
 #include "ReaderAccess.h"
 #include "SelectInterfaceDlg.h"
 #include "resource.h"
-#include "stripetuner/FirmwareInfo.h"
 #include "stripetuner/ReaderFlows.h"
 #include "stripetuner/ReaderUi.h"
 #include "stripetuner/SerialLinkSettings.h"
@@ -108,27 +107,15 @@ void CMainMenuDlg::DestroyInterfaceDialog() {
     m_select = nullptr;
 }
 
-void CMainMenuDlg::StorePortFirmware() {
-    if (!m_ctx.port) return;
-    m_ctx.port->firmwareNumber = ParseFirmwareVersion(m_ctx.firmwareText);
-    m_ctx.port->family = FamilyFromFirmwareText(m_ctx.firmwareText);
-    // A first connection reads the settings before the version text that names the family:
-    // the model learns both here, so that the pages show what the reader's family allows.
-    m_ctx.config.family = m_ctx.port->family;
-    m_ctx.config.firmware = m_ctx.port->firmwareNumber;
-}
-
 bool CMainMenuDlg::TakeReaderVersion() {
-    std::string text;
-    if (!m_ctx.port->GetFirmwareVersion(text)) return false;
+    bool another = false;
+    if (!TakeConnectedVersion(m_ctx, another)) return false;
     // Another reader answers on the connection: the settings dialogs show the pages of the one
     // they were made for.
-    if (text != m_ctx.firmwareText) {
+    if (another) {
         DestroyAdvanced();
         DestroyBasic();
     }
-    m_ctx.firmwareText = text;
-    StorePortFirmware();
     return true;
 }
 
@@ -139,17 +126,17 @@ bool CMainMenuDlg::ReadConnectedReader() {
         ShowTimedMessage(kOpenFailed);
         return false;
     }
-    bool ok = ReadAllSettings(m_ctx.config, m_ctx.port);
-    if (ok) {
-        if (m_ctx.port->GetInterfaceType() == kIfPs2Keyboard) AppWait(800);
-        ok = TakeReaderVersion();
-    }
+    bool another = false;
+    bool ok = ReadBackConnectedReader(m_ctx, another);
     m_ctx.port->Close();
+    if (another) {
+        DestroyAdvanced();
+        DestroyBasic();
+    }
     if (!ok) {
         ShowTimedMessage(kReadFailed);
         return false;
     }
-    m_ctx.modelRead = true;
     RefreshOpenPages();
     return true;
 }

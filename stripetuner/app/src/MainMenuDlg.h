@@ -67,7 +67,6 @@ private:
     void DestroyBasic();
     void DestroyAdvanced();
     void DestroyInterfaceDialog();
-    void StorePortFirmware();
     // Asks the open port for the version of the reader connected now and keeps it with its
     // family; the settings dialogs of another reader go. False when no version came.
     bool TakeReaderVersion();

@@ -125,8 +125,8 @@ void CManualCommandDlg::OnSendCommand() {
                 // The reader may hold other values now than the pages show: they go, and open
                 // again on a new read, so that no Send puts the old values back unseen.
                 m_ctx->modelRead = false;
-                ShowTimedMessage(kReadBackFailed);
-                if (m_ctx->advanced) m_ctx->advanced->CloseSettingsDialogs();
+                if (m_ctx->advanced) m_ctx->advanced->CloseSettingsDialogs(kReadBackFailed);
+                else ShowTimedMessage(kReadBackFailed);
             }
         }
         AppendLog("\r\n");

@@ -38,4 +38,15 @@ struct ReaderContext {
     CAdvancedSettingsDlg* advanced = nullptr;
 };
 
+// Asks the reader on the port for its version and makes it the connection's: the context's
+// text, the port's firmware number and family, and the model's. False, with the context as it
+// was, when no whole version came. `another` tells whether the version is of another reader than
+// the one the context knew, whose settings dialogs then show another family's pages.
+bool TakeConnectedVersion(ReaderContext& ctx, bool& another);
+
+// Reads every setting of the reader on the open port into the model, then its version (the port
+// may be closed afterwards). True when both came whole: the model is then the reader's and
+// counts as read; otherwise it counts as unread, as whatever the reader holds is not known.
+bool ReadBackConnectedReader(ReaderContext& ctx, bool& another);
+
 }  // namespace stripetuner

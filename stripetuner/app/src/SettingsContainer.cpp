@@ -22,6 +22,12 @@ const char kInterfaceSwitched[] = "The interface is switched, please wait some s
 const char kAnotherReader[] =
     "Another reader answers on this connection now. Its settings have not been read: please open the settings "
     "again to read them.";
+const char kUnansweredReadBack[] =
+    "The reader did not answer after the settings were sent, so it is not known whether it took them. Its "
+    "settings have been read back: the pages show what it holds now.";
+const char kUnansweredNotReadBack[] =
+    "The reader did not answer after the settings were sent, so it is not known whether it took them, and its "
+    "settings could not be read back. The settings pages close: open them again to read the reader.";
 
 // Whether the settings packet moves the USB HID reader behind the port to its other interface:
 // its HID format was chosen here (on a page or by a loaded file), the packet carries it, and it
@@ -109,10 +115,16 @@ void CSettingsContainer::CloseContainer() {
 
 void CSettingsContainer::OnOK() { CloseContainer(); }
 
-void CSettingsContainer::CloseSettingsDialogs() {
+void CSettingsContainer::CloseSettingsDialogs(const std::string& why) {
+    // Both go from the screen before the message says why; they are destroyed only after it,
+    // as this handler still runs in one of them.
+    CSettingsContainer* other = IsAdvanced() ? static_cast<CSettingsContainer*>(m_ctx->basic)
+                                             : static_cast<CSettingsContainer*>(m_ctx->advanced);
+    Show(SW_HIDE);
+    if (other) other->Show(SW_HIDE);
+    ShowTimedMessage(why);
     CloseContainer();
-    if (IsAdvanced() ? m_ctx->basic != nullptr : m_ctx->advanced != nullptr)
-        PostMessageW(m_ctx->mainWindow, IsAdvanced() ? WM_BASIC_CLOSED : WM_ADVANCED_CLOSED, 0, 0);
+    if (other) PostMessageW(m_ctx->mainWindow, IsAdvanced() ? WM_BASIC_CLOSED : WM_ADVANCED_CLOSED, 0, 0);
 }
 
 bool CSettingsContainer::OnCommand(UINT id, UINT code, HWND control) {
@@ -141,27 +153,17 @@ void CSettingsContainer::OnSendToMsr() {
     }
     int result = kWriteFailed;
     bool flagRaised = false;
-    bool reported = false;
+    bool opened = false;
     if (port && port->Open(m_ctx->deviceIndex)) {
-        if (!port->firmwareText.empty() && port->firmwareText != m_ctx->firmwareText) {
-            // The open's probe met another reader than the one these pages were read from:
-            // nothing of theirs is written to it.
-            port->Close();
-            m_ctx->modelRead = false;
-            ShowTimedMessage(kAnotherReader);
-            CloseSettingsDialogs();
-            return;
-        }
+        if (RefuseAnotherReader()) return;
+        opened = true;
         flagRaised = PacketSwitchesInterface(c, port);
         c.family = port->family;
         c.firmware = port->firmwareNumber;
         if (port->family == kFamilyStandard) {
             result = WriteDataEditSettings(c, port);
             if (port->GetInterfaceType() == kIfPs2Keyboard) AppWait(1000);
-            if (result == kWriteFailed) {
-                ShowTimedMessage(kOpenFailed);
-                reported = true;
-            } else if (result != kWriteTooLong) {
+            if (result != kWriteFailed && result != kWriteTooLong) {
                 int dataEdit = result;
                 result = WriteSettings(c, port);
                 // A refused data-edit write is not made good by the settings write after it.
@@ -171,27 +173,30 @@ void CSettingsContainer::OnSendToMsr() {
             result = WriteSettings(c, port);
         }
     }
-    if (!reported) {
-        if (result == kWriteFailed) {
-            ShowTimedMessage(kOpenFailed);
-        } else if (result == kWriteTooLong) {
-            ShowTimedMessage("The command is too long, maybe there are too many fields in the formulas, please check it!");
-        } else if (result == kWriteRefused) {
-            // The reader did not take the whole packet: this is no success, though it may have
-            // taken the interface change and must then be reopened all the same.
-            std::string text = kWriteRefusedText;
-            if (flagRaised) text = text + "\n" + kInterfaceSwitched;
-            ShowTimedMessage(text);
-        } else {
-            std::string text = "The configuration settings have been written to Cardglyd device successfully!\n";
-            if (flagRaised) text += kInterfaceSwitched;
-            ShowTimedMessage(text);
-        }
-        if (result == kWriteOk && c.Get(kSecurityLevel) == '2' && c.Get(kEncryption) > '0' &&
-            ReadAllSettings(c, port)) {
-            RefreshPages();
-            RefreshOther();
-        }
+    if (opened && result == kWriteFailed) {
+        // The port opened and a packet went out, but no whole answer came back.
+        OnSendUnanswered(flagRaised);
+        return;
+    }
+    if (result == kWriteFailed) {
+        ShowTimedMessage(kOpenFailed);
+    } else if (result == kWriteTooLong) {
+        ShowTimedMessage("The command is too long, maybe there are too many fields in the formulas, please check it!");
+    } else if (result == kWriteRefused) {
+        // The reader did not take the whole packet: this is no success, though it may have
+        // taken the interface change and must then be reopened all the same.
+        std::string text = kWriteRefusedText;
+        if (flagRaised) text = text + "\n" + kInterfaceSwitched;
+        ShowTimedMessage(text);
+    } else {
+        std::string text = "The configuration settings have been written to Cardglyd device successfully!\n";
+        if (flagRaised) text += kInterfaceSwitched;
+        ShowTimedMessage(text);
+    }
+    if (result == kWriteOk && c.Get(kSecurityLevel) == '2' && c.Get(kEncryption) > '0' &&
+        ReadAllSettings(c, port)) {
+        RefreshPages();
+        RefreshOther();
     }
     if (port) port->Close();
     unsigned waitTime = port && port->family == kFamilySecure ? 8000 : 5000;
@@ -212,6 +217,39 @@ void CSettingsContainer::OnSendToMsr() {
     if (result == kWriteFailed) {
         CloseContainer();
         PostMessageW(m_ctx->mainWindow, WM_SHOW_INTERFACE, 0, 0);
+    }
+}
+
+bool CSettingsContainer::RefuseAnotherReader() {
+    ReaderPort* port = m_ctx->port;
+    if (port->firmwareText.empty() || port->firmwareText == m_ctx->firmwareText) return false;
+    // The open's probe met another reader than the one these pages were read from: nothing of
+    // theirs is written to it.
+    port->Close();
+    m_ctx->modelRead = false;
+    CloseSettingsDialogs(kAnotherReader);
+    return true;
+}
+
+void CSettingsContainer::OnSendUnanswered(bool interfaceSwitch) {
+    // The reader may hold all of the packet, part of it or none: what it holds is read back and
+    // shown. When that read fails too, the settings dialogs go, so that no page shows, and no
+    // Send puts back, values the reader may not hold; they open again on a new read.
+    ReaderPort* port = m_ctx->port;
+    bool another = false;
+    bool read = ReadBackConnectedReader(*m_ctx, another);
+    port->Close();
+    if (read && !another) {
+        RefreshEveryOpenPage();
+        ShowTimedMessage(kUnansweredReadBack);
+        return;
+    }
+    m_ctx->modelRead = false;
+    CloseSettingsDialogs(another ? kAnotherReader : kUnansweredNotReadBack);
+    if (interfaceSwitch && !another) {
+        // The reader may have gone to its other interface: it is looked for anew there.
+        AppWait(port->family == kFamilySecure ? 8000 : 5000);
+        PostMessageW(m_ctx->mainWindow, WM_RECONNECT, 0, 0);
     }
 }
 

@@ -30,9 +30,9 @@ public:
     CSettingsPage* Page(int i) const { return m_pages[i]; }
     CSettingsPage* PageByTag(const char* tag) const;
     int CurrentPage() const { return m_current; }
-    // Hides both settings dialogs and lets the main dialog destroy them: their pages hold what
-    // the reader connected now may not hold.
-    void CloseSettingsDialogs();
+    // Hides both settings dialogs, says why, and lets the main dialog destroy them: their pages
+    // hold what the reader connected now may not hold.
+    void CloseSettingsDialogs(const std::string& why);
 
 protected:
     BOOL OnInitDialog() override;
@@ -54,6 +54,11 @@ protected:
     void CloseContainer();
 
     void OnSendToMsr();
+    // When the reader the port opened on is another than the one the pages were read from: says
+    // so, closes the settings dialogs and answers true (the port is closed then).
+    bool RefuseAnotherReader();
+    // A Send whose packet went out without a whole answer: reads back what the reader holds.
+    void OnSendUnanswered(bool interfaceSwitch);
     void OnSaveToFile();
     void OnLoadFromFile();
     void OnDefaultAll();

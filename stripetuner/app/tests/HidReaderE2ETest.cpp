@@ -3,8 +3,8 @@
 // checked, edited and written back, all by window messages from outside. The test runs once per
 // kind of HID reader (plain or keyboard-emulating, newer or older generation); the suite
 // HidReaderE2ETestAfterRestart runs after the prefix started again (hid_driver_test.sh).
+#include "DriverPicture.h"
 #include "StripetunerDriver.h"
-#include "testkit/Screenshot.h"
 
 #include <commctrl.h>
 
@@ -26,18 +26,11 @@ ReaderInterface PrefixReader() {
     return wcstoul(product, nullptr, 16) >= 0x0200 ? ReaderInterface{L"USB-HID-KB", 3} : ReaderInterface{L"USB-HID", 5};
 }
 
-// A picture of the display in screens\<name>_<product id>.png beside the test program, for a
-// person to look at.
-void Picture(const std::wstring& name) {
+// A picture of the display in screens\<name>_<product id>.png beside the test program.
+void ProductPicture(const std::wstring& name) {
     wchar_t product[16] = L"0111";
     GetEnvironmentVariableW(L"ZENTRA_HID_PRODUCT", product, 16);
-    wchar_t self[MAX_PATH];
-    GetModuleFileNameW(nullptr, self, MAX_PATH);
-    std::wstring screens = self;
-    screens = screens.substr(0, screens.find_last_of(L'\\')) + L"\\screens";
-    CreateDirectoryW(screens.c_str(), nullptr);
-    Sleep(300);  // the program draws what it was just told
-    testkit::TakeScreenshot(screens + L"\\" + name + L"_" + product + L".png");
+    Picture(name + L"_" + product);
 }
 
 }  // namespace
@@ -100,7 +93,7 @@ TEST(HidReaderE2ETest, CheckCurrentAsksBeforeItReplacesAnUnsentChange) {
         HWND box = program.Wait(L"Cardglyd configuration utility", main);
         ASSERT_NE(nullptr, box) << "a question before the read";
         EXPECT_EQ(question, TextOf(GetDlgItem(box, 0xFFFF)));
-        if (answer == IDNO) Picture(L"stripetuner_unsent_question");
+        if (answer == IDNO) ProductPicture(L"stripetuner_unsent_question");
         PostMessageW(box, WM_COMMAND, answer, 0);
         for (int i = 0; i < 100 && IsWindow(box); ++i) Sleep(50);
         if (answer == IDNO) {
@@ -125,7 +118,7 @@ TEST(HidReaderE2ETest, CheckCurrentAsksBeforeItReplacesAnUnsentChange) {
     ASSERT_NE(nullptr, rs232);
     EXPECT_FALSE(IsWindowEnabled(GetDlgItem(rs232, 1072)));
     EXPECT_EQ(BST_CHECKED, SendMessageW(GetDlgItem(rs232, 1072), BM_GETCHECK, 0, 0)) << "9600";
-    Picture(L"stripetuner_rs232_greyed");
+    ProductPicture(L"stripetuner_rs232_greyed");
     PostClick(main, 1233);  // EXIT
     DWORD code = 1;
     EXPECT_TRUE(program.WaitExit(&code));

@@ -1,5 +1,6 @@
 // Stripetuner.exe with a reader on a serial port (COM5; the simulated reader answers on the other
 // end of the pseudo-terminal pair, COM6): selected, edited and written back from outside.
+#include "DriverPicture.h"
 #include "SerialFrontEnd.h"
 #include "SerialLine.h"
 #include "StripetunerDriver.h"
@@ -44,6 +45,12 @@ std::pair<HWND, HWND> OpenRs232Page(HWND main) {
 }
 
 bool Checked(HWND page, int id) { return SendMessageW(GetDlgItem(page, id), BM_GETCHECK, 0, 0) == BST_CHECKED; }
+
+// Answers the timed message's text and closes it, after a picture of it in screens\<picture>.png.
+std::wstring PictureMessage(Program& program, HWND main, const wchar_t* picture) {
+    if (program.Wait(L"Cardglyd configuration utility", main)) Picture(picture);
+    return TakeMessage(program, main);
+}
 
 }  // namespace
 
@@ -162,4 +169,51 @@ TEST(SerialReaderE2ETest, AReaderSwappedOnTheLineIsReportedAndNotWrittenOver) {
     EXPECT_TRUE(serialline::OrderTheLine("reader=1"));
     secondEnd.Stop();
     firstEnd.Stop();
+}
+
+// The reader's answer to a Send is lost on the line: whether it took the settings is not known.
+// The program says so and reads back what the reader holds, which the pages then show. When the
+// read-back is lost too, the pages close and the model counts as unread: the settings open again
+// only on a new read of the reader.
+TEST(SerialReaderE2ETest, ASendWithoutAnAnswerShowsWhatTheReaderHolds) {
+    zentra::ZentraReader reader;  // of the standard family: the data-edit packet goes first
+    zentra::SerialFrontEnd frontEnd(reader);
+    ASSERT_TRUE(frontEnd.Start(L"\\\\.\\COM6"));
+    Program program;
+    HWND main = StartFresh(program);
+    ASSERT_NE(nullptr, main);
+    ASSERT_NO_FATAL_FAILURE(SelectCom5(main));
+    BasicDialog basic = OpenBasic(main);
+    ASSERT_NE(nullptr, basic.general);
+
+    PostClick(basic.general, 1027);  // Beep OFF
+    ASSERT_TRUE(serialline::OrderTheLine("cut=0 on=SFA"));  // the answer to the data-edit packet
+    PostClick(basic.dialog, 1012);                          // Send to MSR
+    EXPECT_EQ(L"The reader did not answer after the settings were sent, so it is not known whether it took them. "
+              L"Its settings have been read back: the pages show what it holds now.",
+              PictureMessage(program, main, L"stripetuner_send_unanswered_read_back"));
+    frontEnd.Lock();
+    EXPECT_EQ('2', reader.Setting(0x11)) << "the settings packet did not go after the unanswered one";
+    frontEnd.Unlock();
+    EXPECT_TRUE(Checked(basic.general, 1029)) << "beep HIGH, as the reader holds it";
+    EXPECT_FALSE(Checked(basic.general, 1027));
+    EXPECT_TRUE(IsWindowVisible(basic.dialog));
+
+    PostClick(basic.general, 1027);  // Beep OFF again; now the read-back is lost as well
+    ASSERT_TRUE(serialline::OrderTheLine("cut=0 on=SFA"));
+    ASSERT_TRUE(serialline::OrderTheLine("cut=0 on=R1F"));
+    PostClick(basic.dialog, 1012);
+    EXPECT_EQ(L"The reader did not answer after the settings were sent, so it is not known whether it took them, "
+              L"and its settings could not be read back. The settings pages close: open them again to read the "
+              L"reader.",
+              PictureMessage(program, main, L"stripetuner_send_unanswered_not_read_back"));
+    for (int i = 0; i < 100 && IsWindow(basic.dialog); ++i) Sleep(50);
+    EXPECT_FALSE(IsWindow(basic.dialog)) << "the pages of values the reader may not hold went";
+
+    BasicDialog again = OpenBasic(main);
+    ASSERT_NE(nullptr, again.general) << "the settings open on a new read";
+    EXPECT_TRUE(Checked(again.general, 1029)) << "beep HIGH, as the reader holds it";
+    EXPECT_FALSE(Checked(again.general, 1027));
+    EXPECT_TRUE(ExitsCleanly(program, main));
+    frontEnd.Stop();
 }
