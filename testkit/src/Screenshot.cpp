@@ -88,6 +88,14 @@ std::string Display()
 
 } // namespace
 
+std::wstring BesideTheTest(const std::wstring& name)
+{
+    wchar_t path[MAX_PATH];
+    ::GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring dir(path);
+    return dir.substr(0, dir.find_last_of(L"\\/") + 1) + name;
+}
+
 bool TakeScreenshot(const std::wstring& path, unsigned timeoutMs)
 {
     std::string display = Display();

@@ -28,3 +28,17 @@ enum : int {
 enum : int {
     FN_HAS_VALUES_TO_SAVE = 36,
 };
+
+// Sent by the host on the window's thread to every plug-in once a read of the device has
+// ended (at start, and each time the device comes back). The argument is an int*: 1 when the
+// device was named as this program's model and the pages read it (each page's own read says
+// whether it succeeded), 0 when it was not (its name could not be read, or it is another
+// model): nothing a page read of an earlier device holds for the device there now. A page that
+// shows what the device holds shows it again; the others answer -9995.
+enum : int {
+    FN_DEVICE_READ = 52,
+};
+enum : int {
+    DEVICE_NOT_IDENTIFIED = 0,
+    DEVICE_IDENTIFIED = 1,
+};

@@ -3,6 +3,7 @@
 #include "PrinterInformationView.h"
 #include "TallykeepImports.h"
 #include "exportlayer/FunctionCodes.h"
+#include "pageframework/MenuItemFunctions.h"
 #include "printersetting/PrinterSettingData.h"
 #include "services/HostDataBlock.h"
 #include "services/PluginDataDefaults.h"
@@ -80,6 +81,12 @@ int CPrinterInformationViewCtrl::CallFunction(int code, void* argument)
     case FN_REFRESH:
         if (CCommonFormView* page = CurrentView())
             page->NotifyPageShown();
+        return 1;
+    case FN_DEVICE_READ:
+        // The page on screen shows what the read found; a hidden one reloads when it is shown.
+        if (CCommonFormView* page = CurrentView())
+            if (page->IsWindow() && (::GetWindowLongW(page->Handle(), GWL_STYLE) & WS_VISIBLE) != 0)
+                page->NotifyPageShown();
         return 1;
     default:
         return PF_NOT_SUPPORTED;

@@ -12,6 +12,10 @@ namespace testkit {
 // the file exists afterwards.
 bool TakeScreenshot(const std::wstring& path, unsigned timeoutMs = 30000);
 
+// The path of a file named `name` in the folder of the running test program, where the
+// pictures for a person to look at are kept.
+std::wstring BesideTheTest(const std::wstring& name);
+
 // The colour the display shows at screen point (x, y); false when it could not be read.
 bool ScreenPixel(int x, int y, COLORREF* color, unsigned timeoutMs = 30000);
 

@@ -17,6 +17,10 @@ public:
         CMenuItem* item = list ? list->At(index) : nullptr;
         return item && item->dll.IsLoaded() ? item->dll.ReadPrinterSettings : nullptr;
     }
+    PFN_FORMVIEWDLL_CallFunction ItemCallFunction(int index) const override
+    {
+        return list ? list->ItemCallFunction(index) : nullptr;
+    }
 };
 
 HWND MainFrameOf(HWND pane)

@@ -146,6 +146,7 @@ protected:
     struct NoItems : IMenuItemReaders {
         int ItemCount() const override { return 0; }
         PFN_FORMVIEWDLL_ReadPrinterSettings ItemReadPrinterSettings(int) const override { return nullptr; }
+        PFN_FORMVIEWDLL_CallFunction ItemCallFunction(int) const override { return nullptr; }
     } items;
 };
 

@@ -113,8 +113,23 @@ int CPrinterSettingView::RunReadJob(const IMenuItemReaders* items)
 {
     items_ = items;
     TakeEngines();
+    readMade_ = false;
+    identified_ = false;
     Runner().SetJobProc(&CPrinterSettingView::JobProc);
-    return Runner().RunJob(MainFrameWindow(), nullptr, this, Handle());
+    int r = Runner().RunJob(MainFrameWindow(), nullptr, this, Handle());
+    // The job's thread has ended: what it found is read here, on the window's thread.
+    if (readMade_)
+        TellPagesOfTheRead();
+    return r;
+}
+
+void CPrinterSettingView::TellPagesOfTheRead()
+{
+    int outcome = identified_ ? DEVICE_IDENTIFIED : DEVICE_NOT_IDENTIFIED;
+    const int count = items_ ? items_->ItemCount() : 0;
+    for (int i = 0; i < count; ++i)
+        if (PFN_FORMVIEWDLL_CallFunction call = items_->ItemCallFunction(i))
+            call(FN_DEVICE_READ, &outcome);
 }
 
 DWORD WINAPI CPrinterSettingView::JobProc(void* parameter)
@@ -137,6 +152,7 @@ int CPrinterSettingView::ShowJobMessage(int number)
 
 int CPrinterSettingView::ReadJob()
 {
+    readMade_ = true;
     Progress(1);
     Progress(5);
 
@@ -162,6 +178,7 @@ int CPrinterSettingView::ReadJob()
         }
         name = model;
     }
+    identified_ = true;
 
     int loaded = 0;
     int count = items_ ? items_->ItemCount() : 0;

@@ -148,7 +148,9 @@ class Items : public IMenuItemReaders {
 public:
     int ItemCount() const override { return static_cast<int>(fns.size()); }
     PFN_FORMVIEWDLL_ReadPrinterSettings ItemReadPrinterSettings(int i) const override { return fns[i]; }
+    PFN_FORMVIEWDLL_CallFunction ItemCallFunction(int i) const override { return fns[i] ? calls : nullptr; }
     std::vector<PFN_FORMVIEWDLL_ReadPrinterSettings> fns;
+    PFN_FORMVIEWDLL_CallFunction calls = nullptr;
 };
 
 std::vector<int> g_calls;

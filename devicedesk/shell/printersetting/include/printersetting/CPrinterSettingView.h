@@ -27,7 +27,8 @@ public:
     int GetRetryTimeouts(uint32_t out[3]) override;
 
     // Runs the read job over the menu's items; the job's result (1 after a full read), or the
-    // job runner's refusal.
+    // job runner's refusal. Once a read was made, every item's plug-in is told of it
+    // (FN_DEVICE_READ): whether the device was named as this model and the pages read it.
     int RunReadJob(const IMenuItemReaders* items);
     // Fills block 0x10001 from the printer-information library: 1; -24 without the library;
     // the library's result when it refused. A non-empty name is stored instead of the library's.
@@ -49,11 +50,15 @@ private:
     void ReleaseEngines();
     void Progress(uint32_t percent) { Runner().ReportProgress(percent); }
     int ShowJobMessage(int number);
+    void TellPagesOfTheRead();
     // Takes the device out of a setting mode that an earlier run left it in (a run ended
     // between entering and leaving it); true when the device was in it and is back.
     bool LeaveSettingModeLeftBehind();
 
     const IMenuItemReaders* items_ = nullptr;
+    // Set by the job's thread, read after it ended: a read was made, and it named the device.
+    bool readMade_ = false;
+    bool identified_ = false;
     PrinterSettingData work_;
     CTallykeepBinding tallykeep_;
     int bindResult_ = -24;

@@ -1,11 +1,12 @@
 #pragma once
 // The tree menu's items as the printer-setting page's read job sees them: in menu order, each
-// item's bound FORMVIEWDLL_ReadPrinterSettings export, or null when its plug-in is not loaded.
+// item's bound FORMVIEWDLL_ReadPrinterSettings export, or null when its plug-in is not loaded,
+// and (as the batch save sees them) its FORMVIEWDLL_CallFunction export.
+#include "pageframework/MenuItemFunctions.h"
+
 typedef int(__stdcall* PFN_FORMVIEWDLL_ReadPrinterSettings)();
 
-class IMenuItemReaders {
+class IMenuItemReaders : public IMenuItemFunctions {
 public:
-    virtual ~IMenuItemReaders() {}
-    virtual int ItemCount() const = 0;
     virtual PFN_FORMVIEWDLL_ReadPrinterSettings ItemReadPrinterSettings(int index) const = 0;
 };
