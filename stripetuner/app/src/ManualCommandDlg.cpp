@@ -111,24 +111,12 @@ void CManualCommandDlg::OnSendCommand() {
             }
             AppendLog(line);
         }
-        if (!ok) {
-            ShowTimedMessage(replyLength > 0 && reply[0] == kRefused ? "Warning: Unkown Command!"
-                                                                     : "Send Command---failed!",
-                             1000);
-        } else if (packet.size() > 1 && packet[1] == kLetterSet) {
-            PumpMessages(Handle(), kSettlePause);
-            if (ReadAllSettings(m_ctx->config, port)) {
-                m_ctx->modelRead = true;
-                if (m_ctx->advanced) m_ctx->advanced->RefreshPages();
-                if (m_ctx->basic) m_ctx->basic->RefreshPages();
-            } else {
-                // The reader may hold other values now than the pages show: they go, and open
-                // again on a new read, so that no Send puts the old values back unseen.
-                m_ctx->modelRead = false;
-                if (m_ctx->advanced) m_ctx->advanced->CloseSettingsDialogs(kReadBackFailed);
-                else ShowTimedMessage(kReadBackFailed);
-            }
-        }
+        const bool setCommand = packet.size() > 1 && packet[1] == kLetterSet;
+        const bool refused = replyLength > 0 && reply[0] == kRefused;
+        if (!ok) ShowTimedMessage(refused ? "Warning: Unkown Command!" : "Send Command---failed!", 1000);
+        // A set command that went out without an answer may have been taken all the same: what the
+        // reader holds is read back, as after one it answered.
+        if (setCommand && (ok || !refused)) ReadBackAfterSet(port);
         AppendLog("\r\n");
     } while (false);
     HWND log = Item(IDC_LOG);
@@ -137,6 +125,21 @@ void CManualCommandDlg::OnSendCommand() {
     SendMessageW(log, EM_LINESCROLL, 0, lines - first - 8);
     if (port) port->Close();
     EnableItem(IDC_SEND_COMMAND, port != nullptr);
+}
+
+void CManualCommandDlg::ReadBackAfterSet(ReaderPort* port) {
+    PumpMessages(Handle(), kSettlePause);
+    if (ReadAllSettings(m_ctx->config, port)) {
+        m_ctx->modelRead = true;
+        if (m_ctx->advanced) m_ctx->advanced->RefreshPages();
+        if (m_ctx->basic) m_ctx->basic->RefreshPages();
+        return;
+    }
+    // The reader may hold other values now than the pages show: they go, and open again on a
+    // new read, so that no Send puts the old values back unseen.
+    m_ctx->modelRead = false;
+    if (m_ctx->advanced) m_ctx->advanced->CloseSettingsDialogs(kReadBackFailed);
+    else ShowTimedMessage(kReadBackFailed);
 }
 
 bool CManualCommandDlg::OnCommand(UINT id, UINT code, HWND control) {

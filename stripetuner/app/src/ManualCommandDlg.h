@@ -24,6 +24,9 @@ protected:
 private:
     void OnSendCommand();
     void OnClear();
+    // After a set command: reads all settings of the reader into the model and shows them, or,
+    // when that fails, says so and closes the settings dialogs (the model then counts as unread).
+    void ReadBackAfterSet(ReaderPort* port);
     void AppendLog(const std::string& text);
     int m_count = 0;
 };

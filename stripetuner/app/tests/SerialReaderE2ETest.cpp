@@ -35,6 +35,13 @@ void SelectCom5(HWND main) {
     ASSERT_FALSE(IsWindow(select)) << "the selection closes once the reader answered";
 }
 
+// Starts the program with no reader remembered and selects the reader on COM5.
+void StartOnCom5(Program& program, HWND& main) {
+    main = StartFresh(program);
+    ASSERT_NE(nullptr, main);
+    ASSERT_NO_FATAL_FAILURE(SelectCom5(main));
+}
+
 // Opens CHANGE BASIC READER SETTINGS on its RS232 Parameter page; answers the dialog and the page.
 std::pair<HWND, HWND> OpenRs232Page(HWND main) {
     PostClick(main, 1231);  // CHANGE BASIC READER SETTINGS
@@ -180,9 +187,8 @@ TEST(SerialReaderE2ETest, ASendWithoutAnAnswerShowsWhatTheReaderHolds) {
     zentra::SerialFrontEnd frontEnd(reader);
     ASSERT_TRUE(frontEnd.Start(L"\\\\.\\COM6"));
     Program program;
-    HWND main = StartFresh(program);
-    ASSERT_NE(nullptr, main);
-    ASSERT_NO_FATAL_FAILURE(SelectCom5(main));
+    HWND main = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartOnCom5(program, main));
     BasicDialog basic = OpenBasic(main);
     ASSERT_NE(nullptr, basic.general);
 
@@ -214,6 +220,59 @@ TEST(SerialReaderE2ETest, ASendWithoutAnAnswerShowsWhatTheReaderHolds) {
     ASSERT_NE(nullptr, again.general) << "the settings open on a new read";
     EXPECT_TRUE(Checked(again.general, 1029)) << "beep HIGH, as the reader holds it";
     EXPECT_FALSE(Checked(again.general, 1027));
+    EXPECT_TRUE(ExitsCleanly(program, main));
+    frontEnd.Stop();
+}
+
+// A set command typed on the Manual Command page whose answer is lost may have been taken: the
+// settings are read back and the pages show what the reader holds. When the read-back is lost
+// too, the settings dialogs close, and they open again on a new read of the reader.
+TEST(SerialReaderE2ETest, AManualSetCommandWithoutAnAnswerShowsWhatTheReaderHolds) {
+    zentra::ZentraReader reader;
+    zentra::SerialFrontEnd frontEnd(reader);
+    ASSERT_TRUE(frontEnd.Start(L"\\\\.\\COM6"));
+    Program program;
+    HWND main = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartOnCom5(program, main));
+    PostClick(main, 1232);  // CHANGE ADVANCED READER SETTINGS
+    HWND advanced = WaitChildDialog(main, 1237);
+    ASSERT_NE(nullptr, advanced);
+    HWND manual = ChildDialogWith(advanced, 1227);
+    ASSERT_NE(nullptr, manual);
+
+    const struct {
+        const wchar_t* command;  // a beep volume for the reader
+        uint8_t beep;
+        bool readBackLost;
+    } cases[] = {{L"\\x53\\x11\\x01\\x30", '0', false}, {L"\\x53\\x11\\x01\\x31", '1', true}};
+    for (const auto& c : cases) {
+        SendMessageW(GetDlgItem(manual, 1227), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(c.command));
+        ASSERT_TRUE(serialline::OrderTheLine("cut=0 on=S11"));
+        if (c.readBackLost) ASSERT_TRUE(serialline::OrderTheLine("cut=0 on=R1F"));
+        PostClick(manual, 1226);  // Send Command
+        EXPECT_EQ(L"Send Command---failed!", TakeMessage(program, main));
+        // Send Command stays disabled until the read-back after the command is over.
+        HWND send = GetDlgItem(manual, 1226);
+        for (int i = 0; i < 300 && !c.readBackLost && !IsWindowEnabled(send); ++i) Sleep(50);
+        frontEnd.Lock();
+        EXPECT_EQ(c.beep, reader.Setting(0x11)) << "the reader took the command";
+        frontEnd.Unlock();
+        if (c.readBackLost) {
+            EXPECT_EQ(L"The command was sent, but the reader's settings could not be read back. The settings pages "
+                      L"close: open them again to read the reader.",
+                      TakeMessage(program, main));
+            for (int i = 0; i < 100 && IsWindow(advanced); ++i) Sleep(50);
+            EXPECT_FALSE(IsWindow(advanced)) << "the pages of values the reader may not hold went";
+        }
+        // The basic dialog shows the model read back, or, after the read-back was lost, reads the
+        // reader before it opens: either way the beep the reader holds. (The Manual Command page
+        // takes its clicks while the basic dialog hides it.)
+        BasicDialog basic = OpenBasic(main);
+        ASSERT_NE(nullptr, basic.general) << c.beep;
+        for (int id : {1027, 1028})
+            EXPECT_EQ(id - 1027 == c.beep - '0', Checked(basic.general, id)) << c.beep << ", control " << id;
+        EXPECT_FALSE(Checked(basic.general, 1029)) << c.beep << ": beep HIGH, as before the command";
+    }
     EXPECT_TRUE(ExitsCleanly(program, main));
     frontEnd.Stop();
 }
