@@ -99,7 +99,8 @@ public:
     // Why the last WritePrinterList wrote nothing although it had printers to write (None
     // when it wrote the list or had nothing to write).
     FileWriteFailure PrinterListWriteFailure() const { return m_listWriteFailure; }
-    // Where the old list is when the last write left it aside (LeftAside).
+    // Where the old list is when the last write kept it beside the new one, or left it aside
+    // (LeftAside); empty when it did neither.
     const std::wstring& PrinterListAside() const { return m_listAside; }
     // The copy that ReadPrinterList put in the place of a missing list (empty when none).
     const std::wstring& RestoredPrinterList() const { return m_restoredList; }
@@ -127,7 +128,8 @@ public:
     int ReadSettingFile(const std::wstring& path);
     // Why the last WriteSettingFile with the save flag set wrote nothing (None when it wrote).
     FileWriteFailure SettingFileWriteFailure() const { return m_settingWriteFailure; }
-    // Where the old setting file is when the last write left it aside (LeftAside).
+    // Where the old setting file is when the last write kept it beside the new one (a file that
+    // could not be read), or left it aside (LeftAside); empty when it did neither.
     const std::wstring& SettingFileAside() const { return m_settingAside; }
     // The copy that the last ReadSettingFile put in the place of a missing file (empty when
     // none), before it read it.

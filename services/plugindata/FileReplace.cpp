@@ -50,6 +50,10 @@ bool Fail(FileWriteFailure* why, FileWriteFailure reason)
 
 std::wstring KeepBeside(const std::wstring& path)
 {
+    // A folder is no file of ours: what it holds is never moved.
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return std::wstring();
     const std::wstring kept = FreeKeptName(path);
     if (kept.empty() || !Move(path.c_str(), kept.c_str(), MOVEFILE_WRITE_THROUGH))
         return std::wstring();
@@ -66,6 +70,8 @@ bool WriteFileWhole(const std::wstring& path, const std::vector<uint8_t>& bytes,
     // A rename would take the place of a read-only file and drop what the user set.
     const DWORD attributes = GetFileAttributesW(path.c_str());
     const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
+    if (exists && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return Fail(why, FileWriteFailure::IsFolder);
     if (exists && (attributes & FILE_ATTRIBUTE_READONLY))
         return Fail(why, FileWriteFailure::ReadOnly);
     if (exists && keepOld && FreeKeptName(path).empty())
@@ -94,6 +100,8 @@ bool WriteFileWhole(const std::wstring& path, const std::vector<uint8_t>& bytes,
         }
         return Fail(why, FileWriteFailure::NotWritten);
     }
+    if (aside)
+        *aside = kept;
     return true;
 }
 

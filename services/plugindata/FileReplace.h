@@ -11,6 +11,8 @@ enum class FileWriteFailure {
     None,
     // The file is read-only: it stays as it is, read-only.
     ReadOnly,
+    // The path is a folder: it is never moved nor written over.
+    IsFolder,
     // The old file was to be kept beside itself, but every name for a kept copy is taken.
     NoRoomForKeptCopy,
     // Anything else: the folder or the disk took no new file, or another program holds it.
@@ -25,15 +27,16 @@ const int kMaxKeptCopies = 99;
 
 // Renames path to "<path>.old", or "<path>.old2", "<path>.old3", ... when that name is taken
 // (an earlier copy is never replaced). The new name, or empty when the file could not be
-// moved; it is then still where it was.
+// moved (or is a folder); it is then still where it was.
 std::wstring KeepBeside(const std::wstring& path);
 
 // Writes bytes whole to "<path>.new", flushes it and puts it in path's place in one step, so a
 // failure at any point leaves the old file as it was and no stray temporary behind. With
 // keepOld an existing file at path is first kept beside itself (KeepBeside); when it cannot
 // be, nothing is written, and when the new file then cannot take its place, the old one is
-// put back; when even that fails (LeftAside), `aside` names the kept copy. A read-only file is
-// never replaced. False when nothing was replaced, with the reason in `why` when given.
+// put back; when even that fails (LeftAside), `aside` names the kept copy, as it does after a
+// write that kept the old file beside it. A read-only file or a folder is never replaced. False
+// when nothing was replaced, with the reason in `why` when given.
 bool WriteFileWhole(const std::wstring& path, const std::vector<uint8_t>& bytes, bool keepOld,
                     FileWriteFailure* why = nullptr, std::wstring* aside = nullptr);
 

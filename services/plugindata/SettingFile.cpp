@@ -183,8 +183,10 @@ int CPluginDataMgr::ReadSettingFile(const std::wstring& path)
     });
     int result = ReadSettingBlocks(path);
     // A file that is there but could not be read (damaged, or held by another program, which
-    // the open takes for no file) must not be replaced as if it had been empty.
-    if (result != PDM_OK && GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES)
+    // the open takes for no file) must not be replaced as if it had been empty. A folder is no
+    // setting file at all, and a write never takes its place.
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (result != PDM_OK && attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY))
         m_unreadSettingFile = path;
     else if (lstrcmpiW(m_unreadSettingFile.c_str(), path.c_str()) == 0)
         m_unreadSettingFile.clear();

@@ -9,7 +9,6 @@ namespace {
 
 // Longer values are cut to what their field keeps.
 const size_t kTextChars = 258;
-const size_t kPathChars = 257;
 
 template <size_t N>
 void CopyCut(wchar_t (&field)[N], const wchar_t* value, size_t maxChars)
@@ -90,7 +89,8 @@ void CExtCommandLineInfo::ParseParam(const wchar_t* param, bool isFlag, bool isL
             m_mode = START_MODE_REMOTE;
         else if (value[0] == L'F') {
             m_mode = START_MODE_SAVEFILE;
-            CopyCut(m_fPath, value + 1, kPathChars);
+            m_fPathGiven = value + 1;
+            CopyCut(m_fPath, value + 1, kSaveFilePathChars);
         } else if (value[0] == L'C') {
             m_mode = START_MODE_COUPON;
             m_cText = value + 1;

@@ -21,6 +21,11 @@ public:
     bool GetBFlag() const { return m_bFlag; }
     const wchar_t* GetRText() const { return m_rText; }
     const std::wstring& GetCText() const { return m_cText; }
+    // The F path as the command line gave it, also when it is longer than the
+    // kSaveFilePathChars that GetParam gives of it.
+    const std::wstring& GetSaveFilePathAsGiven() const { return m_fPathGiven; }
+
+    static const size_t kSaveFilePathChars = 257;
 
 private:
     int m_mode;
@@ -28,6 +33,7 @@ private:
     wchar_t m_qText[260];
     wchar_t m_rText[260];
     wchar_t m_fPath[260];
+    std::wstring m_fPathGiven;
     int m_callerKind;
     std::wstring m_cText;
     bool m_bFlag;

@@ -245,3 +245,22 @@ TEST_F(FileReplace, ANewFileThatIsNotWholeIsNotTaken)
     EXPECT_FALSE(Exists(path));
     EXPECT_TRUE(Exists(path + L".new"));
 }
+
+// A folder where a setting file is looked for is no unreadable file: it is never moved aside
+// nor written over, and what it holds stays.
+TEST_F(FileReplace, AFolderInTheFilesPlaceIsNeverMovedNorReplaced)
+{
+    const std::wstring path = folder + L"\\scratch";
+    ASSERT_TRUE(CreateDirectoryW(path.c_str(), nullptr));
+    WriteBytes(path + L"\\notes.txt", {7});
+    CPluginDataMgr store;
+    EXPECT_NE(PDM_OK, store.ReadSettingFile(path));
+    EXPECT_EQ(L"", store.UnreadSettingFile());
+    FillStore(store);
+    EXPECT_EQ(0, store.WriteSettingFile(path, 0x10000, 0x10000, "m"));
+    EXPECT_EQ(FileWriteFailure::IsFolder, store.SettingFileWriteFailure());
+    EXPECT_EQ(L"", KeepBeside(path));
+    EXPECT_EQ(std::vector<uint8_t>{7}, ReadBytes(path + L"\\notes.txt"));
+    EXPECT_FALSE(Exists(path + L".old"));
+    EXPECT_FALSE(Exists(path + L".new"));
+}

@@ -57,6 +57,20 @@ const wchar_t kNoRoomForKeptCopy[] =
     L"It could not be read at start, so it is kept beside itself before it is replaced, but every name for a kept "
     L"copy (.old to .old99) is taken.";
 const wchar_t kFileNotWritten[] = L"The folder may be full or read-only, or another program may hold the file.";
+const wchar_t kSaveFileIsFolder[] =
+    L"The setting file %s named on the command line is a folder, not a file. No settings are read from it, and none "
+    L"are written to it.";
+const wchar_t kSaveFileTooLong[] =
+    L"The path of the setting file named on the command line is longer than %s characters, the most the program "
+    L"takes:\n%s\nNo settings are read from it, and none are written to it.";
+const wchar_t kSaveFileIsFolderAtClose[] =
+    L"The settings could not be written: the setting file %s named on the command line is a folder, not a file.";
+const wchar_t kSaveFileTooLongAtClose[] =
+    L"The settings could not be written: the path of the setting file named on the command line is longer than %s "
+    L"characters:\n%s";
+const wchar_t kFileIsFolder[] = L"It is a folder, not a file.";
+const wchar_t kUnreadFileKept[] =
+    L"The file %s could not be read at start, so it is kept as\n%s\nand a new file takes its place.";
 const int kMessagePrinterListDamaged = 6;
 const int kMessagePrinterListUnreadable = 7;
 const int kMessageSettingFileUnreadable = 8;
@@ -73,6 +87,12 @@ const int kMessageListFull = 18;
 const int kMessageNoDataFolder = 19;
 const int kMessageFileLeftAside = 20;
 const int kMessageFileRestored = 21;
+const int kMessageSaveFileIsFolder = 22;
+const int kMessageSaveFileTooLong = 23;
+const int kMessageSaveFileIsFolderAtClose = 24;
+const int kMessageSaveFileTooLongAtClose = 25;
+const int kMessageUnreadFileKept = 26;
+const int kMessageFileIsFolder = 27;
 const uint32_t kResultPortInUse = 0x8000000Bu;
 const uint32_t kResultNoPort = 0x80000005u;
 
@@ -183,6 +203,8 @@ std::wstring CVQUtilApp::WriteFailureReason(FileWriteFailure why, const std::wst
     switch (why) {
     case FileWriteFailure::ReadOnly:
         return AppText(kMessageFileReadOnly, kFileReadOnly);
+    case FileWriteFailure::IsFolder:
+        return AppText(kMessageFileIsFolder, kFileIsFolder);
     case FileWriteFailure::NoRoomForKeptCopy:
         return AppText(kMessageNoRoomForKeptCopy, kNoRoomForKeptCopy);
     case FileWriteFailure::LeftAside:
@@ -228,7 +250,7 @@ bool CVQUtilApp::UsesOwnSettingFile()
 std::wstring CVQUtilApp::SettingFileOfThisRun()
 {
     if (UsesOwnSettingFile())
-        return saveFile_;
+        return saveFileRefused_ == SaveFileRefused::None ? saveFile_ : std::wstring();
     return pluginData_.GetSettingFilePath(host_->port.deviceName, host_->port.portName);
 }
 
@@ -253,6 +275,15 @@ CVQUtilApp::UnsavedSettings CVQUtilApp::WriteStoredSettings()
         // Nothing to write is no failure (the device was never read whole in this run).
         if (pluginData_.GetSaveFlag() != 1)
             return unsaved;
+        if (saveFileRefused_ != SaveFileRefused::None) {
+            unsaved.text = saveFileRefused_ == SaveFileRefused::Folder
+                               ? FormatLangText(AppText(kMessageSaveFileIsFolderAtClose, kSaveFileIsFolderAtClose),
+                                                {saveFile_})
+                               : FormatLangText(AppText(kMessageSaveFileTooLongAtClose, kSaveFileTooLongAtClose),
+                                                {std::to_wstring(CExtCommandLineInfo::kSaveFilePathChars), saveFile_});
+            unsaved.paths = {saveFile_};
+            return unsaved;
+        }
         std::wstring reason;
         if (notListed == PrinterNotListed::ListUnreadable)
             reason = FormatLangText(AppText(kMessageListUnreadableAtStart, kListUnreadableAtStart), {ListFile()});
@@ -272,6 +303,11 @@ CVQUtilApp::UnsavedSettings CVQUtilApp::WriteStoredSettings()
             return unsaved;
         return SettingFileNotWritten(path);
     }
+    // A file that could not be read at start was kept beside the new one: the user learns where.
+    if (!pluginData_.SettingFileAside().empty())
+        Warn(FormatLangText(AppText(kMessageUnreadFileKept, kUnreadFileKept), {path, pluginData_.SettingFileAside()})
+                 .c_str(),
+             {path, pluginData_.SettingFileAside()});
     if (UsesOwnSettingFile())
         return unsaved;
     if (pluginData_.WritePrinterList(base) == 0 && pluginData_.PrinterListWriteFailure() != FileWriteFailure::None) {
@@ -448,10 +484,21 @@ bool CVQUtilApp::StartUp()
     }
     // Save-file mode's own file, named by the command line: read at start and written at close
     // in place of the printer's listed one. Its full path, so that messages say where it is.
+    // A path cut to what the switch keeps, or a folder, would take settings where nobody asked:
+    // such a path is refused, and the settings of the run have no file until the user picks one.
     if (mode == 4 && host_->saveFilePath[0]) {
+        const std::wstring given = commandLine_.GetSaveFilePathAsGiven();
         wchar_t full[MAX_PATH] = L"";
-        const DWORD length = ::GetFullPathNameW(host_->saveFilePath, MAX_PATH, full, nullptr);
-        saveFile_ = length > 0 && length < MAX_PATH ? full : host_->saveFilePath;
+        const DWORD length = ::GetFullPathNameW(given.c_str(), MAX_PATH, full, nullptr);
+        if (given.size() > CExtCommandLineInfo::kSaveFilePathChars || length == 0 || length >= MAX_PATH) {
+            saveFile_ = given;
+            saveFileRefused_ = SaveFileRefused::TooLong;
+        } else {
+            saveFile_ = full;
+            const DWORD attributes = ::GetFileAttributesW(full);
+            if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+                saveFileRefused_ = SaveFileRefused::Folder;
+        }
     }
 
     // 10. The language.
@@ -476,6 +523,13 @@ bool CVQUtilApp::StartUp()
                       std::wstring(appInfo_.GetFolder(1)) + L"\\PrinterSetting.INI");
     if (!pluginData_.RestoredPrinterList().empty())
         WarnAboutRestoredFile(ListFile(), pluginData_.RestoredPrinterList());
+    if (saveFileRefused_ == SaveFileRefused::Folder)
+        WarnAboutFile(kMessageSaveFileIsFolder, kSaveFileIsFolder, saveFile_);
+    else if (saveFileRefused_ == SaveFileRefused::TooLong)
+        Warn(FormatLangText(AppText(kMessageSaveFileTooLong, kSaveFileTooLong),
+                            {std::to_wstring(CExtCommandLineInfo::kSaveFilePathChars), saveFile_})
+                 .c_str(),
+             {saveFile_});
 
     // 11. The host data block's switches.
     std::memset(host_->reserved3, 0, sizeof host_->reserved3);

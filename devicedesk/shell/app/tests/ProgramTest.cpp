@@ -1368,7 +1368,9 @@ TEST_F(ProgramTest, ASettingFileThatCouldNotBeReadIsKept)
         ASSERT_TRUE(WriteAll(file, wrongCount));
         std::vector<std::wstring> messages;
         ASSERT_TRUE(RunAndClose(install, &messages));
-        EXPECT_EQ(std::vector<std::wstring>{told}, messages);
+        EXPECT_EQ((std::vector<std::wstring>{told, L"The file " + file + L" could not be read at start, so it is kept as\r\n" +
+                                                       file + count.kept + L"\r\nand a new file takes its place."}),
+                  messages);
         EXPECT_EQ(wrongCount, ReadAll(file + count.kept));
         // The new file is a good one: the next start reads it without a word.
         std::vector<uint8_t> written = ReadAll(file);
@@ -2223,11 +2225,103 @@ TEST_F(ProgramTest, SaveFileModeKeepsTheSettingsInTheFileOfTheCommandLine)
                   AnswerMessageBox(program.ProcessId()));
         HWND frame = testkit::WaitForWindow(kFrameClass, nullptr, program.ProcessId(), 30000);
         ASSERT_NE(nullptr, frame);
-        CloseAndWait(frame, program);
+        // The close says where the file went.
+        ::PostMessageW(frame, WM_CLOSE, 0, 0);
+        HWND box = WaitForProgramMessage(program.ProcessId());
+        ASSERT_NE(nullptr, box);
+        EXPECT_EQ(L"The file " + file + L" could not be read at start, so it is kept as\r\n" + file +
+                      L".old\r\nand a new file takes its place.",
+                  LongestText(box));
+        EXPECT_TRUE(ShowsOnOneLine(box, L"The file " + file));
+        testkit::TakeScreenshot(TestDirFile(L"unread_file_kept.png"));
+        testkit::ClickChildButton(box, IDOK);
+        DWORD code = 0;
+        ASSERT_TRUE(program.Wait(20000, &code));
+        EXPECT_EQ(1u, code);
         EXPECT_EQ(damaged, ReadAll(file + L".old"));
         const std::vector<uint8_t> written = ReadAll(file);
         ASSERT_LE(136u, written.size());
         EXPECT_EQ(0, std::memcmp(written.data(), "PSD", 4));
+    }
+}
+
+// A save-file path that names a folder, or one longer than the command line keeps, is no setting
+// file: the start says so, nothing is moved or written there (nor to the path cut short), and
+// the close asks where the settings go, as it does when they have no file.
+TEST_F(ProgramTest, SaveFileModeRefusesAFolderOrAnOverlongPath)
+{
+    Installation install;
+    const std::wstring folder = install.File(L"scratch");
+    ASSERT_TRUE(::CreateDirectoryW(folder.c_str(), nullptr));
+    const std::wstring inside = folder + L"\\notes.txt";
+    ASSERT_TRUE(WriteAll(inside, {'n', 'o', 't', 'e', 's'}));
+    // Folders that are there, so that the path cut short is one that could be written.
+    std::wstring deep = folder;
+    while (deep.size() < 230) {
+        deep += L"\\Settings of the printers";
+        ASSERT_TRUE(::CreateDirectoryW(deep.c_str(), nullptr));
+    }
+    const std::wstring longPath = deep + L"\\The settings of the receipt printer at the desk.DAT";
+    ASSERT_LT(257u, longPath.size());
+    const std::wstring cut = longPath.substr(0, 257);
+    ASSERT_LT(deep.size(), cut.size());
+    const std::wstring notRead = L" No settings are read from it, and none are written to it.";
+    const std::wstring question = L"\r\n\r\nYes: save them in a file you choose (the same file again, or "
+                                  L"another).\r\nNo: close without saving them.\r\nCancel: go back to the program.";
+    const struct {
+        const char* what;
+        std::wstring path;
+        std::wstring atStart;
+        std::wstring atClose;
+        const wchar_t* screenshot;
+    } cases[] = {
+        {"a folder", folder,
+         L"The setting file " + folder + L" named on the command line is a folder, not a file." + notRead,
+         L"The settings could not be written: the setting file " + folder +
+             L" named on the command line is a folder, not a file.",
+         L"save_file_is_a_folder.png"},
+        {"a path longer than the command line keeps", longPath,
+         L"The path of the setting file named on the command line is longer than 257 characters, the most the "
+         L"program takes:\r\n" + longPath + L"\r\n" + notRead.substr(1),
+         L"The settings could not be written: the path of the setting file named on the command line is longer "
+         L"than 257 characters:\r\n" + longPath,
+         L"save_file_too_long.png"},
+    };
+    int run = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testkit::Program program;
+        ASSERT_TRUE(program.Start(install.Exe(), L"\"/mF" + c.path + L"\" /bM"));
+        const DWORD pid = program.ProcessId();
+        HWND box = WaitForProgramMessage(pid);
+        ASSERT_NE(nullptr, box);
+        EXPECT_EQ(c.atStart, LongestText(box));
+        testkit::TakeScreenshot(TestDirFile(std::wstring(L"start_") + c.screenshot));
+        testkit::ClickChildButton(box, IDOK);
+        HWND frame = testkit::WaitForWindow(kFrameClass, nullptr, pid, 30000);
+        ASSERT_NE(nullptr, frame);
+
+        ::PostMessageW(frame, WM_CLOSE, 0, 0);
+        box = WaitForProgramMessage(pid);
+        ASSERT_NE(nullptr, box);
+        EXPECT_EQ(c.atClose + question, LongestText(box));
+        testkit::TakeScreenshot(TestDirFile(std::wstring(L"close_") + c.screenshot));
+        testkit::ClickChildButton(box, IDYES);
+        const std::wstring chosen = install.File(L"Chosen" + std::to_wstring(++run) + L".DAT");
+        ASSERT_TRUE(SaveAs(pid, chosen, L"VQ-K710_Setting.DAT"));
+        DWORD code = 0;
+        ASSERT_TRUE(program.Wait(20000, &code));
+        EXPECT_EQ(1u, code);
+        const std::vector<uint8_t> kept = ReadAll(chosen);
+        ASSERT_LE(136u, kept.size());
+        EXPECT_EQ(0, std::memcmp(kept.data(), "PSD", 4));
+
+        const DWORD attributes = ::GetFileAttributesW(folder.c_str());
+        EXPECT_TRUE(attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY));
+        EXPECT_EQ((std::vector<uint8_t>{'n', 'o', 't', 'e', 's'}), ReadAll(inside));
+        EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW((folder + L".old").c_str()));
+        EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW(cut.c_str()));
+        EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW(install.ListFile().c_str()));
     }
 }
 

@@ -104,6 +104,7 @@ TEST(CommandLine, OverlongValuesAreCutToTheirField)
     CExtCommandLineInfo info = Parsed((L"/p" + longText + L" /mF" + longText + L" /r" + longText).c_str());
     EXPECT_EQ(std::wstring(258, L'x'), Param(info, PARAM_PORT));
     EXPECT_EQ(std::wstring(257, L'x'), Param(info, PARAM_SAVE_FILE_PATH));
+    EXPECT_EQ(longText, info.GetSaveFilePathAsGiven());
     EXPECT_EQ(std::wstring(258, L'x'), std::wstring(info.GetRText()));
 }
 

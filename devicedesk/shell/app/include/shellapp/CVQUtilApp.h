@@ -134,4 +134,8 @@ private:
     bool mainWindowMade_ = false;
     // Save-file mode's file from the command line, as a full path (empty when none).
     std::wstring saveFile_;
+    // Why saveFile_ is not used: a folder, or a path longer than the command line keeps (it
+    // is then as given). The settings of the run then have no file of their own.
+    enum class SaveFileRefused { None, Folder, TooLong };
+    SaveFileRefused saveFileRefused_ = SaveFileRefused::None;
 };
