@@ -39,8 +39,14 @@ const wchar_t kSaveFileNotWritten[] =
     L"%s\n\nYes: save them in a file you choose (the same file again, or another).\nNo: close without saving "
     L"them.\nCancel: go back to the program.";
 const wchar_t kSaveFileNotListed[] =
-    L"The settings are in the file %s.\nBut the printer list %s could not be written, so they are not where the "
-    L"program finds them at its next start.\n%s";
+    L"The settings are in the file %s, and the program finds them there at its next start.\nBut the printer list %s "
+    L"could not be written.\n%s";
+const wchar_t kSaveFileNotFound[] =
+    L"The settings are in the file %s.\nBut the printer list %s could not be written, so the program will not find "
+    L"them there at its next start.\n%s";
+const wchar_t kSaveFileNotFoundQuestion[] =
+    L"%s\n\nYes: save them in a file you choose as well.\nNo: close, and leave them in that file only.\nCancel: go "
+    L"back to the program.";
 const wchar_t kNoSettingFile[] =
     L"No setting file could be given to the printer %s, so its settings could not be written.\n%s";
 const wchar_t kListUnreadableAtStart[] = L"The printer list %s could not be read at start.";
@@ -93,6 +99,8 @@ const int kMessageSaveFileIsFolderAtClose = 24;
 const int kMessageSaveFileTooLongAtClose = 25;
 const int kMessageUnreadFileKept = 26;
 const int kMessageFileIsFolder = 27;
+const int kMessageSaveFileNotFound = 28;
+const int kMessageSaveFileNotFoundQuestion = 29;
 const uint32_t kResultPortInUse = 0x8000000Bu;
 const uint32_t kResultNoPort = 0x80000005u;
 
@@ -313,11 +321,18 @@ CVQUtilApp::UnsavedSettings CVQUtilApp::WriteStoredSettings()
     if (pluginData_.WritePrinterList(base) == 0 && pluginData_.PrinterListWriteFailure() != FileWriteFailure::None) {
         const std::wstring aside = pluginData_.PrinterListAside();
         const std::wstring reason = WriteFailureReason(pluginData_.PrinterListWriteFailure(), aside);
-        if (mode == 4) {
-            // The settings are what the user works on: a list that does not find them again is
-            // a close that did not save them.
+        if (mode == 4 && NextStartFinds(path)) {
+            // The next start takes the printer's folder that no list names: the settings are
+            // found, only the list is not written.
+            Warn(FormatLangText(AppText(kMessageSaveFileNotListed, kSaveFileNotListed), {path, ListFile(), reason})
+                     .c_str(),
+                 {path, ListFile(), aside});
+        } else if (mode == 4) {
+            // The settings are what the user works on: written where the next start does not
+            // look, the user may keep them elsewhere too.
             unsaved.file = path;
-            unsaved.text = FormatLangText(AppText(kMessageSaveFileNotListed, kSaveFileNotListed), {path, ListFile(), reason});
+            unsaved.inFileNotFound = true;
+            unsaved.text = FormatLangText(AppText(kMessageSaveFileNotFound, kSaveFileNotFound), {path, ListFile(), reason});
             unsaved.paths = {path, ListFile(), aside};
         } else {
             // The setting file is written; only the list that finds it again is not.
@@ -329,13 +344,26 @@ CVQUtilApp::UnsavedSettings CVQUtilApp::WriteStoredSettings()
     return unsaved;
 }
 
+bool CVQUtilApp::NextStartFinds(const std::wstring& path)
+{
+    // What the start does: the list on the disk, and the printer's folder that it does not name.
+    CPluginDataMgr nextStart;
+    nextStart.ReadPrinterList(DataFolder(), DataFolder());
+    nextStart.AdoptPrinterFolder(DataFolder(), host_->port.deviceName, host_->port.portName);
+    return ::lstrcmpiW(nextStart.GetSettingFilePath(host_->port.deviceName, host_->port.portName).c_str(),
+                       path.c_str()) == 0;
+}
+
 bool CVQUtilApp::WriteOnClose(HWND owner)
 {
     UnsavedSettings unsaved = WriteStoredSettings();
     const std::wstring own = unsaved.file;
     while (!unsaved.text.empty()) {
         ::ShowWindow(owner, SW_SHOW);
-        const std::wstring text = FormatLangText(AppText(kMessageSaveFileNotWritten, kSaveFileNotWritten), {unsaved.text});
+        const std::wstring text =
+            unsaved.inFileNotFound
+                ? FormatLangText(AppText(kMessageSaveFileNotFoundQuestion, kSaveFileNotFoundQuestion), {unsaved.text})
+                : FormatLangText(AppText(kMessageSaveFileNotWritten, kSaveFileNotWritten), {unsaved.text});
         const int answer = messageBox_.ShowKeepingWhole(owner, MSGBOX_YESNOCANCEL, text.c_str(), unsaved.paths);
         if (answer == IDNO)
             break;  // closed without saving, as the user chose

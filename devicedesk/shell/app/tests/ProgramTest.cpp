@@ -2325,57 +2325,94 @@ TEST_F(ProgramTest, SaveFileModeRefusesAFolderOrAnOverlongPath)
     }
 }
 
-// In save-file mode a printer list that cannot be written is a close that did not save the
-// settings where the next start finds them: it asks, as a failed write does. Written later,
-// the setting file that the list missed is this printer's again.
-TEST_F(ProgramTest, InSaveFileModeAListThatCannotBeWrittenIsAFailedClose)
+// In save-file mode a printer list that cannot be written costs the settings nothing when the
+// next start finds them all the same (it takes the printer's folder that no list names): the
+// close says so and asks nothing. Only where that start would not look does it ask, with answers
+// that say what each does.
+TEST_F(ProgramTest, InSaveFileModeAListThatCannotBeWrittenIsSaidAndAskedOnlyWhenTheSettingsWouldBeLost)
 {
-    Installation install;
-    std::vector<std::wstring> messages;
-    ASSERT_TRUE(RunAndClose(install, &messages));
-    const std::vector<uint8_t> list = ReadAll(install.ListFile());
-    std::wstring edit;
+    const std::wstring question = L"\r\n\r\nYes: save them in a file you choose as well.\r\nNo: close, and leave them "
+                                  L"in that file only.\r\nCancel: go back to the program.";
+    // Starts in save-file mode, changes a setting and asks to close: the message then, and the
+    // value set in `edit`.
+    auto editAndClose = [](const Installation& install, testkit::Program& program, std::wstring* edit) -> HWND {
+        if (!program.Start(install.Exe(), L"/mF /bM"))
+            return nullptr;
+        HWND frame = testkit::WaitForWindow(kFrameClass, nullptr, program.ProcessId(), 30000);
+        HWND power = frame ? ShowDevicePage(frame, 0, 0) : nullptr;
+        if (!power)
+            return nullptr;
+        *edit = ChangePowerSaving(frame, power);
+        ::PostMessageW(frame, WM_CLOSE, 0, 0);
+        return WaitForProgramMessage(program.ProcessId());
+    };
     {
+        SCOPED_TRACE("the next start finds the settings");
+        Installation install;
+        std::vector<std::wstring> messages;
+        ASSERT_TRUE(RunAndClose(install, &messages));
+        const std::vector<uint8_t> list = ReadAll(install.ListFile());
         ReadOnlyFile readOnly(install.ListFile());
         ASSERT_TRUE(readOnly.Made());
+        std::wstring edit;
         testkit::Program program;
-        ASSERT_TRUE(program.Start(install.Exe(), L"/mF /bM"));
-        const DWORD pid = program.ProcessId();
-        HWND frame = testkit::WaitForWindow(kFrameClass, nullptr, pid, 30000);
-        ASSERT_NE(nullptr, frame);
-        HWND power = ShowDevicePage(frame, 0, 0);
-        ASSERT_NE(nullptr, power);
-        edit = ChangePowerSaving(frame, power);
-        ::PostMessageW(frame, WM_CLOSE, 0, 0);
-        HWND question = WaitForProgramMessage(pid);
-        ASSERT_NE(nullptr, question);
-        const std::wstring text = LongestText(question);
-        EXPECT_EQ(0u, text.find(L"The settings are in the file " + install.DataFolder() + L"\\"));
-        EXPECT_NE(std::wstring::npos,
-                  text.find(L".\r\nBut the printer list " + install.ListFile() +
-                            L" could not be written, so they are not where the program finds them at its next "
-                            L"start.\r\nThe file is read-only.\r\n\r\nYes: save them"));
-        EXPECT_TRUE(ShowsOnOneLine(question, L"But the printer list " + install.ListFile()));
+        HWND box = editAndClose(install, program, &edit);
+        ASSERT_NE(nullptr, box);
+        const std::wstring text = LongestText(box);
+        EXPECT_EQ(0u, text.find(L"The settings are in the file " + install.DataFolder() + L"\\PORT_1\\"));
+        EXPECT_NE(std::wstring::npos, text.find(L", and the program finds them there at its next start.\r\nBut the "
+                                                L"printer list " + install.ListFile() +
+                                                L" could not be written.\r\nThe file is read-only."));
+        EXPECT_EQ(nullptr, ::GetDlgItem(box, IDNO));
+        EXPECT_TRUE(ShowsOnOneLine(box, L"But the printer list " + install.ListFile()));
         testkit::TakeScreenshot(TestDirFile(L"save_file_not_listed.png"));
-        testkit::ClickChildButton(question, IDNO);
+        testkit::ClickChildButton(box, IDOK);
         DWORD code = 0;
         ASSERT_TRUE(program.Wait(20000, &code));
         EXPECT_EQ(1u, code);
         EXPECT_EQ(list, ReadAll(install.ListFile()));
+
+        // The list is still read-only: the next start finds the settings of the run before.
+        testkit::Program next;
+        ASSERT_TRUE(next.Start(install.Exe(), L"/mF /bM"));
+        HWND frame = testkit::WaitForWindow(kFrameClass, nullptr, next.ProcessId(), 30000);
+        ASSERT_NE(nullptr, frame);
+        HWND power = ShowDevicePage(frame, 0, 0);
+        ASSERT_NE(nullptr, power);
+        EXPECT_EQ(edit, TextOf(power));
+        ::PostMessageW(frame, WM_CLOSE, 0, 0);
+        box = WaitForProgramMessage(next.ProcessId());
+        ASSERT_NE(nullptr, box);
+        testkit::ClickChildButton(box, IDOK);
+        ASSERT_TRUE(next.Wait(20000, &code));
+        EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW((install.DataFolder() + L"\\PORT_2").c_str()));
     }
-    // The list can be written again: the next start finds the settings of the run before.
-    testkit::Program program;
-    ASSERT_TRUE(program.Start(install.Exe(), L"/mF /bM"));
-    HWND frame = testkit::WaitForWindow(kFrameClass, nullptr, program.ProcessId(), 30000);
-    ASSERT_NE(nullptr, frame);
-    HWND power = ShowDevicePage(frame, 0, 0);
-    ASSERT_NE(nullptr, power);
-    EXPECT_EQ(edit, TextOf(power));
-    CloseAndWait(frame, program);
-    wchar_t dir[260] = L"";
-    ::GetPrivateProfileStringW(L"PORT_1", L"Dir", L"", dir, 260, install.ListFile().c_str());
-    EXPECT_STREQ(L"PORT_1", dir);
-    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW((install.DataFolder() + L"\\PORT_2").c_str()));
+    {
+        SCOPED_TRACE("the settings go where the next start does not look");
+        Installation install;
+        std::vector<std::wstring> messages;
+        ASSERT_TRUE(RunAndClose(install, &messages));
+        // Folders of printers long gone take every name the start looks in for an unlisted one.
+        for (int n = 1; n < 512; ++n)
+            ASSERT_TRUE(::CreateDirectoryW((install.DataFolder() + L"\\PORT_" + std::to_wstring(n)).c_str(), nullptr));
+        ReadOnlyFile readOnly(install.ListFile());
+        ASSERT_TRUE(readOnly.Made());
+        std::wstring edit;
+        testkit::Program program;
+        HWND box = editAndClose(install, program, &edit);
+        ASSERT_NE(nullptr, box);
+        const std::wstring file = install.DataFolder() + L"\\PORT_512\\VQ-K710_Setting.DAT";
+        EXPECT_EQ(L"The settings are in the file " + file + L".\r\nBut the printer list " + install.ListFile() +
+                      L" could not be written, so the program will not find them there at its next start.\r\nThe "
+                      L"file is read-only." + question,
+                  LongestText(box));
+        testkit::TakeScreenshot(TestDirFile(L"save_file_not_found.png"));
+        testkit::ClickChildButton(box, IDNO);
+        DWORD code = 0;
+        ASSERT_TRUE(program.Wait(20000, &code));
+        EXPECT_EQ(1u, code);
+        EXPECT_FALSE(SettingBlock(ReadAll(file), 0x1000D).empty());
+    }
 }
 
 // A write that ended between its two renames (the program killed there) leaves the setting file

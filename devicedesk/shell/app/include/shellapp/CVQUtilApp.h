@@ -66,6 +66,8 @@ private:
         std::wstring text;
         std::wstring file;
         std::vector<std::wstring> paths;
+        // The settings are in `file`, but where the next start does not find them.
+        bool inFileNotFound = false;
     };
 
     bool StartUp();
@@ -92,9 +94,12 @@ private:
     // The file of this run's settings (empty when the printer has none).
     std::wstring SettingFileOfThisRun();
     // The setting file of this printer and the printer list, in the start modes that keep them.
-    // In start mode 0 a list that was not written is said here; in save-file mode it is left
-    // undone, as the settings then are not found again.
+    // A list that was not written is said here, unless in save-file mode the next start would
+    // not find the settings: that is left undone, for the user to answer.
     UnsavedSettings WriteStoredSettings();
+    // Whether the next start, reading the printer list as it is on the disk now, finds this
+    // printer's settings in `path`.
+    bool NextStartFinds(const std::wstring& path);
     // Save-file mode, as the main window closes: writes the settings; when that fails the
     // user may write them to a file of their choice, close without them or go back (false).
     bool WriteOnClose(HWND owner);
