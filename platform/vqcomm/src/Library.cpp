@@ -192,8 +192,11 @@ void Library::DropConnection()
 {
     m_open = false;
     m_takenSinceReset = 0;
+    m_dropGiven = false;
     m_rx.clear();
-    m_device.ClearInput();
+    PortDescription port;
+    if (!(DescribeCurrentPort(port) && port.faults.closeKeepsInput))
+        m_device.ClearInput();
     m_device.ClearReplies();
 }
 
@@ -464,6 +467,14 @@ uint32_t Library::Write(const uint8_t* buffer, uint32_t size, uint32_t* written,
         if (room < take)
             take = static_cast<uint32_t>(room);
     }
+    bool drop = false;
+    if (port.faults.writeDropAt >= 0 && !m_dropGiven) {
+        const uint64_t at = static_cast<uint64_t>(port.faults.writeDropAt);
+        if (at >= m_takenSinceReset && at < m_takenSinceReset + take) {
+            take = static_cast<uint32_t>(at - m_takenSinceReset);
+            drop = true;
+        }
+    }
 
     bool offline = false, restarted = false;
     std::vector<std::vector<uint8_t>> replies;
@@ -510,6 +521,10 @@ uint32_t Library::Write(const uint8_t* buffer, uint32_t size, uint32_t* written,
                 m_rx.push_back(Chunk{r, ready, false});
             }
         }
+    }
+    if (drop) {
+        m_dropGiven = true;
+        return VQC_E_COMM;
     }
     if (take < size)
         return port.faults.partialWriteOk ? VQC_OK : VQC_E_WRITE_INCOMPLETE;
@@ -576,6 +591,7 @@ uint32_t Library::Reset()
     m_rx.clear();
     m_device.ClearInput();
     m_takenSinceReset = 0;
+    m_dropGiven = false;
     return VQC_OK;
 }
 

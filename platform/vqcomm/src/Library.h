@@ -110,6 +110,7 @@ private:
     bool m_open = false;
     std::deque<Chunk> m_rx;
     uint64_t m_takenSinceReset = 0;  // bytes written since the port opened or was reset
+    bool m_dropGiven = false;        // the line dropped out since then (WriteDropAt)
     vqsim::SimState m_state;
     vqsim::SimDevice m_device;
     int m_lockCount = 0;

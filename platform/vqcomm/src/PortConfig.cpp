@@ -90,6 +90,8 @@ PortConfig PortConfig::Load(const std::wstring& ini)
             f.writeLimit = static_cast<int32_t>(ReadInt(ini, section, L"WriteLimit", -1));
             f.partialWriteOk = ReadInt(ini, section, L"PartialWriteOk", 0) != 0;
             f.writeStallAfter = static_cast<int32_t>(ReadInt(ini, section, L"WriteStallAfter", -1));
+            f.writeDropAt = static_cast<int32_t>(ReadInt(ini, section, L"WriteDropAt", -1));
+            f.closeKeepsInput = ReadInt(ini, section, L"CloseKeepsInput", 0) != 0;
             c.ports.push_back(p);
         }
     }

@@ -26,6 +26,12 @@
 //   PartialWriteOk=0        ; such a short write answers 0 instead
 //   WriteStallAfter=-1      ; the port takes n bytes after it opens or is reset, then none
 //                           ; (a write stuck half-way); short writes answer as above
+//   WriteDropAt=-1          ; the line drops out once, n bytes after the port opens or is
+//                           ; reset: the write that reaches it takes the bytes before it and
+//                           ; fails (0x80000001); the writes after it go through
+//   CloseKeepsInput=0       ; a command the device holds in part stays there when the port
+//                           ; closes or opens, as on a serial or USB line; only a reset or
+//                           ; the device's restart drops it
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -44,6 +50,8 @@ struct FaultScript {
     int32_t writeLimit = -1;
     bool partialWriteOk = false;
     int32_t writeStallAfter = -1;
+    int32_t writeDropAt = -1;
+    bool closeKeepsInput = false;
 };
 
 struct PortDescription {

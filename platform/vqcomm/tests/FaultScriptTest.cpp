@@ -148,6 +148,60 @@ TEST_F(VQCommTest, AWriteThatStallsHalfWayGoesOnAfterAReset)
     EXPECT_EQ(0u, w);
 }
 
+// A line that drops out for a moment: the write that reaches the byte takes what comes before
+// it and fails; the writes after it go through, and the device takes them as the rest of the
+// command it holds in part. A reset drops that part and counts afresh.
+TEST_F(VQCommTest, ALineThatDropsOutOnceFailsOneWriteAfterTheBytesBeforeIt)
+{
+    OnePort("WriteDropAt=5\n");
+    ASSERT_EQ(VQC_OK, lib->OpenPort());
+    uint32_t w = 0;
+    EXPECT_EQ(VQC_OK, Write({0x1D, 0x72, 0x01}, &w));
+    EXPECT_EQ(3u, w);
+    EXPECT_EQ(VQC_E_COMM, Write({0x1D, 0x72, 0x01}, &w));
+    EXPECT_EQ(2u, w);
+    EXPECT_EQ(VQC_OK, Write({0x01, 0x1D, 0x72, 0x01}, &w));
+    EXPECT_EQ(4u, w);
+    Bytes r;
+    ASSERT_EQ(VQC_OK, Read(r));
+    EXPECT_EQ((Bytes{0x00, 0x00, 0x00}), r) << "the three commands' status bytes";
+
+    ASSERT_EQ(VQC_OK, Write({0x1D, 0x72}, &w));
+    ASSERT_EQ(VQC_OK, lib->Reset());
+    ASSERT_EQ(VQC_OK, Write({0x01}, &w));
+    EXPECT_NE(VQC_OK, Read(r, 50)) << "the reset dropped the part";
+    EXPECT_EQ(VQC_OK, Write({0x1D, 0x72, 0x01}, &w));
+    EXPECT_EQ(VQC_E_COMM, Write({0x1D, 0x72, 0x01}, &w));
+    EXPECT_EQ(1u, w) << "counted from the reset";
+}
+
+// The part of a command the device took stays in it across a close and an open only where the
+// line keeps it; there the next bytes complete it, elsewhere they are a command of their own.
+TEST_F(VQCommTest, ACommandTakenInPartOutlivesACloseOnlyOnALineThatKeepsIt)
+{
+    for (const char* keeps : {"", "CloseKeepsInput=1\n"}) {
+        SCOPED_TRACE(keeps);
+        OnePort(std::string("WriteStallAfter=2\nPartialWriteOk=1\n") + keeps);
+        ASSERT_EQ(VQC_OK, lib->OpenPort());
+        uint32_t w = 0;
+        ASSERT_EQ(VQC_OK, Write({0x1D, 0x72, 0x01}, &w));
+        ASSERT_EQ(2u, w);
+        ASSERT_EQ(VQC_OK, lib->Close());
+        ASSERT_EQ(VQC_OK, lib->OpenPort());
+        ASSERT_EQ(VQC_OK, Write({0x01}, &w));
+        ASSERT_EQ(1u, w);
+        Bytes r;
+        if (*keeps) {
+            ASSERT_EQ(VQC_OK, Read(r));
+            EXPECT_EQ(Bytes{0x00}, r);
+        } else {
+            EXPECT_NE(VQC_OK, Read(r, 50));
+        }
+        ASSERT_EQ(VQC_OK, lib->Close());
+        Sleep(20);  // a new modification time for the next port list
+    }
+}
+
 TEST_F(VQCommTest, TheCommunicationTestAndTheStatusRequestAgreeOnWhatTheDeviceAnswers)
 {
     struct Case {

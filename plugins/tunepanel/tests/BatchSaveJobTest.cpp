@@ -11,6 +11,7 @@
 #include "plugintest/PluginHost.h"
 #include "plugintest/PluginLibrary.h"
 #include "testkit/CommSandbox.h"
+#include "testkit/ImportPatch.h"
 #include "winkit/Window.h"
 
 #include <gtest/gtest.h>
@@ -457,4 +458,126 @@ TEST_F(TunepanelBatchSaveValues, AWriteThatStallsHalfWayLeavesNoMadeUpValueAndTh
         Show(kSecond);
         ASSERT_EQ(1, BatchSave());
     }
+}
+
+namespace {
+
+// The customize-value engine's clock runs a hundred times as fast: a mode entry that gets no
+// answer gives up after about a second instead of 100, and so do its five tries.
+class FastEngineClock {
+public:
+    FastEngineClock()
+        : engine_(::GetModuleHandleW(L"Tailorcore.dll")),
+          now_("winmm.dll", "timeGetTime", reinterpret_cast<void*>(&Now), engine_),
+          sleep_("kernel32.dll", "Sleep", reinterpret_cast<void*>(&Pause), engine_)
+    {
+    }
+    bool Installed() const { return engine_ && now_.Patched() && sleep_.Patched(); }
+
+private:
+    static const DWORD kPace = 100;
+    static DWORD WINAPI Now()
+    {
+        static const DWORD start = ::GetTickCount();
+        return start + (::GetTickCount() - start) * kPace;  // wraps as the real counter does
+    }
+    static void WINAPI Pause(DWORD ms) { ::Sleep(ms / kPace); }
+
+    HMODULE engine_;
+    testkit::ImportPatch now_, sleep_;
+};
+
+// A line that keeps what the device took of a command when the port closes, as a serial or USB
+// line does: only a reset, or the device's restart, drops it. (Where the close drops it, the
+// close that ends every job hides a part left behind.)
+std::string KeepingLine(const std::string& faults)
+{
+    return std::string(kQuickPort) + "[Port1]\r\nKind=USB\r\nName=USB001\r\nCloseKeepsInput=1\r\n" + faults;
+}
+
+const size_t kStartPositionSize = 7;  // GS ( z, written by the page before the mode entry
+const size_t kModeEntrySize = 8;      // GS ( E function 1 "IN"
+const size_t kStartPositionKey = 11;  // in Keys()
+
+class TunepanelBatchSaveCuts : public TunepanelBatchSaveValues {
+protected:
+    void SetUp() override
+    {
+        TunepanelBatchSaveValues::SetUp();
+        clock.reset(new FastEngineClock());  // the engine library is loaded by now
+        ASSERT_TRUE(clock->Installed());
+    }
+    void TearDown() override
+    {
+        clock.reset();  // before the library may go
+        TunepanelBatchSaveValues::TearDown();
+    }
+    // The cases take turns at saving the first and the second set: the set a case saves, and
+    // the one the device holds before it.
+    static const PageValues& Saved(size_t i) { return i % 2 ? kSecond : kFirst; }
+    const std::vector<std::string>& Holds(size_t i, bool after) const
+    {
+        return (i % 2 != 0) == after ? second : first;
+    }
+    // After a cut save: a save on a sound line gets every value there.
+    void SaveOnASoundLine(const std::vector<std::string>& expected)
+    {
+        sandbox.WriteIni(KeepingLine(""));
+        EXPECT_EQ(1, BatchSave());
+        EXPECT_EQ(expected, Keys());
+        EXPECT_EQ("0", sandbox.StateValue("ust.mode", "0"));
+    }
+
+    std::unique_ptr<FastEngineClock> clock;
+};
+
+} // namespace
+
+// The port stops taking bytes inside the start position, which the page writes before the
+// device enters its setting mode (after each byte of it). The save stops there and says so, and
+// no value changes. The page drops the part the device took, so that the next save's start
+// position is a command of its own and not the rest of the cut one (which would make up a
+// position, lose it, or swallow the whole save).
+TEST_F(TunepanelBatchSaveCuts, AStartPositionCutShortLeavesNothingForTheNextSave)
+{
+    for (size_t taken = 0; taken < kStartPositionSize; ++taken) {
+        SCOPED_TRACE("bytes of the start position taken: " + std::to_string(taken));
+        Show(Saved(taken));
+        sandbox.WriteIni(KeepingLine("WriteStallAfter=" + std::to_string(taken) + "\r\nPartialWriteOk=1\r\n"));
+        EXPECT_EQ(-6001, BatchSave());
+        EXPECT_EQ(Holds(taken, false), Keys());
+        SaveOnASoundLine(Holds(taken, true));
+        if (::testing::Test::HasFailure())
+            return;
+    }
+}
+
+// The line drops out once inside the mode entry (after each byte of it); the engine sends the
+// entry again, which the device may take as the rest of the cut one, and then waits for
+// thousands of bytes more: no entry gets through. The save drops that part from the device
+// before the mode exit. Whatever the save says, the device holds it, and on a sound line the
+// next save gets every value there.
+TEST_F(TunepanelBatchSaveCuts, AModeEntryCutShortIsDroppedBeforeTheModeExit)
+{
+    int entriesLost = 0;
+    for (size_t taken = 0; taken < kModeEntrySize; ++taken) {
+        SCOPED_TRACE("bytes of the mode entry taken: " + std::to_string(taken));
+        Show(Saved(taken));
+        sandbox.WriteIni(KeepingLine("WriteDropAt=" + std::to_string(kStartPositionSize + taken) + "\r\n"));
+        const int result = BatchSave();
+        if (result == 1) {
+            EXPECT_EQ(Holds(taken, true), Keys());
+        } else {
+            ++entriesLost;
+            EXPECT_EQ(BATCH_SAVE_MODE_IN_FAILED, result);
+            std::vector<std::string> positionOnly = Holds(taken, false);
+            positionOnly[kStartPositionKey] = Holds(taken, true)[kStartPositionKey];
+            EXPECT_EQ(positionOnly, Keys());
+        }
+        EXPECT_EQ("0", sandbox.StateValue("ust.mode", "0"));
+        SaveOnASoundLine(Holds(taken, true));
+        if (::testing::Test::HasFailure())
+            return;
+    }
+    EXPECT_GT(entriesLost, 0) << "no cut kept the entry from the device";
 }
