@@ -109,16 +109,14 @@ std::wstring RestoreMissingFile(const std::wstring& path, const std::function<bo
 {
     if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES)
         return std::wstring();
-    std::vector<std::wstring> candidates = {path + L".new"};
-    for (int n = kMaxKeptCopies; n >= 1; --n)
-        candidates.push_back(KeptName(path, n));
-    for (const std::wstring& candidate : candidates) {
-        const DWORD attributes = GetFileAttributesW(candidate.c_str());
-        if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) || !isWhole(candidate))
-            continue;
-        return Move(candidate.c_str(), path.c_str(), MOVEFILE_WRITE_THROUGH) ? candidate : std::wstring();
-    }
-    return std::wstring();
+    // The old file is renamed aside only once the new one is whole and flushed: a write cut
+    // between the renames always leaves that new one. Kept copies are older than what the
+    // file held, so a missing file beside them alone is not taken for a cut write.
+    const std::wstring written = path + L".new";
+    const DWORD attributes = GetFileAttributesW(written.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) || !isWhole(written))
+        return std::wstring();
+    return Move(written.c_str(), path.c_str(), MOVEFILE_WRITE_THROUGH) ? written : std::wstring();
 }
 
 void filereplace::SetMoveForTests(MoveProc move)

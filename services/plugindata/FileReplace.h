@@ -40,11 +40,10 @@ std::wstring KeepBeside(const std::wstring& path);
 bool WriteFileWhole(const std::wstring& path, const std::vector<uint8_t>& bytes, bool keepOld,
                     FileWriteFailure* why = nullptr, std::wstring* aside = nullptr);
 
-// A write that ended between its two renames (a kill, a lost power) leaves path missing, the new
-// file at "<path>.new" and the old one kept beside. When path is missing, the newest of them
-// that `isWhole` takes is moved to path: "<path>.new" first, then the kept copies, the highest
-// number first (a later copy takes a higher number while the earlier ones are there). The name
-// it had, or empty when path is there or none could take its place.
+// A write that ended between its two renames (a kill, a lost power) leaves path missing and the
+// whole new file at "<path>.new". When path is missing and `isWhole` takes "<path>.new", that
+// file is moved to path. Kept copies (".old"...) are never taken: a file missing beside them
+// alone was not left so by a write. The name it had, or empty when nothing took path's place.
 std::wstring RestoreMissingFile(const std::wstring& path, const std::function<bool(const std::wstring&)>& isWhole);
 
 namespace filereplace {

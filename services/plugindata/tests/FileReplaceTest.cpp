@@ -264,3 +264,30 @@ TEST_F(FileReplace, AFolderInTheFilesPlaceIsNeverMovedNorReplaced)
     EXPECT_FALSE(Exists(path + L".old"));
     EXPECT_FALSE(Exists(path + L".new"));
 }
+
+// A missing file with only kept copies beside it was not left so by a write: no copy, however
+// whole, takes its place, and each stays as it is.
+TEST_F(FileReplace, KeptCopiesAloneNeverTakeTheMissingFilesPlace)
+{
+    const std::wstring path = folder + L"\\x_Setting.DAT";
+    CPluginDataMgr writer;
+    FillStore(writer);
+    ASSERT_EQ(1, writer.WriteSettingFile(path, 0x10000, 0x10000, "m"));
+    const std::vector<uint8_t> whole = ReadBytes(path);
+    ASSERT_TRUE(MoveFileW(path.c_str(), (path + L".old").c_str()));
+    WriteBytes(path + L".old2", whole);
+
+    CPluginDataMgr reader;
+    EXPECT_EQ(SETTING_E_NO_FILE, reader.ReadSettingFile(path));
+    EXPECT_EQ(L"", reader.RestoredSettingFile());
+    EXPECT_FALSE(Exists(path));
+    EXPECT_EQ(whole, ReadBytes(path + L".old"));
+    EXPECT_EQ(whole, ReadBytes(path + L".old2"));
+
+    const std::wstring list = folder + L"\\PrinterSetting.INI";
+    const std::string text = "[INFO]\r\nCOUNT=1\r\n[PORT_0]\r\nDeviceName=A\r\nPortName=USB001\r\nDir=PORT_0\r\n";
+    WriteBytes(list + L".old", std::vector<uint8_t>(text.begin(), text.end()));
+    EXPECT_EQ(0, reader.ReadPrinterList(folder, folder));
+    EXPECT_EQ(L"", reader.RestoredPrinterList());
+    EXPECT_FALSE(Exists(list));
+}

@@ -56,8 +56,8 @@ const wchar_t kFileLeftAside[] =
     L"The new file could not take the place of the old one, and the old one could not be put back: what it held "
     L"is in %s.";
 const wchar_t kFileRestored[] =
-    L"The file %s was missing, as a write that was cut short leaves it.\n%s, the newest whole copy beside it, takes "
-    L"its place.";
+    L"The file %s was missing, as a write that was cut short leaves it.\n%s, the whole new file that the write left "
+    L"beside it, takes its place.";
 const wchar_t kFileReadOnly[] = L"The file is read-only.";
 const wchar_t kNoRoomForKeptCopy[] =
     L"It could not be read at start, so it is kept beside itself before it is replaced, but every name for a kept "

@@ -2433,8 +2433,8 @@ TEST_F(ProgramTest, AFileLeftBetweenTheRenamesOfAWriteIsTakenBackAtStart)
         L" was missing, as a write that was cut short leaves it.\r\n";
     EXPECT_EQ((std::vector<std::wstring>{
                   L"The file " + install.ListFile() + taken + install.ListFile() +
-                      L".new, the newest whole copy beside it, takes its place.",
-                  L"The file " + file + taken + file + L".new, the newest whole copy beside it, takes its place."}),
+                      L".new, the whole new file that the write left beside it, takes its place.",
+                  L"The file " + file + taken + file + L".new, the whole new file that the write left beside it, takes its place."}),
               messages);
     EXPECT_EQ(SettingBlock(settings, 0x1007F), SettingBlock(ReadAll(file), 0x1007F));
     EXPECT_FALSE(SettingBlock(ReadAll(file), 0x1007F).empty());
