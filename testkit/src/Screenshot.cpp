@@ -44,30 +44,21 @@ bool Exists(const std::string& unixPath)
 // it under another name and renames it, so it appears only when complete.
 bool RunUntilWritten(const std::string& script, const std::string& target, unsigned timeoutMs)
 {
-    std::string command = "/bin/sh -c \"" + script + "\"";
+    // Wine's start of a Unix program hands it the standard handles of the process that starts
+    // it and leaves that process's own writing nowhere afterwards (and its process handles
+    // unusable): start.exe, a process of its own, starts the shell.
+    std::string command = "start.exe /unix /bin/sh -c \"" + script + "\"";
     std::vector<char> line(command.begin(), command.end());
     line.push_back(0);
     STARTUPINFOA startup = {};
     startup.cb = sizeof(startup);
-    // The script's standard handles are the null device: handed the test's own, Wine's start
-    // of a Unix program leaves the test's standard output writing nowhere afterwards.
-    SECURITY_ATTRIBUTES inherit = {sizeof(inherit), nullptr, TRUE};
-    HANDLE nul = ::CreateFileA("NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
-                               OPEN_EXISTING, 0, nullptr);
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = startup.hStdOutput = startup.hStdError = nul;
     PROCESS_INFORMATION info = {};
-    // Wine starts a Unix program directly; its handle cannot be waited for, so the file is.
-    BOOL started = ::CreateProcessA("Z:\\bin\\sh", line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
-                                    &info);
-    if (nul != INVALID_HANDLE_VALUE)
-        ::CloseHandle(nul);
-    if (!started)
+    if (!::CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &startup,
+                          &info))
         return false;
-    if (info.hThread)
-        ::CloseHandle(info.hThread);
-    if (info.hProcess)
-        ::CloseHandle(info.hProcess);
+    // start.exe returns once the shell is started; the file tells when the shell is done.
+    ::CloseHandle(info.hThread);
+    ::CloseHandle(info.hProcess);
     DWORD start = ::GetTickCount();
     while (!Exists(target)) {
         if (::GetTickCount() - start >= timeoutMs)

@@ -25,6 +25,12 @@ const char kAnotherReader[] =
 const char kUnansweredReadBack[] =
     "The reader did not answer after the settings were sent, so it is not known whether it took them. Its "
     "settings have been read back: the pages show what it holds now.";
+const char kResetNotReadBack[] =
+    "The reader was reset to its factory settings, but its settings could not be read back. The settings pages "
+    "close: open them again to read the reader.";
+const char kResetUnanswered[] =
+    "The reader did not answer the factory default command, so it is not known whether it was reset. The "
+    "settings pages close: open them again to read the reader.";
 const char kUnansweredNotReadBack[] =
     "The reader did not answer after the settings were sent, so it is not known whether it took them, and its "
     "settings could not be read back. The settings pages close: open them again to read the reader.";
@@ -305,8 +311,10 @@ void CSettingsContainer::OnDefaultAll() {
         ShowTimedMessage("Fail to open deivce!");
         return;
     }
+    if (RefuseAnotherReader()) return;
     AppWait(700);
-    bool sent = SendCommand(port, kFuncFactoryDefault, nullptr, 0);
+    const bool reset = SendCommand(port, kFuncFactoryDefault, nullptr, 0);
+    bool sent = reset;
     if (sent) {
         // The default puts the reader on 9600 baud, 8 data bits, no parity and one stop bit at
         // once: a serial connection follows it there before it asks anything more.
@@ -323,10 +331,13 @@ void CSettingsContainer::OnDefaultAll() {
         sent = SendCommand(port, kTrackSeparator, &zero, 1);
     }
     bool read = false;
+    bool another = false;
     if (sent) {
         port->Close();
         if (!IsAdvanced()) ShowTimedMessage("Set default settings to Cardglyd device successfully!");
         if (port->GetInterfaceType() == kIfUsbHidKb && c.lastPollingInterval != 1) {
+            // The reader is reset and its settings are not read here: the model counts as unread.
+            m_ctx->modelRead = false;
             if (port->family == kFamilySecure) {
                 CloseContainer();
                 AppWait(8000);
@@ -343,21 +354,23 @@ void CSettingsContainer::OnDefaultAll() {
         AppWait(500);
         if (port->Open(m_ctx->deviceIndex)) {
             AppWait(500);
-            read = ReadAllSettings(c, port);
+            // The model becomes the settings, version and family of the reader that answers now.
+            read = ReadBackConnectedReader(*m_ctx, another);
         } else {
             ShowTimedMessage("Fail to open deivce to read setting again. Please try it again");
         }
     }
     port->Close();
-    m_ctx->modelRead = read;
-    if (read) {
+    if (read && !another) {
         RefreshPages();
         RefreshOther();
         if (IsAdvanced()) ShowTimedMessage("Set default settings to Cardglyd device successfully!");
-    } else {
-        ShowTimedMessage(IsAdvanced() ? "Set default settings to Cardglyd device failed!"
-                                      : "Fail to read the settings. Please try again.");
+        return;
     }
+    // The reader may hold its defaults, or another reader answers: no page keeps values it may
+    // not hold, and the settings open again on a new read.
+    m_ctx->modelRead = false;
+    CloseSettingsDialogs(another ? kAnotherReader : reset ? kResetNotReadBack : kResetUnanswered);
 }
 
 }  // namespace stripetuner

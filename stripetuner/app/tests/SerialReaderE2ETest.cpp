@@ -276,3 +276,51 @@ TEST(SerialReaderE2ETest, AManualSetCommandWithoutAnAnswerShowsWhatTheReaderHold
     EXPECT_TRUE(ExitsCleanly(program, main));
     frontEnd.Stop();
 }
+
+// Default All resets the reader, but its settings cannot be read back: the program says just
+// that, from either settings dialog, and the pages of the settings the reader held before go.
+// They open again on a new read, which shows the reader's defaults.
+TEST(SerialReaderE2ETest, DefaultAllWhoseReadBackIsLostSaysSoAndClosesThePages) {
+    zentra::ZentraReader reader;
+    reader.items[0x11] = {'0'};  // beep OFF
+    zentra::SerialFrontEnd frontEnd(reader);
+    ASSERT_TRUE(frontEnd.Start(L"\\\\.\\COM6"));
+    Program program;
+    HWND main = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartOnCom5(program, main));
+    const std::wstring notReadBack =
+        L"The reader was reset to its factory settings, but its settings could not be read back. The settings pages "
+        L"close: open them again to read the reader.";
+
+    BasicDialog basic = OpenBasic(main);
+    ASSERT_NE(nullptr, basic.general);
+    EXPECT_TRUE(Checked(basic.general, 1027)) << "beep OFF, as the reader holds it";
+    ASSERT_TRUE(serialline::OrderTheLine("cut=0 on=R1F"));
+    PostClick(basic.dialog, 1219);  // Default All
+    EXPECT_EQ(L"Set default settings to Cardglyd device successfully!", TakeMessage(program, main));
+    EXPECT_EQ(notReadBack, PictureMessage(program, main, L"stripetuner_default_all_not_read_back"));
+    for (int i = 0; i < 100 && IsWindow(basic.dialog); ++i) Sleep(50);
+    EXPECT_FALSE(IsWindow(basic.dialog)) << "the pages of values the reader no longer holds went";
+    frontEnd.Lock();
+    EXPECT_EQ('2', reader.Setting(0x11)) << "the reader is at its defaults";
+    reader.items[0x11] = {'0'};
+    frontEnd.Unlock();
+
+    PostClick(main, 1232);  // CHANGE ADVANCED READER SETTINGS: read first
+    HWND advanced = WaitChildDialog(main, 1237);
+    ASSERT_NE(nullptr, advanced);
+    ASSERT_TRUE(serialline::OrderTheLine("cut=0 on=R1F"));
+    PostClick(advanced, 1239);  // Default All
+    // Each exchange on the line takes seconds: the dialog goes before the message shows.
+    for (int i = 0; i < 1200 && IsWindowVisible(advanced); ++i) Sleep(50);
+    EXPECT_EQ(notReadBack, TakeMessage(program, main));
+    for (int i = 0; i < 100 && IsWindow(advanced); ++i) Sleep(50);
+    EXPECT_FALSE(IsWindow(advanced));
+
+    basic = OpenBasic(main);
+    ASSERT_NE(nullptr, basic.general) << "the settings open on a new read";
+    EXPECT_TRUE(Checked(basic.general, 1029)) << "beep HIGH, the reader's default";
+    EXPECT_FALSE(Checked(basic.general, 1027));
+    EXPECT_TRUE(ExitsCleanly(program, main));
+    frontEnd.Stop();
+}

@@ -11,6 +11,7 @@
 #include "testkit/ImportPatch.h"
 
 #include <cstdio>
+#include <set>
 
 using namespace stripetuner;
 using apptest::Click;
@@ -744,4 +745,54 @@ TEST_F(SettingsDialogsTest, ArrowKeysChooseTheRadioTheyMoveTo) {
     EXPECT_EQ('0', reader.Setting(kBeepVolume));
     EXPECT_EQ('2', reader.Setting(kFormatDirection));
     EXPECT_EQ('0', reader.Setting(kEnableMsr));
+}
+
+// Another reader is plugged in while Default All waits for the one it reset to start again: the
+// reader that answers the read-back is of another family. Its settings are neither shown on the
+// pages of the first reader's family nor sent as the first reader's: the settings dialogs close,
+// the connection takes the reader's version and family, and the settings open again on a read of
+// that reader, with its family's pages.
+TEST_F(SettingsDialogsTest, DefaultAllTakesTheFamilyOfTheReaderThatAnswersItsReadBack) {
+    AddHidReader(reader, false);
+    Open();
+    CAdvancedSettingsDlg* advanced = Advanced();
+    ASSERT_NE(nullptr, advanced);
+    ASSERT_NE(nullptr, advanced->PageByTag("DataEdit"));
+    zentra::ZentraReader secure;
+    secure.firmwareText = "ZENTRA SECURE V4.10";
+    bool swapped = false;
+    Record().duringWait = [&](unsigned) {
+        if (swapped || reader.Setting(kTrackSeparator) != 0x00) return;  // not yet reset
+        api.Clear();
+        AddHidReader(secure, false);
+        swapped = true;
+    };
+    Click(advanced->Handle(), CAdvancedSettingsDlg::IDC_DEFAULT_ALL);
+    Record().duringWait = nullptr;
+    ASSERT_TRUE(swapped);
+    EXPECT_EQ(std::vector<std::string>{"Another reader answers on this connection now. Its settings have not been "
+                                       "read: please open the settings again to read them."},
+              Record().timed);
+    EXPECT_EQ(kFamilySecure, main.Context().port->family);
+    EXPECT_EQ(kFamilySecure, main.Context().config.family);
+    EXPECT_EQ(0u, main.Context().firmwareText.rfind("ZENTRA SECURE V4.10", 0)) << main.Context().firmwareText;
+    apptest::Pump();
+    EXPECT_EQ(nullptr, main.Context().advanced) << "the pages of the first reader's family went";
+
+    Record().timed.clear();
+    const int answered = secure.commandsAnswered;
+    advanced = Advanced();
+    ASSERT_NE(nullptr, advanced);
+    EXPECT_GT(secure.commandsAnswered, answered) << "read before the dialog opened";
+    EXPECT_NE(nullptr, advanced->PageByTag("Security"));
+    EXPECT_EQ(nullptr, advanced->PageByTag("DataEdit"));
+    Click(advanced->Handle(), CSettingsContainer::IDC_SEND);
+    EXPECT_EQ("The configuration settings have been written to Cardglyd device successfully!\n",
+              Record().timed.back());
+    // The settings packet is the SECURE family's: its security items, and no data editing.
+    std::set<uint8_t> ids;
+    const Bytes& packet = secure.lastCommand;
+    for (size_t i = 2; i + 1 < packet.size() && packet[i] != 0x03; i += 2 + packet[i + 1]) ids.insert(packet[i]);
+    EXPECT_EQ(1u, ids.count(kPrePan));
+    EXPECT_EQ(0u, ids.count(kDataEditing));
 }
