@@ -77,6 +77,7 @@ int CBatchSaveView::RunBatchSave()
 int CBatchSaveView::RunBatchSaveSteps()
 {
     unreadPages_ = false;
+    wroteEverything_ = false;
     ReportProgress(10);
     int result = Broadcast(FN_WRITE_START_POSITION, IntArgument(1));
     if (result != 1)
@@ -119,6 +120,7 @@ int CBatchSaveView::RunBatchSaveSteps()
     // Everything else went well, but not every page was saved.
     if (result == 1 && unreadPages_)
         result = PAGE_VALUES_UNREAD;
+    wroteEverything_ = result == 1 && modeLeft;
     if (!modeLeft) {
         // The user must hear of this before anything else: the device does not print.
         result = BATCH_SAVE_MODE_OUT_FAILED;

@@ -95,7 +95,20 @@ int CPluginDataMgr::SetData(uint32_t id, void* data, uint32_t size)
         entry->sizeBeforeEdits = entry->size;
         entry->changedWhileApplying = true;
     }
-    return StoreImage(*entry, data, size);
+    const int r = StoreImage(*entry, data, size);
+    // The first image of a read is the device's: what a block that holds edits gives back.
+    if (r == PDM_OK && m_readingDevice && !entry->storedWhileReading) {
+        entry->storedWhileReading = true;
+        if (entry->holdsEdits) {
+            try {
+                entry->imageBeforeEdits = entry->image;
+            } catch (const std::bad_alloc&) {
+                return PDM_E_NO_MEMORY;
+            }
+            entry->sizeBeforeEdits = entry->size;
+        }
+    }
+    return r;
 }
 
 void CPluginDataMgr::BeginApplyingEdits()
@@ -115,6 +128,31 @@ void CPluginDataMgr::EndApplyingEdits(bool edited)
         else
             std::vector<uint8_t>().swap(entry->imageBeforeEdits);
     }
+}
+
+void CPluginDataMgr::BeginReadingDevice()
+{
+    m_readingDevice = true;
+    for (auto& entry : m_entries)
+        entry->storedWhileReading = false;
+}
+
+void CPluginDataMgr::EndReadingDevice(bool whole)
+{
+    m_readingDevice = false;
+    for (auto& entry : m_entries) {
+        if (!entry->storedWhileReading)
+            continue;
+        entry->storedWhileReading = false;
+        // Stored once, or again with what the device holds: no edit is left over the read.
+        if (entry->holdsEdits && entry->size == entry->sizeBeforeEdits &&
+            std::memcmp(entry->image.data(), entry->imageBeforeEdits.data(), entry->size) == 0) {
+            entry->holdsEdits = false;
+            std::vector<uint8_t>().swap(entry->imageBeforeEdits);
+        }
+    }
+    if (whole)
+        m_saveFlag = 1;
 }
 
 void CPluginDataMgr::EditsSaved()

@@ -3,6 +3,7 @@
 // and the per-printer setting file that keeps the blocks between runs.
 #include "FileReplace.h"
 #include "services/IPluginDataMgr.h"
+#include "services/IUnsavedEdits.h"
 
 // winspool.h maps AddPrinter to AddPrinterW; the store's operation keeps its own name (code that
 // includes this header calls the Win32 function as AddPrinterW).
@@ -51,7 +52,7 @@ enum {
     SETTING_E_TRUNCATED = -4,
 };
 
-class CPluginDataMgr : public IPluginDataMgr {
+class CPluginDataMgr : public IPluginDataMgr, public IUnsavedEdits {
 public:
     CPluginDataMgr();
     ~CPluginDataMgr() override;
@@ -66,16 +67,13 @@ public:
 
     void ClearData();
 
-    // Edits that have not reached the device. The host brackets each call that may put a
-    // page's edits into the store (a page being left, its pending edits applied before a
-    // save) with BeginApplyingEdits and EndApplyingEdits: with edited true, each block changed
-    // in between keeps what it held before (the device's values, as last read or saved) until
-    // the edits are saved or thrown away; with false the changes were no edits.
-    void BeginApplyingEdits();
-    void EndApplyingEdits(bool edited);
-    // The device took the store's values (a save succeeded): nothing is held back any more.
-    void EditsSaved();
-    // The edits are thrown away: each block that holds some gets back what it held before.
+    // Edits that have not reached the device (IUnsavedEdits).
+    void BeginApplyingEdits() override;
+    void EndApplyingEdits(bool edited) override;
+    void BeginReadingDevice() override;
+    void EndReadingDevice(bool whole) override;
+    void EditsSaved() override;
+    // The edits are thrown away: each block that holds some gets back what the device holds.
     void DiscardUnsavedEdits();
     bool HasUnsavedEdits() const;
 
@@ -147,6 +145,7 @@ private:
         // What the block held before edits that the device does not hold yet.
         bool holdsEdits = false;
         bool changedWhileApplying = false;
+        bool storedWhileReading = false;
         uint32_t sizeBeforeEdits = 0;
         std::vector<uint8_t> imageBeforeEdits;
     };
@@ -173,6 +172,7 @@ private:
     enum class ListState { Intact, Damaged, Unreadable };
     ListState m_listState = ListState::Intact;
     bool m_applyingEdits = false;
+    bool m_readingDevice = false;
     int m_saveFlag;
     std::wstring m_utilityName;
     std::wstring m_unreadSettingFile;

@@ -53,6 +53,9 @@ public:
     IMenuItemFunctions* ItemList() const { return itemList_; }
     // Whether a broadcast of the current save passed over a page without the device's values.
     bool UnreadPagesPassedOver() const { return unreadPages_; }
+    // Whether the last save took every page's settings to the device and the device left its
+    // setting mode: what the device holds then, whether or not it was seen again afterwards.
+    bool WroteEverything() const { return wroteEverything_; }
 
 protected:
     // Hands a progress value to the job runner's progress callback.
@@ -67,4 +70,5 @@ private:
 
     IMenuItemFunctions* itemList_ = nullptr;
     bool unreadPages_ = false;
+    bool wroteEverything_ = false;
 };

@@ -291,10 +291,16 @@ void CDeviceSettingsView::TakeRead(const DeviceRead& read)
         device_ = read.values;
         deviceKnown_ = true;
         lastReadFailed_ = false;
-        // The store gets the device's values with the edits already kept there; edits still
-        // only in the controls stay pending, so that applying them marks the page modified.
-        SetPluginData(kSettingsBlockId, blocks_.ReferenceSettings().data(), kSettingsBlockSize);
-        SetPluginData(kSwitchBlockId, blocks_.ReferenceSwitches().data(), kSwitchBlockSize);
+        // The store gets what the device holds, then, over it, the edits already kept there:
+        // the host's store tells the two apart, and gives back the device's values should the
+        // edits be thrown away. Edits still only in the controls stay pending, so that
+        // applying them marks the page modified.
+        SetPluginData(kSettingsBlockId, device_.Settings().data(), kSettingsBlockSize);
+        SetPluginData(kSwitchBlockId, device_.Switches().data(), kSwitchBlockSize);
+        if (blocks_.ReferenceSettings() != device_.Settings())
+            SetPluginData(kSettingsBlockId, blocks_.ReferenceSettings().data(), kSettingsBlockSize);
+        if (blocks_.ReferenceSwitches() != device_.Switches())
+            SetPluginData(kSwitchBlockId, blocks_.ReferenceSwitches().data(), kSwitchBlockSize);
     }
     // Before its first update the page has no controls to show anything in.
     if (!IsInitialized())

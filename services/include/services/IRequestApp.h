@@ -16,6 +16,7 @@ enum RequestId : int {
     REQ_LOCALIZE_MANAGER   = 10,  // ILocalizeManager
     REQ_CONNECTION_MANAGER = 11,  // IConnectionManager
     REQ_REQUEST_APP        = 12,  // IRequestApp
+    REQ_UNSAVED_EDITS      = 13,  // IUnsavedEdits of the plug-in data store (8)
 };
 
 const unsigned WM_UTIL_REQUEST_INTERFACE = 0x8064;
@@ -23,7 +24,7 @@ const unsigned WM_UTIL_REQUEST_INTERFACE = 0x8064;
 class IRequestApp {
 public:
     virtual ~IRequestApp() {}
-    // Always 0. Writes *out for ids 1 to 12 with a non-null out; otherwise leaves it alone.
+    // Always 0. Writes *out for ids 1 to 13 with a non-null out; otherwise leaves it alone.
     virtual int RequestInterface(int id, void** out) = 0;
     // Has no effect; 0.
     virtual int ReservedRequest(uint32_t a, uint32_t b) = 0;

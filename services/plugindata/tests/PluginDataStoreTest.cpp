@@ -178,3 +178,52 @@ TEST(PluginDataStore, EditsThatNeverReachedTheDeviceCanBeThrownAway)
     store.DiscardUnsavedEdits();
     EXPECT_EQ(5, body(0x1000B));
 }
+
+// A read of the device renews what a block holding edits gives back: the first image a page
+// stores while the device is read is the device's. Edits a page keeps over the read (stored
+// after it) stay unsaved; a block stored only with the device's values holds none any more; a
+// block the read did not reach keeps what it had.
+TEST(PluginDataStore, AReadOfTheDeviceRenewsWhatEditsGiveBack)
+{
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> readStores;  // the images stored during the read
+        bool whole;
+        bool editsAfter;
+        uint8_t afterDiscard;  // what the block holds once the edits are thrown away
+    } cases[] = {
+        {"edits kept over the read", {7, 3}, true, true, 7},
+        {"only the device's values", {7}, true, false, 7},
+        {"the device's values twice", {7, 7}, false, false, 7},
+        {"not reached by the read", {}, false, true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CPluginDataMgr store;
+        PluginDataRecord r = Record(0x1000D, 40);
+        ASSERT_EQ(PDM_OK, store.AddData(&r));
+        auto set = [&store](uint8_t value) {
+            std::vector<uint8_t> block(40, value);
+            PluginDataHeader header = {PLUGIN_DATA_MAGIC, 0x1000D, PLUGIN_DATA_VERSION, 40, {}};
+            std::memcpy(block.data(), &header, sizeof header);
+            return store.SetData(0x1000D, block.data(), 40);
+        };
+        ASSERT_EQ(PDM_OK, set(1));  // the device's values at the first read
+        store.BeginApplyingEdits();
+        ASSERT_EQ(PDM_OK, set(3));
+        store.EndApplyingEdits(true);
+
+        IUnsavedEdits& edits = store;
+        edits.BeginReadingDevice();
+        for (uint8_t image : c.readStores)
+            ASSERT_EQ(PDM_OK, set(image));
+        edits.EndReadingDevice(c.whole);
+        EXPECT_EQ(c.whole ? 1 : 0, store.GetSaveFlag());
+        EXPECT_EQ(c.editsAfter, store.HasUnsavedEdits());
+
+        store.DiscardUnsavedEdits();
+        std::vector<uint8_t> block(40, 0);
+        store.GetData(0x1000D, block.data(), 40);
+        EXPECT_EQ(c.afterDiscard, block[39]);
+    }
+}

@@ -177,6 +177,9 @@ int CVQUtilApp::RequestInterface(int id, void** out)
     case REQ_REQUEST_APP:
         *out = static_cast<IRequestApp*>(this);
         break;
+    case REQ_UNSAVED_EDITS:
+        *out = static_cast<IUnsavedEdits*>(&pluginData_);
+        break;
     default:
         break;
     }

@@ -1880,6 +1880,150 @@ TEST_F(ProgramTest, SavedEditsAreKeptInTheSettingFile)
     EXPECT_EQ(SettingBlock(after, 0x1000D), SettingBlock(ReadAll(file), 0x1000D));
 }
 
+namespace {
+
+const char kSilentPort[] = "[Device]\r\nOfflineMs=300\r\n[Port1]\r\nKind=USB\r\nName=USB001\r\nSilent=1\r\n";
+const char kQuietPort[] = "[Device]\r\nOfflineMs=300\r\n";
+
+int32_t BlockField(const std::vector<uint8_t>& block, size_t offset)
+{
+    int32_t value = -1;
+    if (block.size() >= offset + 4)
+        std::memcpy(&value, block.data() + offset, 4);
+    return value;
+}
+
+// The device-settings block's head-cleaning time ("hh:mm") and power-saving value of a setting
+// file.
+std::string StoredTimeAndPower(const std::wstring& file)
+{
+    const std::vector<uint8_t> block = SettingBlock(ReadAll(file), 0x1000D);
+    char text[40];
+    std::snprintf(text, sizeof text, "%02d:%02d %d", static_cast<int>(BlockField(block, 76)),
+                  static_cast<int>(BlockField(block, 80)), static_cast<int>(BlockField(block, 272)));
+    return text;
+}
+
+// Closes the main window as the user does; a question that closing asks is answered with Yes
+// and its text returned. The program ends with 1.
+std::wstring CloseAnsweringYes(HWND frame, testkit::Program& program)
+{
+    ::PostMessageW(frame, WM_CLOSE, 0, 0);
+    std::wstring question;
+    DWORD code = 0;
+    for (DWORD start = ::GetTickCount(); ::GetTickCount() - start < 20000;) {
+        if (program.Wait(50, &code))
+            break;
+        if (HWND box = WaitForProgramMessage(program.ProcessId(), 50)) {
+            question = LongestText(box);
+            testkit::ClickChildButton(box, IDYES);
+            WaitGone(box);
+        }
+    }
+    EXPECT_TRUE(program.Wait(0, &code));
+    EXPECT_EQ(1u, code);
+    return question;
+}
+
+// Starts the installed program on the device, shows the device-settings page once the start-up
+// read is over and changes the power-saving time to 10 minutes there; the main window.
+HWND StartAndEditThePowerSaving(const Installation& install, testkit::Program& program)
+{
+    StartAndChoosePrinter(install, program);
+    HWND frame = testkit::WaitForWindow(kFrameClass, kTitle, program.ProcessId(), 30000);
+    if (!frame || WaitForText(frame, IDC_STATUS_STATE, L"Online") != L"Online" || !WaitQuiet(program.ProcessId()))
+        return nullptr;
+    HWND power = ShowDevicePage(frame, 1, 0);
+    if (!power || TextOf(power) != L"60")
+        return nullptr;
+    SetPowerSaving(frame, 10);
+    return TextOf(power) == L"10" ? frame : nullptr;
+}
+
+// A printer whose settings a first run stored: 06:45 and 60 minutes of power saving.
+class ProgramEditTest : public ProgramTest {
+protected:
+    void SetUp() override
+    {
+        sandbox_.WriteIni(kQuietPort);
+        sandbox_.SetState(kDeviceValues);
+        std::vector<std::wstring> messages;
+        ASSERT_TRUE(RunAndClose(install, &messages));
+        file = FirstListedSettingFile(install);
+        ASSERT_EQ("06:45 36000", StoredTimeAndPower(file));
+    }
+
+    Installation install;
+    std::wstring file;
+};
+
+}  // namespace
+
+// The settings reached the device, but the device did not answer again within the save's wait
+// (it stays silent after its restart): the message says so, and what was sent counts as saved.
+// Closing asks nothing, and the setting file keeps what the device holds.
+TEST_F(ProgramEditTest, ASaveWhoseDeviceAnswersTooLateCountsAsWritten)
+{
+    testkit::Program program;
+    HWND frame = StartAndEditThePowerSaving(install, program);
+    ASSERT_NE(nullptr, frame);
+    const DWORD pid = program.ProcessId();
+    sandbox_.ClearWireLog();
+    HWND save = testkit::FindDescendantWithId(frame, IDC_BATCH_SAVE);
+    ASSERT_NE(nullptr, save);
+    ::PostMessageW(::GetParent(save), WM_COMMAND, MAKEWPARAM(IDC_BATCH_SAVE, BN_CLICKED), reinterpret_cast<LPARAM>(save));
+    // The device restarts after its setting mode, and from then on answers nothing.
+    bool restarted = false;
+    for (DWORD start = ::GetTickCount(); !restarted && ::GetTickCount() - start < 60000; ::Sleep(20))
+        restarted = !vqtest::Named(sandbox_.ReadWireLog(), "Restart").empty();
+    ASSERT_TRUE(restarted);
+    sandbox_.WriteIni(kSilentPort);
+
+    HWND message = WaitForProgramMessage(pid, 200000);
+    ASSERT_NE(nullptr, message);
+    EXPECT_NE(std::wstring::npos, LongestText(message).find(L"did not answer after the settings were saved"));
+    EXPECT_EQ("6000", sandbox_.StateValue("cv.128"));
+    sandbox_.WriteIni(kQuietPort);
+    testkit::ClickChildButton(message, IDOK);
+    ASSERT_TRUE(WaitGone(message));
+    EXPECT_EQ(0, ::SendMessageW(frame, 0xBD3, 0, 0));  // nothing unsaved
+    EXPECT_EQ(L"Online", WaitForText(frame, IDC_STATUS_STATE, L"Online", 30000));
+    ASSERT_TRUE(WaitQuiet(pid));
+
+    EXPECT_EQ(L"", CloseAnsweringYes(frame, program));
+    EXPECT_EQ("06:45 6000", StoredTimeAndPower(file));
+}
+
+// An edit is left unsaved; then the device is set at its panel (10:30), goes away and comes
+// back, and is read again. Thrown away at closing, the edit gives way to what the device holds
+// now, not to what it held when the edit was made.
+TEST_F(ProgramEditTest, EditsThrownAwayGiveWayToWhatTheLastReadFound)
+{
+    testkit::Program program;
+    HWND frame = StartAndEditThePowerSaving(install, program);
+    ASSERT_NE(nullptr, frame);
+    const DWORD pid = program.ProcessId();
+    // Another page: the edit goes into the store.
+    HWND tree = FindDescendantOfClass(frame, WC_TREEVIEWW);
+    auto root = reinterpret_cast<LPARAM>(::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
+    ::SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, ::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CHILD, root));
+    ASSERT_TRUE(WaitGone(testkit::FindDescendantWithId(frame, kPowerSaving)));
+
+    sandbox_.WriteIni(kSilentPort);
+    ASSERT_EQ(L"Offline", WaitForText(frame, IDC_STATUS_STATE, L"Offline", 30000));
+    sandbox_.SetState("cv.118=2590\n");  // 10:30
+    sandbox_.WriteIni(kQuietPort);
+    ASSERT_EQ(L"Online", WaitForText(frame, IDC_STATUS_STATE, L"Online", 30000));
+    ASSERT_TRUE(WaitQuiet(pid));
+    HWND power = ShowDevicePage(frame, 1, 0);
+    ASSERT_NE(nullptr, power);
+    EXPECT_EQ(L"10", TextOf(power));  // the edit, kept over the read
+
+    EXPECT_NE(std::wstring::npos, CloseAnsweringYes(frame, program).find(L"without saving"));
+    EXPECT_EQ("36000", sandbox_.StateValue("cv.128"));
+    EXPECT_EQ("10:30 36000", StoredTimeAndPower(file));
+}
+
 // A printer list whose count is below the printers it lists keeps every one of them: the
 // printer of this run keeps its folder, and the list is kept beside the new one.
 TEST_F(ProgramTest, PrintersListedPastTheCountAreKept)

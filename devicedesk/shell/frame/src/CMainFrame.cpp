@@ -1,6 +1,5 @@
 #include "shellframe/CMainFrame.h"
 
-#include "CPluginDataMgr.h"
 #include "CVQCEx.h"
 #include "ShellResource.h"
 #include "pageframework/ILocalizeManager.h"
@@ -8,6 +7,7 @@
 #include "pageframework/LangFormat.h"
 #include "services/IAppInfo.h"
 #include "services/ICommandLineInfo.h"
+#include "services/IUnsavedEdits.h"
 #include "pageframework/FrameMessages.h"
 #include "shellsplash/CAboutDlg.h"
 #include "winkit/Module.h"
@@ -166,13 +166,13 @@ int CMainFrame::LeavePage(const std::function<int()>& leave)
 
 int CMainFrame::ApplyingEdits(const std::function<int()>& call)
 {
-    auto* store = context_.host ? dynamic_cast<CPluginDataMgr*>(context_.host->pluginDataMgr) : nullptr;
+    auto* edits = Request<IUnsavedEdits>(REQ_UNSAVED_EDITS);
     const unsigned reportsBefore = changeReports_;
-    if (store)
-        store->BeginApplyingEdits();
+    if (edits)
+        edits->BeginApplyingEdits();
     int r = call();
-    if (store)
-        store->EndApplyingEdits(changeReports_ != reportsBefore);
+    if (edits)
+        edits->EndApplyingEdits(changeReports_ != reportsBefore);
     return r;
 }
 
@@ -394,11 +394,6 @@ LRESULT CMainFrame::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
     case WM_UTIL_MENU_ITEM_FUNCTION:
         return CallMenuItem(static_cast<UINT>(wp), reinterpret_cast<wchar_t*>(lp));
     case WM_UTIL_BATCH_SAVE_DONE: {
-        // A save that leaves no change unsaved took the edits to the device.
-        if (batchSave_ && !batchSave_->IsModified() && context_.host) {
-            if (auto* store = dynamic_cast<CPluginDataMgr*>(context_.host->pluginDataMgr))
-                store->EditsSaved();
-        }
         CMenuItem* item = menu_ ? menu_->CurrentItem() : nullptr;
         if (item && item->dll.IsLoaded() && item->dll.CallFunction)
             item->dll.CallFunction(49, nullptr);

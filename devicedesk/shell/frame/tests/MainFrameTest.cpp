@@ -49,6 +49,7 @@ public:
         case REQ_MESSAGE_BOX: *out = static_cast<IMessageBox*>(&messageBox); break;
         case REQ_APP_INFO: *out = static_cast<IAppInfo*>(&appInfo); break;
         case REQ_PLUGIN_DATA_MGR: *out = static_cast<IPluginDataMgr*>(&store); break;
+        case REQ_UNSAVED_EDITS: *out = static_cast<IUnsavedEdits*>(&store); break;
         case REQ_LOCALIZE_MANAGER: *out = static_cast<ILocalizeManager*>(&localize); break;
         case REQ_REQUEST_APP: *out = static_cast<IRequestApp*>(this); break;
         default: break;

@@ -7,6 +7,8 @@
 #include "panes/resource.h"
 #include "services/HostDataBlock.h"
 #include "services/IAppInfo.h"
+#include "services/IRequestApp.h"
+#include "services/IUnsavedEdits.h"
 #include "winkit/Gdi.h"
 #include "winkit/WaitCursor.h"
 
@@ -105,6 +107,22 @@ int CUtilBatchSaveView::RunBatchSave(IMenuItemFunctions* items)
     return page->StartBatchSave(items);
 }
 
+bool CUtilBatchSaveView::LastSaveWroteEverything()
+{
+    CBatchSaveView* page = dynamic_cast<CBatchSaveView*>(controller_.CurrentView());
+    return page && page->WroteEverything();
+}
+
+void CUtilBatchSaveView::SavedToDevice()
+{
+    ClearModified();
+    void* edits = nullptr;
+    if (mainFrame_)
+        ::SendMessageW(mainFrame_, WM_UTIL_REQUEST_INTERFACE, REQ_UNSAVED_EDITS, reinterpret_cast<LPARAM>(&edits));
+    if (edits)
+        static_cast<IUnsavedEdits*>(edits)->EditsSaved();
+}
+
 bool CUtilBatchSaveView::AnyPageHasValuesToSave() const
 {
     if (!items_)
@@ -133,18 +151,21 @@ void CUtilBatchSaveView::OnSave()
     if (!AnyPageHasValuesToSave())
         return;
     int r;
+    bool written = false;
     uint8_t ready = 0;
     ::SendMessageW(mainFrame_, WM_UTIL_IS_READY, 0, reinterpret_cast<LPARAM>(&ready));
     if (!ready) {
         r = BATCH_SAVE_NOT_READY;
     } else {
         r = RunBatchSave(items_);
-        // After PAGE_VALUES_UNREAD the flag stays: edits kept on a page that could not read
-        // the device since were not saved.
-        if (r == 1)
-            ClearModified();
+        // A device that was not seen again after the save (-64, -66) holds what was sent all
+        // the same; its next read shows what it holds. After PAGE_VALUES_UNREAD the flag
+        // stays: edits kept on a page that could not read the device since were not saved.
+        written = r == 1 || ((r == PF_E_TIMEOUT || r == BATCH_SAVE_DEVICE_GONE) && LastSaveWroteEverything());
     }
     bool closing = ShowResult(r);
+    if (written)
+        SavedToDevice();
     if (!closing)
         ::SendMessageW(mainFrame_, WM_UTIL_BATCH_SAVE_DONE, static_cast<WPARAM>(r), 0);
 }

@@ -1,6 +1,5 @@
 #include "printersetting/CPrinterSettingView.h"
 
-#include "CPluginDataMgr.h"
 #include "CVQCEx.h"
 #include "TextConvert.h"
 #include "pageframework/DeviceRestart.h"
@@ -13,6 +12,7 @@
 #include "services/IModelInfo.h"
 #include "services/IRequestApp.h"
 #include "services/ISettingManagers.h"
+#include "services/IUnsavedEdits.h"
 
 #include <cstring>
 #include <cwchar>
@@ -115,8 +115,14 @@ int CPrinterSettingView::RunReadJob(const IMenuItemReaders* items)
     TakeEngines();
     readMade_ = false;
     identified_ = false;
+    readWhole_ = false;
     Runner().SetJobProc(&CPrinterSettingView::JobProc);
+    auto* edits = static_cast<IUnsavedEdits*>(RequestInterface(REQ_UNSAVED_EDITS));
+    if (edits)
+        edits->BeginReadingDevice();
     int r = Runner().RunJob(MainFrameWindow(), nullptr, this, Handle());
+    if (edits)
+        edits->EndReadingDevice(readWhole_);
     // The job's thread has ended: what it found is read here, on the window's thread.
     if (readMade_)
         TellPagesOfTheRead();
@@ -208,9 +214,7 @@ int CPrinterSettingView::ReadJob()
     }
 
     if (!failed) {
-        HostDataBlock* host = HostData();
-        if (auto* store = dynamic_cast<CPluginDataMgr*>(host ? host->pluginDataMgr : nullptr))
-            store->SetSaveFlag(1);
+        readWhole_ = true;
         Progress(100);
         return r;
     }

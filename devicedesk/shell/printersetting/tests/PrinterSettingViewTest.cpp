@@ -174,6 +174,7 @@ protected:
         frame.services[REQ_MODEL_INFO] = static_cast<IModelInfo*>(&model);
         frame.services[REQ_CONNECTION_MANAGER] = static_cast<IConnectionManager*>(&connection);
         frame.services[REQ_ENGINE_MANAGER] = static_cast<IEngineManager*>(&engines);
+        frame.services[REQ_UNSAVED_EDITS] = static_cast<IUnsavedEdits*>(&store);
         sandbox.SetState("ident.model=VQ-K710-HX\nident.serial=SER-0042\nident.firmware=3.10 POS-A\n");
     }
     ~PrinterSettingViewTest() override

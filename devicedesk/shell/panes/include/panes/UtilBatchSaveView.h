@@ -59,10 +59,15 @@ protected:
     bool OnCommand(UINT id, UINT code, HWND control) override;
     // Runs the batch save on the hidden page; its result.
     virtual int RunBatchSave(IMenuItemFunctions* items);
+    // Whether the last save took every setting to the device, also when the device was not
+    // seen again after it (-64, -66).
+    virtual bool LastSaveWroteEverything();
 
 private:
     // Shows the message of a save result; true when the program is to close.
     bool ShowResult(int result);
+    // The device holds what the pages hold: nothing is left unsaved.
+    void SavedToDevice();
     // Whether a page that takes part in batch saves holds values to write (true without an
     // item list).
     bool AnyPageHasValuesToSave() const;

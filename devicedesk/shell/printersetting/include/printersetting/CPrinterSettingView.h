@@ -28,7 +28,9 @@ public:
 
     // Runs the read job over the menu's items; the job's result (1 after a full read), or the
     // job runner's refusal. Once a read was made, every item's plug-in is told of it
-    // (FN_DEVICE_READ): whether the device was named as this model and the pages read it.
+    // (FN_DEVICE_READ): whether the device was named as this model and the pages read it. The
+    // plug-in data store hears of the read (IUnsavedEdits): after a full read it holds what the
+    // setting file keeps at exit.
     int RunReadJob(const IMenuItemReaders* items);
     // Fills block 0x10001 from the printer-information library: 1; -24 without the library;
     // the library's result when it refused. A non-empty name is stored instead of the library's.
@@ -56,9 +58,11 @@ private:
     bool LeaveSettingModeLeftBehind();
 
     const IMenuItemReaders* items_ = nullptr;
-    // Set by the job's thread, read after it ended: a read was made, and it named the device.
+    // Set by the job's thread, read after it ended: a read was made, and it named the device;
+    // every page read it.
     bool readMade_ = false;
     bool identified_ = false;
+    bool readWhole_ = false;
     PrinterSettingData work_;
     CTallykeepBinding tallykeep_;
     int bindResult_ = -24;
