@@ -1493,9 +1493,10 @@ TEST_F(ProgramTest, AMenuFileThatCannotBeReadIsReportedAndThePanesStay)
     EXPECT_TRUE(messages.empty());
 }
 
-// A menu file cut inside an item, or one of whose plug-ins does not load, is said as the
-// unreadable one is, and the program goes on with the items it has.
-TEST_F(ProgramTest, AMenuFileReadOnlyInPartIsReported)
+// A menu file cut inside an item is said as the unreadable one is; a page library that does not
+// load (damaged, or named by a whole menu file but not installed) is named on its own, and the
+// menu file is not blamed. The program goes on with the items it has.
+TEST_F(ProgramTest, AMenuFileReadInPartOrAPageLibraryNotLoadedIsReported)
 {
     std::vector<uint8_t> shipped = ReadAll(BinFile(L"MENUITEM.DAT"));
     const std::string whole(shipped.begin(), shipped.end());
@@ -1507,29 +1508,41 @@ TEST_F(ProgramTest, AMenuFileReadOnlyInPartIsReported)
     ASSERT_NE(std::string::npos, proofpanel);
     std::string missingPlugin = whole;
     missingPlugin.replace(proofpanel, 14, "Proofpanel2.dll");
+    const std::wstring inPart =
+        L"The menu file MENUITEM.DAT could not be read whole, so some pages are missing.\r\nPlease reinstall the program.";
     const struct {
         const char* what;
         std::string bytes;
+        const wchar_t* damaged;
+        std::wstring message;
         std::vector<std::wstring> tree;
+        const wchar_t* screenshot;
     } cases[] = {
-        {"cut inside the header of the Settings heading", whole.substr(0, settings + 8),
-         {L"Information", L"Printer Information"}},
-        {"cut inside the Settings heading's name", whole.substr(0, whole.find("STRING=", settings) + 12),
-         {L"Information", L"Printer Information"}},
-        {"cut inside a page's library name", whole.substr(0, library + 18),
-         {L"Information", L"Printer Information"}},
-        {"a page's plug-in missing", missingPlugin,
-         {L"Information", L"Printer Information", L"Settings", L"Printer Settings"}},  // web pages: network only
+        {"cut inside the header of the Settings heading", whole.substr(0, settings + 8), nullptr, inPart,
+         {L"Information", L"Printer Information"}, L"menu_file_in_part.png"},
+        {"cut inside the Settings heading's name", whole.substr(0, whole.find("STRING=", settings) + 12), nullptr, inPart,
+         {L"Information", L"Printer Information"}, L"menu_file_in_part.png"},
+        {"cut inside a page's library name", whole.substr(0, library + 18), nullptr, inPart,
+         {L"Information", L"Printer Information"}, L"menu_file_in_part.png"},
+        {"a page's library named but not installed", missingPlugin, nullptr,
+         L"The page library Proofpanel2.dll could not be loaded, so its pages are missing.\r\nPlease reinstall the "
+         L"program.",
+         {L"Information", L"Printer Information", L"Settings", L"Printer Settings"},  // web pages: network only
+         L"page_library_not_installed.png"},
+        // (one moved away would be found on the test's path)
+        {"a page's library damaged", whole, L"Tunepanel.dll",
+         L"The page library Tunepanel.dll could not be loaded, so its pages are missing.\r\nPlease reinstall the "
+         L"program.",
+         {L"Information", L"Printer Information", L"Maintenance", L"Operation Check"}, L"page_library_damaged.png"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Installation install;
         ASSERT_TRUE(WriteAll(install.File(L"MENUITEM.DAT"), std::vector<uint8_t>(c.bytes.begin(), c.bytes.end())));
+        if (c.damaged)
+            ASSERT_TRUE(WriteAll(install.File(c.damaged), std::vector<uint8_t>(kGarbage.begin(), kGarbage.end())));
         testkit::Program program;
-        HWND frame = StartPastTheMenuFileMessage(install, program,
-            L"The menu file MENUITEM.DAT could not be read whole, so some pages are missing.\r\n"
-            L"Please reinstall the program.",
-            L"menu_file_in_part.png");
+        HWND frame = StartPastTheMenuFileMessage(install, program, c.message, c.screenshot);
         ASSERT_NE(nullptr, frame);
         HWND tree = FindDescendantOfClass(frame, WC_TREEVIEWW);
         ASSERT_NE(nullptr, tree);

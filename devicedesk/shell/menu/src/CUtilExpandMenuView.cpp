@@ -22,12 +22,19 @@ namespace {
 // Posted to the view once the main window shows when the menu file gave no items, or not all:
 // the warning comes when start-up has run its course, over the window it speaks of.
 const UINT WM_MENU_FILE_UNREADABLE = WM_APP + 1;
-const int kMsgMenuFileUnreadable = 1;
-const wchar_t kMenuFileUnreadable[] =
-    L"The menu file %s could not be read, so no page can be shown.\nPlease reinstall the program.";
-const int kMsgMenuFileInPart = 2;
-const wchar_t kMenuFileInPart[] =
-    L"The menu file %s could not be read whole, so some pages are missing.\nPlease reinstall the program.";
+// A message of the menu's texts: its number there, and its English text for a file that lacks it.
+struct MenuMessage {
+    int number;
+    const wchar_t* english;
+};
+const MenuMessage kMenuFileUnreadable = {
+    1, L"The menu file %s could not be read, so no page can be shown.\nPlease reinstall the program."};
+const MenuMessage kMenuFileInPart = {
+    2, L"The menu file %s could not be read whole, so some pages are missing.\nPlease reinstall the program."};
+const MenuMessage kLibraryNotLoaded = {
+    3, L"The page library %s could not be loaded, so its pages are missing.\nPlease reinstall the program."};
+const MenuMessage kLibrariesNotLoaded = {
+    4, L"The page libraries %s could not be loaded, so their pages are missing.\nPlease reinstall the program."};
 
 HBITMAP LoadFileBitmap(const std::wstring& path)
 {
@@ -199,7 +206,8 @@ void CUtilExpandMenuView::BuildMenu(IMenuHost* host, HWND mainFrame, HWND pageAr
         if (progressBar)
             ::SendMessageW(progressBar, PBM_SETPOS, percent, 0);
     };
-    const int broken = ReadMenuItems(menuPath_, settings, context, shown_, unavailable_);
+    notLoaded_.clear();
+    const int broken = ReadMenuItems(menuPath_, settings, context, shown_, unavailable_, &notLoaded_);
     PruneHeadings(shown_);
     menuFileUnreadable_ = !HasItemSections(menuPath_);
     menuFileInPart_ = !menuFileUnreadable_ && broken > 0;
@@ -510,7 +518,7 @@ void CUtilExpandMenuView::OnDestroy()
 
 void CUtilExpandMenuView::OnMainWindowShown()
 {
-    if ((!menuFileUnreadable_ && !menuFileInPart_) || warned_)
+    if ((!menuFileUnreadable_ && !menuFileInPart_ && notLoaded_.empty()) || warned_)
         return;
     warned_ = true;
     Post(WM_MENU_FILE_UNREADABLE);
@@ -523,13 +531,26 @@ void CUtilExpandMenuView::WarnMenuFileUnreadable()
         ::SendMessageW(mainFrame_, WM_UTIL_REQUEST_INTERFACE, REQ_MESSAGE_BOX, reinterpret_cast<LPARAM>(&box));
     if (!box)
         return;
-    std::wstring format;
-    const int message = menuFileInPart_ ? kMsgMenuFileInPart : kMsgMenuFileUnreadable;
-    if (texts_.GetLangString(LANG_MSG, message, format) != 0 || format.empty())
-        format = menuFileInPart_ ? kMenuFileInPart : kMenuFileUnreadable;
-    const size_t slash = menuPath_.find_last_of(L"\\/");
-    const std::wstring name = slash == std::wstring::npos ? menuPath_ : menuPath_.substr(slash + 1);
-    box->Show(mainFrame_, MSGBOX_WARNING, FormatLangText(format, {name}).c_str(), nullptr);
+    auto text = [this](const MenuMessage& message) {
+        std::wstring format;
+        if (texts_.GetLangString(LANG_MSG, message.number, format) != 0 || format.empty())
+            format = message.english;
+        return format;
+    };
+    if (menuFileUnreadable_ || menuFileInPart_) {
+        const std::wstring format = text(menuFileInPart_ ? kMenuFileInPart : kMenuFileUnreadable);
+        const size_t slash = menuPath_.find_last_of(L"\\/");
+        const std::wstring name = slash == std::wstring::npos ? menuPath_ : menuPath_.substr(slash + 1);
+        box->Show(mainFrame_, MSGBOX_WARNING, FormatLangText(format, {name}).c_str(), nullptr);
+    }
+    // A library that did not load is no fault of the menu file: it is named on its own.
+    if (!notLoaded_.empty()) {
+        std::wstring names;
+        for (const std::wstring& name : notLoaded_)
+            names += (names.empty() ? L"" : L", ") + name;
+        const std::wstring format = text(notLoaded_.size() == 1 ? kLibraryNotLoaded : kLibrariesNotLoaded);
+        box->Show(mainFrame_, MSGBOX_WARNING, FormatLangText(format, {names}).c_str(), nullptr);
+    }
 }
 
 void CUtilExpandMenuView::HandOnFocus()

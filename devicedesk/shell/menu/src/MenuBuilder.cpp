@@ -3,14 +3,23 @@
 #include "pageframework/LangResMgr.h"
 #include "services/IPluginDataMgr.h"
 
+#include <windows.h>
+
+#include <algorithm>
 #include <vector>
 
 int ReadMenuItems(const std::wstring& path, const MenuSettings& settings, const MenuBuildContext& context,
-                  CMenuItemList& shown, CMenuItemList& unavailable)
+                  CMenuItemList& shown, CMenuItemList& unavailable, std::vector<std::wstring>* notLoaded)
 {
     std::vector<std::wstring> sections = ReadSectionNames(path);
     const size_t n = sections.size();
     int broken = 0;
+    size_t lastItem = n;
+    for (size_t k = 0; k < n; ++k)
+        if (IsItemSection(sections[k]))
+            lastItem = k;
+    // A file cut inside its last line may have cut the library name of its last item short.
+    const bool endsInsideLine = EndsInsideALine(path);
     for (size_t k = 0; k < n; ++k) {
         if (context.progress)
             context.progress(static_cast<int>((100 * (k + 1)) / n));
@@ -25,8 +34,13 @@ int ReadMenuItems(const std::wstring& path, const MenuSettings& settings, const 
             if (item->dll.Load(item->dllName) == 0)
                 bound = item->dll.Initialize(context.mainFrame, context.pageArea, context.host) == 0;
         }
-        if (!bound || !IsWholeItemSection(path, section))
+        if (!IsWholeItemSection(path, section) || (!bound && k == lastItem && endsInsideLine))
             ++broken;
+        else if (!bound && notLoaded &&
+                 std::find_if(notLoaded->begin(), notLoaded->end(), [&](const std::wstring& name) {
+                     return ::lstrcmpiW(name.c_str(), item->dllName.c_str()) == 0;
+                 }) == notLoaded->end())
+            notLoaded->push_back(item->dllName);
         if (bound && !item->IsHeading()) {
             int available = PLUGIN_NOT_LOADED;
             if (item->dll.IsLoaded())

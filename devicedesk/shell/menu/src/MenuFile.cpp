@@ -137,14 +137,16 @@ bool IsWholeItemSection(const std::wstring& path, const std::wstring& section)
     return heading || ReadGiven(path, section, L"USE_DLL_NAME", library);
 }
 
-bool EndsInsideSectionHeader(const std::wstring& path)
+namespace {
+
+// The last bytes of the file (its ASCII marks only, for a UTF-16 file): enough for its last line.
+std::vector<unsigned char> ReadTail(const std::wstring& path)
 {
-    // A header is short: the end of the file is enough.
     const LONGLONG kTail = 1024;
     HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
-        return false;
+        return {};
     LARGE_INTEGER size = {};
     unsigned char bom[2] = {};
     DWORD got = 0;
@@ -169,6 +171,14 @@ bool EndsInsideSectionHeader(const std::wstring& path)
         }
     }
     ::CloseHandle(file);
+    return tail;
+}
+
+}  // namespace
+
+bool EndsInsideSectionHeader(const std::wstring& path)
+{
+    const std::vector<unsigned char> tail = ReadTail(path);
     size_t line = tail.size();
     while (line > 0 && tail[line - 1] != '\n')
         --line;
@@ -176,6 +186,12 @@ bool EndsInsideSectionHeader(const std::wstring& path)
         ++line;
     return line < tail.size() && tail[line] == '[' &&
            std::find(tail.begin() + static_cast<std::ptrdiff_t>(line), tail.end(), ']') == tail.end();
+}
+
+bool EndsInsideALine(const std::wstring& path)
+{
+    const std::vector<unsigned char> tail = ReadTail(path);
+    return !tail.empty() && tail.back() != '\n' && tail.back() != '\r';
 }
 
 std::unique_ptr<CMenuItem> ReadItemSection(const std::wstring& path, const std::wstring& section,

@@ -149,9 +149,10 @@ const char kWholeMenu[] =
 
 // A menu file cut anywhere inside an item is counted as not read whole, wherever the cut leaves
 // the item without what makes it (its id, its kind, a heading's name, a page's library); a file
-// cut between items reads as the shorter menu it is. A plug-in that an item names and that does
-// not load or initialise counts too; one that answers "not available" does not.
-TEST_F(PluginBinding, ItemsCutOrNotLoadedAreCounted)
+// cut between items reads as the shorter menu it is. A plug-in that a whole item names and that
+// does not load or initialise is no cut: it is named apart; one that answers "not available" is
+// neither.
+TEST_F(PluginBinding, ItemsCutAreCountedAndLibrariesNotLoadedNamed)
 {
     const std::string whole = kWholeMenu;
     auto brokenIn = [&](const std::string& text) {
@@ -199,20 +200,32 @@ TEST_F(PluginBinding, ItemsCutOrNotLoadedAreCounted)
     }
     EXPECT_LT(0, said);
 
-    // Items whose plug-in does not load or initialise, each on its own after the whole menu.
+    // Items whose plug-in does not load or initialise, each on its own after the whole menu: the
+    // file is whole, and the library is named.
     const struct {
         const char* library;
-        int broken;
+        bool loads;
     } libraries[] = {
-        {"Missing.dll", 1},
-        {"FakeInitFails.dll", 1},
-        {"FakeNoDepend.dll", 1},  // lacks an export every page has
-        {"FakeUnavailable.dll", 0},
-        {"FakePageA.dll", 0},
+        {"Missing.dll", false},
+        {"FakeInitFails.dll", false},
+        {"FakeNoDepend.dll", false},  // lacks an export every page has
+        {"FakeUnavailable.dll", true},
+        {"FakePageA.dll", true},
     };
     for (const auto& c : libraries) {
         SCOPED_TRACE(c.library);
-        EXPECT_EQ(c.broken, brokenIn(whole + "\r\n[MENUITEM_7]\r\nITEMID=7\r\nSELECTING=1\r\nUSE_DLL_NAME=" +
-                                     c.library + "\r\nSTRING=MENU_ITEM_STR_7\r\n"));
+        auto item = [&](const std::string& n) {
+            return "\r\n[MENUITEM_" + n + "]\r\nITEMID=" + n + "\r\nSELECTING=1\r\nUSE_DLL_NAME=" + c.library +
+                   "\r\nSTRING=MENU_ITEM_STR_7\r\n";
+        };
+        // Twice, the second time as the last item: each library is named once.
+        std::wstring path = WriteMenu(whole + item("7") + item("8"));
+        CMenuItemList shown, unavailable;
+        std::vector<std::wstring> notLoaded;
+        EXPECT_EQ(0, ReadMenuItems(path, ReadMenuSettings(path), MenuBuildContext(), shown, unavailable, &notLoaded));
+        FinalizeMenuItems(shown, unavailable);
+        const std::string name = c.library;
+        EXPECT_EQ(c.loads ? std::vector<std::wstring>() : std::vector<std::wstring>{std::wstring(name.begin(), name.end())},
+                  notLoaded);
     }
 }

@@ -56,7 +56,7 @@ public:
     void FinalizePlugins();
 
     // The main window shows (the first time): a menu file that gave no items, or not all of
-    // its items, is reported then.
+    // its items, and page libraries that did not load are reported then.
     void OnMainWindowShown();
     bool MenuFileUnreadable() const { return menuFileUnreadable_; }
     bool MenuFileReadInPart() const { return menuFileInPart_; }
@@ -85,12 +85,14 @@ private:
     void DrawItem(HDC dc, HTREEITEM node, const RECT& rect, UINT state);
     void ReleaseBitmaps();
     void HandOnFocus();
-    // Tells the user that the menu file gave no items, or not all of them (the program goes on
-    // with its panes and what items it has).
+    // Tells the user that the menu file gave no items, or not all of them, and names the page
+    // libraries that did not load (the program goes on with its panes and what items it has).
     void WarnMenuFileUnreadable();
 
     bool menuFileUnreadable_ = false;
     bool menuFileInPart_ = false;
+    // The page libraries that the menu file names but that did not load or initialise.
+    std::vector<std::wstring> notLoaded_;
     bool warned_ = false;
     IMenuHost* host_ = nullptr;
     HWND mainFrame_ = nullptr;

@@ -6,6 +6,8 @@
 #include "shellmenu/MenuItemList.h"
 
 #include <functional>
+#include <string>
+#include <vector>
 
 class CLangResMgr;
 class IPluginDataMgr;
@@ -20,11 +22,13 @@ struct MenuBuildContext {
 };
 
 // Reads every item section of `path` into `shown` and `unavailable` (both in file order). The
-// result is the number of item sections that were not whole (IsWholeItemSection) or whose
-// plug-in did not load or initialise, and one more for a file that ends inside a section
-// header: 0 for a menu file read whole.
+// result is the number of item sections that were not whole (IsWholeItemSection), and one more
+// for a file that ends inside a section header or inside the library name of its last item: 0
+// for a menu file read whole. The libraries of whole items that did not load or initialise go
+// to `notLoaded` (each once, in file order) when it is given: the file is whole, the library is
+// not.
 int ReadMenuItems(const std::wstring& path, const MenuSettings& settings, const MenuBuildContext& context,
-                   CMenuItemList& shown, CMenuItemList& unavailable);
+                  CMenuItemList& shown, CMenuItemList& unavailable, std::vector<std::wstring>* notLoaded = nullptr);
 
 // Removes every heading that has no page item below it (see the menu file's rules).
 void PruneHeadings(CMenuItemList& items);

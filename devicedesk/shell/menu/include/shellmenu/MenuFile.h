@@ -46,6 +46,9 @@ bool IsWholeItemSection(const std::wstring& path, const std::wstring& section);
 // Whether the file's last line is a section header without its closing ']' (a file cut inside
 // the header of its next item, which the profile functions leave out without a word).
 bool EndsInsideSectionHeader(const std::wstring& path);
+// Whether the file's last line has no line end (a file cut inside it; one written whole ends
+// each of its lines).
+bool EndsInsideALine(const std::wstring& path);
 // A new item with the keys of `section`; colours from its own keys or the menu's defaults.
 // Its name is left empty (see ItemNameFromString) and its plug-in is not loaded.
 std::unique_ptr<CMenuItem> ReadItemSection(const std::wstring& path, const std::wstring& section,
