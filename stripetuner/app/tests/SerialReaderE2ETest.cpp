@@ -35,8 +35,10 @@ void SelectCom5(HWND main) {
     ASSERT_FALSE(IsWindow(select)) << "the selection closes once the reader answered";
 }
 
-// Starts the program with no reader remembered and selects the reader on COM5.
-void StartOnCom5(Program& program, HWND& main) {
+// Starts the reader's end of the line on COM6 and the program with no reader remembered, and
+// selects the reader on COM5.
+void StartOnCom5(zentra::SerialFrontEnd& frontEnd, Program& program, HWND& main) {
+    ASSERT_TRUE(frontEnd.Start(L"\\\\.\\COM6"));
     main = StartFresh(program);
     ASSERT_NE(nullptr, main);
     ASSERT_NO_FATAL_FAILURE(SelectCom5(main));
@@ -185,10 +187,9 @@ TEST(SerialReaderE2ETest, AReaderSwappedOnTheLineIsReportedAndNotWrittenOver) {
 TEST(SerialReaderE2ETest, ASendWithoutAnAnswerShowsWhatTheReaderHolds) {
     zentra::ZentraReader reader;  // of the standard family: the data-edit packet goes first
     zentra::SerialFrontEnd frontEnd(reader);
-    ASSERT_TRUE(frontEnd.Start(L"\\\\.\\COM6"));
     Program program;
     HWND main = nullptr;
-    ASSERT_NO_FATAL_FAILURE(StartOnCom5(program, main));
+    ASSERT_NO_FATAL_FAILURE(StartOnCom5(frontEnd, program, main));
     BasicDialog basic = OpenBasic(main);
     ASSERT_NE(nullptr, basic.general);
 
@@ -230,10 +231,9 @@ TEST(SerialReaderE2ETest, ASendWithoutAnAnswerShowsWhatTheReaderHolds) {
 TEST(SerialReaderE2ETest, AManualSetCommandWithoutAnAnswerShowsWhatTheReaderHolds) {
     zentra::ZentraReader reader;
     zentra::SerialFrontEnd frontEnd(reader);
-    ASSERT_TRUE(frontEnd.Start(L"\\\\.\\COM6"));
     Program program;
     HWND main = nullptr;
-    ASSERT_NO_FATAL_FAILURE(StartOnCom5(program, main));
+    ASSERT_NO_FATAL_FAILURE(StartOnCom5(frontEnd, program, main));
     PostClick(main, 1232);  // CHANGE ADVANCED READER SETTINGS
     HWND advanced = WaitChildDialog(main, 1237);
     ASSERT_NE(nullptr, advanced);
@@ -284,10 +284,9 @@ TEST(SerialReaderE2ETest, DefaultAllWhoseReadBackIsLostSaysSoAndClosesThePages) 
     zentra::ZentraReader reader;
     reader.items[0x11] = {'0'};  // beep OFF
     zentra::SerialFrontEnd frontEnd(reader);
-    ASSERT_TRUE(frontEnd.Start(L"\\\\.\\COM6"));
     Program program;
     HWND main = nullptr;
-    ASSERT_NO_FATAL_FAILURE(StartOnCom5(program, main));
+    ASSERT_NO_FATAL_FAILURE(StartOnCom5(frontEnd, program, main));
     const std::wstring notReadBack =
         L"The reader was reset to its factory settings, but its settings could not be read back. The settings pages "
         L"close: open them again to read the reader.";
@@ -323,4 +322,37 @@ TEST(SerialReaderE2ETest, DefaultAllWhoseReadBackIsLostSaysSoAndClosesThePages) 
     EXPECT_FALSE(Checked(basic.general, 1027));
     EXPECT_TRUE(ExitsCleanly(program, main));
     frontEnd.Stop();
+}
+
+// Another reader is put on the line while the settings of the first are open: Default All resets
+// none of it and says why, as Send does.
+TEST(SerialReaderE2ETest, DefaultAllDoesNotResetAReaderSwappedOnTheLine) {
+    zentra::ZentraReader first;
+    zentra::SerialFrontEnd firstEnd(first);
+    Program program;
+    HWND main = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartOnCom5(firstEnd, program, main));
+    BasicDialog basic = OpenBasic(main);
+    ASSERT_NE(nullptr, basic.general);
+
+    zentra::ZentraReader second;
+    second.firmwareText = "ZENTRA VALUE V2.00";
+    second.items[0x11] = {'0'};  // beep OFF
+    zentra::SerialFrontEnd secondEnd(second);
+    ASSERT_TRUE(secondEnd.Start(L"\\\\.\\COM9"));
+    ASSERT_TRUE(serialline::OrderTheLine("reader=2"));
+    PostClick(basic.dialog, 1219);  // Default All
+    EXPECT_EQ(L"Another reader answers on this connection now. Its settings have not been read: please open the "
+              L"settings again to read them.",
+              TakeMessage(program, main));
+    for (int i = 0; i < 100 && IsWindow(basic.dialog); ++i) Sleep(50);
+    EXPECT_FALSE(IsWindow(basic.dialog)) << "the pages of the first reader went";
+    secondEnd.Lock();
+    EXPECT_EQ('0', second.Setting(0x11)) << "the second reader was not reset";
+    secondEnd.Unlock();
+
+    EXPECT_TRUE(ExitsCleanly(program, main));
+    EXPECT_TRUE(serialline::OrderTheLine("reader=1"));
+    secondEnd.Stop();
+    firstEnd.Stop();
 }
