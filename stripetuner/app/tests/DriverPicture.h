@@ -12,10 +12,7 @@ namespace stdriver {
 // Writes screens\<name>.png in the test program's folder, once the program drew what it was
 // just told.
 inline void Picture(const std::wstring& name) {
-    wchar_t self[MAX_PATH];
-    GetModuleFileNameW(nullptr, self, MAX_PATH);
-    std::wstring screens = self;
-    screens = screens.substr(0, screens.find_last_of(L'\\')) + L"\\screens";
+    const std::wstring screens = testkit::BesideTheTest(L"screens");
     CreateDirectoryW(screens.c_str(), nullptr);
     Sleep(300);
     testkit::TakeScreenshot(screens + L"\\" + name + L".png");
