@@ -310,6 +310,11 @@ void CDeviceSettingsView::TakeRead(const DeviceRead& read)
         EnableSave();
 }
 
+void CDeviceSettingsView::ForgetDevice()
+{
+    TakeRead(DeviceRead{kNoData, DeviceSettingsBlocks()});
+}
+
 int CDeviceSettingsView::IsModified()
 {
     // Without the device's values the page takes no edits: its inputs are disabled.

@@ -94,6 +94,9 @@ public:
 
     // Whether a batch save would write values of this page: 1, else 0.
     int HasValuesToSave();
+    // The device there now is not the one read (it was not named as this model): as after a
+    // failed read, the page holds none of its values; the user's edits wait for a later read.
+    void ForgetDevice();
     // Whether the page holds none of the device's values: a device is there, and no read of
     // it succeeded in this run or the last one failed.
     bool ValuesUnread() const;

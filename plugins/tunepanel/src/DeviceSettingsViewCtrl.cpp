@@ -93,6 +93,11 @@ int CDeviceSettingsViewCtrl::CallFunction(int code, void* argument)
         return page ? page->ApplyIfModified() : kNoPage;
     case FN_HAS_VALUES_TO_SAVE:
         return page ? page->HasValuesToSave() : kNoPage;
+    case FN_DEVICE_READ:
+        // A device that was read has already been shown by the page's own read.
+        if (page && argument && *static_cast<const int*>(argument) == DEVICE_NOT_IDENTIFIED)
+            page->ForgetDevice();
+        return 1;
     default:
         return PF_NOT_SUPPORTED;
     }

@@ -256,7 +256,7 @@ TEST_F(TunepanelPlugin, DescribesItsBlockAndWritesBothDefaultBlocks)
 
     for (int code : {6, 35})
         EXPECT_EQ(1, Call(code)) << code;
-    for (int code : {1, 7, 51, 52})
+    for (int code : {1, 7, 51, 53})
         EXPECT_EQ(-9995, Call(code)) << code;
     EXPECT_EQ(0, lib->CheckMenuState());
 }

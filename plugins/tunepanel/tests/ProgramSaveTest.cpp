@@ -602,3 +602,82 @@ TEST(TunepanelProgram, ADeviceLeftInItsSettingModeIsTakenOutAtStart)
     ::PostMessageW(frame, WM_CLOSE, 0, 0);
     EXPECT_TRUE(program.Wait(kStartMs));
 }
+
+namespace {
+
+// Starts the program on the device of the test's sandbox and, once the read at start is over
+// without a word, opens the device-settings page: false when it did not get so far.
+bool StartWithThePageOpen(testkit::Program& program, HWND* frame, HWND* time)
+{
+    if (!program.Start(BinFile(L"Devicedesk.exe"), L"/mR /rUSB001 /bM"))
+        return false;
+    *frame = testkit::WaitForWindow(kFrameClass, kTitle, program.ProcessId(), kStartMs);
+    if (!*frame || !WaitOnline(*frame) || !WaitForNoDialog(program.ProcessId(), kStartMs).empty())
+        return false;
+    *time = ShowDevicePage(*frame);
+    return *time != nullptr;
+}
+
+// The device stops answering until the status pane says so, takes `state` meanwhile (changed
+// at its panel, or another device in its place) and answers again.
+bool AwayAndBack(vqtest::CommSandbox& sandbox, HWND frame, const std::string& state)
+{
+    sandbox.WriteIni("[Device]\r\nOfflineMs=300\r\n[Port1]\r\nKind=USB\r\nName=USB001\r\nSilent=1\r\n");
+    if (!WaitForState(frame, L"Offline", kStartMs))
+        return false;
+    sandbox.SetState(state);
+    sandbox.WriteIni("[Device]\r\nOfflineMs=300\r\n");
+    return true;
+}
+
+} // namespace
+
+// While the device is away it is swapped for another model (the model name and a value set
+// meanwhile): when it answers again it is named and checked as at start, and not being this
+// program's model it is said so; the status pane keeps no name of the earlier device, the
+// page, open all along, shows none of its values and Save stays off, so that nothing is
+// written to it. Once the earlier model is back, it is read and shown again.
+TEST(TunepanelProgram, ADeviceSwappedForAnotherModelIsNotTaken)
+{
+    const int kPrinterLine = 1021;  // the status pane's printer name
+    vqtest::CommSandbox sandbox;
+    sandbox.WriteIni("[Device]\r\nOfflineMs=300\r\n");
+    sandbox.SetState(kDeviceValues);  // 06:45
+    testkit::Program program;
+    HWND frame = nullptr, time = nullptr;
+    ASSERT_TRUE(StartWithThePageOpen(program, &frame, &time));
+    ASSERT_EQ(L"06:45", winkit::Window::TextOf(time));
+    HWND save = FindControl(frame, kSaveButton);
+    ASSERT_TRUE(::IsWindowEnabled(save));
+    ASSERT_EQ(L"Printer: VQ-K710-HX", winkit::Window::TextOf(FindControl(frame, kPrinterLine)));
+
+    ASSERT_TRUE(AwayAndBack(sandbox, frame, "ident.model=VQ-Z100\ncv.118=2590\n"));  // 10:30
+    HWND notice = WaitForMessageBox(program.ProcessId(), kStartMs);
+    ASSERT_NE(nullptr, notice);
+    EXPECT_EQ(L"The connected printer is not supported by this utility.", MessageText(notice));
+    testkit::ClickChildButton(notice, IDOK);
+    // The page learns of the read once it has ended.
+    EXPECT_TRUE(WaitForText(frame, kCleaningTime, L"", kStartMs));
+    EXPECT_EQ(L"", WaitForNoDialog(program.ProcessId(), kStartMs));
+    TakeScreenshotIfAsked("AfterASwapForAnotherModel");
+
+    EXPECT_EQ(L"Printer: Unknown", winkit::Window::TextOf(FindControl(frame, kPrinterLine)));
+    EXPECT_FALSE(::IsWindowEnabled(time));
+    EXPECT_FALSE(::IsWindowEnabled(save));
+    sandbox.ClearWireLog();
+    EXPECT_TRUE(SaveEndsAtOnce(save));
+    EXPECT_EQ(L"", WaitForNoDialog(program.ProcessId(), kStartMs));
+    EXPECT_TRUE(vqtest::Named(sandbox.ReadWireLog(), "VQC_Write").empty());
+    EXPECT_EQ("2590", sandbox.StateValue("cv.118"));
+    EXPECT_EQ("0", sandbox.StateValue("ust.mode", "0"));
+
+    ASSERT_TRUE(AwayAndBack(sandbox, frame, "ident.model=VQ-K710-HX\n"));
+    EXPECT_TRUE(WaitForText(frame, kCleaningTime, L"10:30", kStartMs));
+    EXPECT_EQ(L"", WaitForNoDialog(program.ProcessId(), kStartMs));
+    EXPECT_EQ(L"Printer: VQ-K710-HX", winkit::Window::TextOf(FindControl(frame, kPrinterLine)));
+    EXPECT_TRUE(::IsWindowEnabled(time));
+    EXPECT_TRUE(::IsWindowEnabled(save));
+
+    ::PostMessageW(frame, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(program.Wait(kStartMs));
+}

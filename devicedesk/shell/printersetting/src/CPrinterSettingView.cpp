@@ -166,11 +166,14 @@ int CPrinterSettingView::ReadJob()
     if (ModelInfo())
         ModelInfo()->GetItemTextW(ITEM_MODEL_NAME, model, 256, nullptr, 0);
 
+    // The device is named afresh by every read: the one there now may have been swapped for
+    // another while it was away.
     std::wstring name;
-    bool named = connection_ && connection_->GetPrinterName(name, false);
+    bool named = connection_ && connection_->GetPrinterName(name, true);
     if (!named && connection_ && LeaveSettingModeLeftBehind())
-        named = connection_->GetPrinterName(name, false);
+        named = connection_->GetPrinterName(name, true);
     if (!named) {
+        ForgetIdentity();
         ShowJobMessage(kMessageNoPrinterName);
         return 1;
     }
@@ -179,6 +182,7 @@ int CPrinterSettingView::ReadJob()
         if (ModelInfo())
             ModelInfo()->GetValue("DeviceInfo/TypeName", typeName, 256, nullptr, 0);
         if (Utf8ToWide(typeName) != name) {
+            ForgetIdentity();
             ShowJobMessage(kMessageOtherPrinter);
             return 1;
         }
@@ -244,6 +248,18 @@ bool CPrinterSettingView::LeaveSettingModeLeftBehind()
     if (!restart::WaitForAnswer(*comm, host->port, host->interfaceType, nullptr))
         return false;
     return restart::Reopen(*comm, host->port, 0) == PortOpenOutcome::Opened;
+}
+
+void CPrinterSettingView::ForgetIdentity()
+{
+    GetOwnPluginData(&work_, sizeof work_);
+    for (wchar_t* field : {work_.serialNumber, work_.printerName, work_.thirdText, work_.firmwareVersion, work_.font,
+                           work_.modelName})
+        std::memset(field, 0, PRINTER_SETTING_TEXT_UNITS * sizeof(wchar_t));
+    work_.informationRead = 0;
+    SetOwnPluginData(&work_, sizeof work_);
+    if (MainFrameWindow())
+        ::PostMessageW(MainFrameWindow(), WM_UTIL_STATUS_REFRESH, 0, 0);
 }
 
 int CPrinterSettingView::ReadPrinterInformation(const std::wstring& printerName)

@@ -67,8 +67,9 @@ public:
     uint32_t Close() override { return 0; }
     uint32_t Connect(uint32_t) override { return 0; }
     uint32_t Disconnect() override { return 0; }
-    bool GetPrinterName(std::wstring& out, bool) override
+    bool GetPrinterName(std::wstring& out, bool reload) override
     {
+        reloads.push_back(reload);
         out = name;
         return found;
     }
@@ -77,6 +78,7 @@ public:
     bool IsConnected() override { return true; }
     std::wstring name = L"VQ-K710-HX";
     bool found = true;
+    std::vector<bool> reloads;
 };
 
 class FakeModel : public IModelInfo {
@@ -154,7 +156,15 @@ public:
 };
 
 std::vector<int> g_calls;
+std::vector<int> g_told;  // what each plug-in was told of the read
 int __stdcall ReadOk() { g_calls.push_back(1); return 1; }
+int __stdcall Told(int code, void* argument)
+{
+    if (code != FN_DEVICE_READ || !argument)
+        return -9995;
+    g_told.push_back(*static_cast<int*>(argument));
+    return 1;
+}
 int __stdcall ReadTimeout() { g_calls.push_back(-64); return -64; }
 
 class PrinterSettingViewTest : public ::testing::Test {
@@ -162,6 +172,7 @@ protected:
     PrinterSettingViewTest() : host(new HostDataBlock())
     {
         g_calls.clear();
+        g_told.clear();
         std::memset(host.get(), 0, sizeof(HostDataBlock));
         host->langId = 0x409;
         std::wcscpy(host->langCode, L"0409");
@@ -263,26 +274,44 @@ TEST_F(PrinterSettingViewTest, PrinterNameChecks)
         {L"", false, "VQ-K710", L"No printer name", nullptr},
     };
     CPrinterSettingView* view = Start();
+    Items items;
+    items.fns = {&ReadOk, nullptr};
+    items.calls = &Told;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << (c.name ? c.name : L""));
         messageBox.calls.clear();
+        g_told.clear();
+        connection.reloads.clear();
         store.SetSaveFlag(0);
-        std::vector<uint8_t> zero(PRINTER_SETTING_DATA_SIZE, 0);
-        store.SetData(PRINTER_SETTING_DATA_ID, zero.data(), PRINTER_SETTING_DATA_SIZE);
+        // What a read of an earlier device left.
+        PrinterSettingData earlier{};
+        std::wcscpy(earlier.printerName, L"VQ-K710-HX");
+        std::wcscpy(earlier.serialNumber, L"SER-EARLIER");
+        std::wcscpy(earlier.firmwareVersion, L"1.00 VQ");
+        earlier.informationRead = 1;
+        store.SetData(PRINTER_SETTING_DATA_ID, &earlier, PRINTER_SETTING_DATA_SIZE);
         connection.name = c.name;
         connection.found = c.found;
         model.typeName = c.typeName;
-        EXPECT_EQ(1, view->RunReadJob(nullptr));
+        EXPECT_EQ(1, view->RunReadJob(&items));
+        // The device is named afresh, as if it had never been read.
+        EXPECT_EQ(std::vector<bool>{true}, connection.reloads);
         if (c.message) {
             ASSERT_EQ(1u, messageBox.calls.size());
             EXPECT_EQ(c.message, messageBox.calls[0].text);
             EXPECT_EQ(0x20000, messageBox.calls[0].type);
             EXPECT_EQ(0, Block().informationRead);
+            EXPECT_STREQ(L"", Block().printerName);
+            EXPECT_STREQ(L"", Block().serialNumber);
+            EXPECT_STREQ(L"", Block().firmwareVersion);
             EXPECT_EQ(0, store.GetSaveFlag());
+            EXPECT_EQ(std::vector<int>{DEVICE_NOT_IDENTIFIED}, g_told);
         } else {
             EXPECT_TRUE(messageBox.calls.empty());
             EXPECT_STREQ(c.storedName, Block().printerName);
+            EXPECT_STREQ(L"SER-0042", Block().serialNumber);
             EXPECT_EQ(1, store.GetSaveFlag());
+            EXPECT_EQ(std::vector<int>{DEVICE_IDENTIFIED}, g_told);
         }
     }
     // A device that answers not even its setting commands is not in its setting mode.

@@ -52,6 +52,9 @@ private:
     void ReleaseEngines();
     void Progress(uint32_t percent) { Runner().ReportProgress(percent); }
     int ShowJobMessage(int number);
+    // The device there now was not named as this model: the block keeps no identity of an
+    // earlier one (the status pane and the device-information page show it unknown).
+    void ForgetIdentity();
     void TellPagesOfTheRead();
     // Takes the device out of a setting mode that an earlier run left it in (a run ended
     // between entering and leaving it); true when the device was in it and is back.
