@@ -13,6 +13,8 @@ enum class FileWriteFailure {
     ReadOnly,
     // The path is a folder: it is never moved nor written over.
     IsFolder,
+    // The folder that is to hold the file is not there and could not be made.
+    FolderNotMade,
     // The old file was to be kept beside itself, but every name for a kept copy is taken.
     NoRoomForKeptCopy,
     // Anything else: the folder or the disk took no new file, or another program holds it.

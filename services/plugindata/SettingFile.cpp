@@ -60,10 +60,11 @@ int CPluginDataMgr::WriteSettingFile(const std::wstring& path, uint32_t version1
     if (slash != std::wstring::npos && slash > 0) {
         std::wstring folder = path.substr(0, slash);
         DWORD attributes = GetFileAttributesW(folder.c_str());
-        if (attributes == INVALID_FILE_ATTRIBUTES) {
-            if (!CreateDirectoryW(folder.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
-                return 0;
-        } else if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        const bool made = attributes == INVALID_FILE_ATTRIBUTES
+                              ? CreateDirectoryW(folder.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS
+                              : (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        if (!made) {
+            m_settingWriteFailure = FileWriteFailure::FolderNotMade;
             return 0;
         }
     }

@@ -75,6 +75,7 @@ const wchar_t kSaveFileTooLongAtClose[] =
     L"The settings could not be written: the path of the setting file named on the command line is longer than %s "
     L"characters:\n%s";
 const wchar_t kFileIsFolder[] = L"It is a folder, not a file.";
+const wchar_t kFolderNotMade[] = L"The folder %s could not be made.";
 const wchar_t kUnreadFileKept[] =
     L"The file %s could not be read at start, so it is kept as\n%s\nand a new file takes its place.";
 const int kMessagePrinterListDamaged = 6;
@@ -101,6 +102,7 @@ const int kMessageUnreadFileKept = 26;
 const int kMessageFileIsFolder = 27;
 const int kMessageSaveFileNotFound = 28;
 const int kMessageSaveFileNotFoundQuestion = 29;
+const int kMessageFolderNotMade = 30;
 const uint32_t kResultPortInUse = 0x8000000Bu;
 const uint32_t kResultNoPort = 0x80000005u;
 
@@ -230,9 +232,12 @@ CVQUtilApp::UnsavedSettings CVQUtilApp::SettingFileNotWritten(const std::wstring
     UnsavedSettings unsaved;
     const std::wstring aside = pluginData_.SettingFileAside();
     unsaved.file = file;
-    unsaved.text = FormatLangText(AppText(kMessageSettingFileNotWritten, kSettingFileNotWritten),
-                                  {file, WriteFailureReason(pluginData_.SettingFileWriteFailure(), aside)});
-    unsaved.paths = {file, aside};
+    const std::wstring folder = file.substr(0, file.find_last_of(L"\\/"));
+    const std::wstring reason = pluginData_.SettingFileWriteFailure() == FileWriteFailure::FolderNotMade
+                                    ? FormatLangText(AppText(kMessageFolderNotMade, kFolderNotMade), {folder})
+                                    : WriteFailureReason(pluginData_.SettingFileWriteFailure(), aside);
+    unsaved.text = FormatLangText(AppText(kMessageSettingFileNotWritten, kSettingFileNotWritten), {file, reason});
+    unsaved.paths = {file, aside, folder};
     return unsaved;
 }
 

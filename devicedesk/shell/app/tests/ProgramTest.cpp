@@ -2482,6 +2482,32 @@ TEST_F(ProgramTest, SaveFileModeRefusesAFolderOrAnOverlongPath)
     }
 }
 
+// A save-file path whose folder is missing two levels deep: the close says that the folder could
+// not be made, not that it is full or held.
+TEST_F(ProgramTest, SaveFileModeSaysWhenTheFolderOfItsFileCannotBeMade)
+{
+    Installation install;
+    const std::wstring folder = install.File(L"missing\\too");
+    const std::wstring file = folder + L"\\my.DAT";
+    testkit::Program program;
+    ASSERT_TRUE(program.Start(install.Exe(), L"\"/mF" + file + L"\" /bM"));
+    HWND frame = testkit::WaitForWindow(kFrameClass, nullptr, program.ProcessId(), 30000);
+    ASSERT_NE(nullptr, frame);
+    ::PostMessageW(frame, WM_CLOSE, 0, 0);
+    HWND box = WaitForProgramMessage(program.ProcessId());
+    ASSERT_NE(nullptr, box);
+    EXPECT_EQ(L"The settings could not be written to the file " + file + L".\r\nThe folder " + folder +
+                  L" could not be made.\r\n\r\nYes: save them in a file you choose (the same file again, or "
+                  L"another).\r\nNo: close without saving them.\r\nCancel: go back to the program.",
+              LongestText(box));
+    testkit::TakeScreenshot(TestDirFile(L"save_file_folder_not_made.png"));
+    testkit::ClickChildButton(box, IDNO);
+    DWORD code = 0;
+    ASSERT_TRUE(program.Wait(20000, &code));
+    EXPECT_EQ(1u, code);
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW(install.File(L"missing").c_str()));
+}
+
 // In save-file mode a printer list that cannot be written costs the settings nothing when the
 // next start finds them all the same (it takes the printer's folder that no list names): the
 // close says so and asks nothing. Only where that start would not look does it ask, with answers
