@@ -324,6 +324,33 @@ TEST(SerialReaderE2ETest, DefaultAllWhoseReadBackIsLostSaysSoAndClosesThePages) 
     frontEnd.Stop();
 }
 
+// The answer to the factory default is lost: the reader may have been reset or not. The program
+// says that it does not know, and the pages of the settings before go; they open again on a new
+// read, which shows what the reader holds.
+TEST(SerialReaderE2ETest, DefaultAllWithoutAnAnswerSaysThatTheResetIsNotKnown) {
+    zentra::ZentraReader reader;
+    reader.items[0x11] = {'0'};  // beep OFF
+    zentra::SerialFrontEnd frontEnd(reader);
+    Program program;
+    HWND main = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartOnCom5(frontEnd, program, main));
+    BasicDialog basic = OpenBasic(main);
+    ASSERT_NE(nullptr, basic.general);
+    ASSERT_TRUE(serialline::OrderTheLine("cut=0 on=S18"));
+    PostClick(basic.dialog, 1219);  // Default All
+    EXPECT_EQ(L"The reader did not answer the factory default command, so it is not known whether it was reset. "
+              L"The settings pages close: open them again to read the reader.",
+              PictureMessage(program, main, L"stripetuner_default_all_unanswered"));
+    for (int i = 0; i < 100 && IsWindow(basic.dialog); ++i) Sleep(50);
+    EXPECT_FALSE(IsWindow(basic.dialog));
+
+    basic = OpenBasic(main);
+    ASSERT_NE(nullptr, basic.general) << "the settings open on a new read";
+    EXPECT_TRUE(Checked(basic.general, 1029)) << "beep HIGH: the reader took the default";
+    EXPECT_TRUE(ExitsCleanly(program, main));
+    frontEnd.Stop();
+}
+
 // Another reader is put on the line while the settings of the first are open: Default All resets
 // none of it and says why, as Send does.
 TEST(SerialReaderE2ETest, DefaultAllDoesNotResetAReaderSwappedOnTheLine) {
