@@ -164,9 +164,10 @@ std::vector<std::wstring> AnswerMessageBoxes(DWORD pid, DWORD timeoutMs)
     int quiet = 0;
     while (quiet < 10 && ::GetTickCount() - start < timeoutMs) {
         if (HWND box = ProgramDialog(pid, true)) {
-            ::Sleep(300);
+            testkit::WaitUntilAnswering(box);
             texts.push_back(MessageText(box));
             testkit::ClickChildButton(box, IDOK);
+            testkit::WaitUntilGone(box);
             quiet = 0;
         } else {
             quiet = ProgramDialog(pid, false) ? 0 : quiet + 1;
@@ -407,47 +408,45 @@ TEST(TunepanelProgram, AReadWhileThePageIsOpenShowsTheDevicesValues)
     EXPECT_TRUE(program.Wait(kStartMs));
 }
 
-// The port opens only at the sixth try: the program starts with the device offline, and the
-// page, opened meanwhile, shows nothing (it has read nothing of this device). When the status
-// pane's reopen reads the device, the page shows what was read, and Save with no edit leaves
-// the device's values as they are.
+// The port does not open at start: the program starts with the device offline and says so,
+// and the page, opened meanwhile, shows nothing (it has read nothing of this device). Once the
+// port opens, the status pane's reopen reads the device, the page shows what was read, and
+// Save with no edit leaves the device's values as they are.
 TEST(TunepanelProgram, APortThatOpensLateFillsThePageWhenItIsRead)
 {
     vqtest::CommSandbox sandbox;
-    sandbox.WriteIni("[Device]\r\nOfflineMs=300\r\n[Port1]\r\nKind=USB\r\nName=USB001\r\nOpenFailures=5\r\n");
+    const std::string port = "[Device]\r\nOfflineMs=300\r\n[Port1]\r\nKind=USB\r\nName=USB001\r\n";
+    sandbox.WriteIni(port + "OpenFailures=100000\r\n");
     sandbox.SetState(std::string(kDeviceValues) + "cv.118=2590\ncv.128=12000\n");  // 10:30, 20 minutes
 
     testkit::Program program;
     ASSERT_TRUE(program.Start(BinFile(L"Devicedesk.exe"), L"/mR /rUSB001 /bM"));
-    HWND frame = nullptr;
-    HWND time = nullptr;
-    const DWORD start = ::GetTickCount();
-    while (!time && ::GetTickCount() - start < kSaveMs) {
-        if (HWND box = ProgramDialog(program.ProcessId(), true)) {
-            ::Sleep(300);
-            testkit::ClickChildButton(box, IDOK);
-        }
-        if (!frame)
-            frame = testkit::WaitForWindow(kFrameClass, kTitle, program.ProcessId(), 0);
-        if (frame && ::IsWindowVisible(frame))
-            time = ShowDevicePage(frame);
-        ::Sleep(100);
+    // The messages of a port that does not open, up to the status pane's.
+    std::vector<std::wstring> notices;
+    while (notices.empty() || notices.back() != L"Communication error.") {
+        HWND box = WaitForMessageBox(program.ProcessId(), kSaveMs);
+        ASSERT_NE(nullptr, box);
+        notices.push_back(MessageText(box));
+        ASSERT_TRUE(testkit::WaitUntilAnswering(box));
+        testkit::ClickChildButton(box, IDOK);
+        ASSERT_TRUE(testkit::WaitUntilGone(box));
     }
+    HWND frame = testkit::WaitForWindow(kFrameClass, kTitle, program.ProcessId(), kStartMs);
+    ASSERT_NE(nullptr, frame);
+    ASSERT_TRUE(WaitForState(frame, L"Offline", kStartMs));
+    HWND time = ShowDevicePage(frame);
     ASSERT_NE(nullptr, time);
-    const std::wstring shownFirst = winkit::Window::TextOf(time);
-    const bool enabledFirst = ::IsWindowEnabled(time);
-    const bool offlineFirst = testkit::FindChildWithText(frame, L"Offline") != nullptr;
+    EXPECT_EQ(L"", winkit::Window::TextOf(time));
+    EXPECT_FALSE(::IsWindowEnabled(time));
+    EXPECT_EQ(L"", winkit::Window::TextOf(FindControl(frame, kPowerSaving, true)));
+    EXPECT_FALSE(::IsWindowEnabled(FindControl(frame, kSaveButton)));
+
+    sandbox.WriteIni(port);  // the port opens now
     ASSERT_TRUE(WaitOnline(frame));
     EXPECT_TRUE(WaitForText(frame, kCleaningTime, L"10:30", kStartMs));
-    AnswerMessageBoxes(program.ProcessId(), kStartMs);
+    EXPECT_EQ(L"", WaitForNoDialog(program.ProcessId(), kStartMs));
     EXPECT_EQ(L"20", winkit::Window::TextOf(FindControl(frame, kPowerSaving, true)));
     EXPECT_TRUE(::IsWindowEnabled(time));
-    // While the port had not opened yet (as a rule, the reopen takes five seconds) the page
-    // showed nothing of the stored values.
-    if (offlineFirst) {
-        EXPECT_EQ(L"", shownFirst);
-        EXPECT_FALSE(enabledFirst);
-    }
 
     ClickSave(FindControl(frame, kSaveButton));
     ASSERT_NE(nullptr, testkit::WaitForWindow(L"#32770", nullptr, program.ProcessId(), kStartMs));
