@@ -9,6 +9,34 @@
 namespace {
 
 const int kJobRefused = -25;
+const int kGeneralFailure = -9999;
+const int kNotTried = 1;
+
+// A job whose worker reopens the port (open mode 1) before the page's job and once more (open
+// mode 0) after it: the opens are tried behind the job's dialog, so the window answers and
+// paints meanwhile. A port that does not open ends the job before the page's job runs.
+struct ReopeningJob {
+    CBaseFormView* opener;
+    LPTHREAD_START_ROUTINE body;
+    void* parameter;
+    int before = kNotTried;  // the reopens' results, 0 when the port opened
+    int after = kNotTried;
+};
+
+DWORD WINAPI RunReopening(LPVOID parameter)
+{
+    auto* job = static_cast<ReopeningJob*>(parameter);
+    try {
+        job->before = job->opener->ReopenPort(1);
+        if (job->before != 0)
+            return static_cast<DWORD>(job->before);
+        const DWORD r = job->body(job->parameter);
+        job->after = job->opener->ReopenPort(0);
+        return r;
+    } catch (...) {
+        return static_cast<DWORD>(kGeneralFailure);
+    }
+}
 
 } // namespace
 
@@ -69,12 +97,18 @@ int CBaseFormView::RunEngineJob(CCommonFormView* page, HWND dialogParent)
     winkit::WaitCursor cursor;
     int r = CanRunJob();
     if (r == 1) {
-        Reconnect(1);
-        if (!page || !dialogParent || !Runner().JobProc())
+        const LPTHREAD_START_ROUTINE body = Runner().JobProc();
+        if (!page || !dialogParent || !body) {
             r = kJobRefused;
-        else
-            r = Runner().RunJob(page->MainFrameWindow(), dialogParent, page, page->Handle());
-        Reconnect(0);
+        } else {
+            ReopeningJob job{this, body, page};
+            Runner().SetJobProc(&RunReopening);
+            r = Runner().RunJob(page->MainFrameWindow(), dialogParent, &job, page->Handle());
+            Runner().SetJobProc(body);
+            // The job's result says what failed; the status pane shows the port unreached.
+            if ((job.before != kNotTried && job.before != 0) || (job.after != kNotTried && job.after != 0))
+                TellPortNotOpened();
+        }
     }
     int a = AfterJob(r);
     return r == 1 ? a : r;

@@ -244,7 +244,7 @@ void CCommonFormView::EndResource()
     }
 }
 
-int CCommonFormView::Reconnect(uint32_t openMode)
+int CCommonFormView::ReopenPort(uint32_t openMode)
 {
     if (!controller_)
         return PF_E_NO_CONTROLLER;
@@ -262,15 +262,33 @@ int CCommonFormView::Reconnect(uint32_t openMode)
     case PortOpenOutcome::Opened:
         return 0;
     case PortOpenOutcome::NotOpened:
-        break;
+        return PF_E_COMM;
     default:
         return PF_E_OPEN;
     }
+}
+
+void CCommonFormView::TellPortNotOpened() const
+{
+    HWND frame = MainFrameWindow();
+    if (frame)
+        ::SendMessageW(frame, WM_UTIL_PORT_NOT_OPENED, 0, 0);
+}
+
+int CCommonFormView::Reconnect(uint32_t openMode)
+{
+    const int r = ReopenPort(openMode);
+    HostDataBlock* host = HostData();
+    if (r == 0 || !host || !host->comm)
+        return r;  // open, or nothing was closed
+    TellPortNotOpened();
+    if (r != PF_E_COMM)
+        return r;
     std::wstring text;
     if (appLang_.GetLangString(LANG_MSG, kCommErrorMessage, text) != 0)
         text = L"Communication error.";
     ShowWarning(Parent(), text.c_str());
-    return PF_E_COMM;
+    return r;
 }
 
 int CCommonFormView::WaitReady()

@@ -102,8 +102,34 @@ TEST_F(BaseFormViewTest, JobWithoutProcedureOrWindowsIsRefused)
     EXPECT_EQ(-25, page->RunEngineJob(nullptr, page->Handle()));
     EXPECT_EQ(-25, page->RunEngineJob(page, nullptr));
     EXPECT_EQ(0, frame.createRequests);
-    EXPECT_EQ((std::vector<uint32_t>{1, 0, 1, 0, 1, 0}), g_fakeComm.openModes);
+    EXPECT_TRUE(g_fakeComm.calls.empty());  // the port is left as it is
     EXPECT_EQ((std::vector<int>{-25, -25, -25}), page->afterJobWith);
+}
+
+// Another program holds the port: the opens are tried behind the job's dialog, the page's job
+// does not run, and the caller gets the failure to say it once; the status pane is told.
+TEST_F(BaseFormViewTest, APortThatDoesNotOpenEndsTheJobBeforeThePagesJob)
+{
+    g_jobAnswer = 1;
+    page->SetJobProc(&Job);
+    g_fakeComm.openFailures = -1;
+    EXPECT_EQ(-60, page->RunEngineJob(page, page->Handle()));
+    EXPECT_EQ(-1, g_lockFreeInJob.load());  // the page's job never ran
+    EXPECT_EQ(1, frame.runRequests);
+    EXPECT_EQ(10, g_fakeComm.Count("Open"));
+    EXPECT_EQ(std::vector<uint32_t>(10, 1), g_fakeComm.openModes);  // no reopen after it
+    EXPECT_EQ(5000u, clock.slept);
+    EXPECT_TRUE(messageBox.calls.empty());
+    EXPECT_EQ(1, frame.portNotOpened);
+    EXPECT_EQ(std::vector<int>{-60}, page->afterJobWith);
+    EXPECT_EQ(&Job, page->Runner().JobProc());  // the page's procedure stays set
+
+    // Opened but not initialised: the same, with -68.
+    g_fakeComm.openFailures = 0;
+    g_fakeComm.initializeResult = VQC_E_COMM;
+    EXPECT_EQ(-68, page->RunEngineJob(page, page->Handle()));
+    EXPECT_EQ(-1, g_lockFreeInJob.load());
+    EXPECT_EQ(2, frame.portNotOpened);
 }
 
 TEST_F(BaseFormViewTest, WithoutAnEngineRegistryThePageWorksWithoutTheEngine)

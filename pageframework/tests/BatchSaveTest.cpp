@@ -404,7 +404,7 @@ TEST_F(BatchSaveTest, JobRefusedByTheDeviceStateWritesNothing)
     EXPECT_EQ(-64, page->StartBatchSave(&items));
     EXPECT_TRUE(g_log.empty());
     EXPECT_EQ(0, frame.createRequests);
-    EXPECT_EQ((std::vector<uint32_t>{1, 0}), g_fakeComm.openModes);
+    EXPECT_TRUE(g_fakeComm.calls.empty());  // the port is left as it is
 }
 
 TEST_F(BatchSaveTest, PageGivesTheEngineBack)

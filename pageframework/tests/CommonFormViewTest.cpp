@@ -132,10 +132,13 @@ TEST_F(CommonFormViewTest, ReconnectOpensAndInitialises)
     EXPECT_EQ(L"USB001", g_fakeComm.lastSetPortName);
     EXPECT_EQ(1500u, clock.slept);
     EXPECT_TRUE(messageBox.calls.empty());
+    EXPECT_EQ(0, frame.portNotOpened);
 
     g_fakeComm.initializeResult = VQC_E_COMM;
     EXPECT_EQ(-68, page->Reconnect(0));
     EXPECT_EQ(0u, g_fakeComm.openModes.back());
+    EXPECT_EQ(1, frame.portNotOpened);  // closed and not usable: told, without a message
+    EXPECT_TRUE(messageBox.calls.empty());
 }
 
 TEST_F(CommonFormViewTest, ReconnectFailuresBeforeOpening)
@@ -180,6 +183,13 @@ TEST_F(CommonFormViewTest, ReconnectGivesUpAfterTenOpensWithOneMessage)
     EXPECT_EQ(L"The printer does not answer.", messageBox.calls[0].text);
     EXPECT_EQ(0x20000, messageBox.calls[0].type);
     EXPECT_EQ(frame.PageArea(), messageBox.calls[0].owner);
+    EXPECT_EQ(1, frame.portNotOpened);  // the status pane shows the port unreached
+
+    // The opens alone: no message, nothing told.
+    EXPECT_EQ(-60, page->ReopenPort(0));
+    EXPECT_EQ(20, g_fakeComm.Count("Open"));
+    EXPECT_EQ(1u, messageBox.calls.size());
+    EXPECT_EQ(1, frame.portNotOpened);
 }
 
 TEST_F(CommonFormViewTest, ReconnectMessageWithoutLanguageEntry)

@@ -46,6 +46,9 @@ LRESULT PageTestFrame::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
     case WM_CLOSE:
         ++closeRequests;
         return 0;
+    case WM_UTIL_PORT_NOT_OPENED:
+        ++portNotOpened;
+        return 0;
     }
     return TestFrame::WindowProc(msg, wp, lp);
 }

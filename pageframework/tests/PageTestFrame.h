@@ -2,7 +2,7 @@
 // A stand-in for the program's main frame in page tests: the test frame that runs jobs'
 // dialogs, with a child page area, answering the interface requests (0x8064) from a table, the
 // readiness question (0x4D1) and the batch-save button switch (0xBD4), and recording WM_CLOSE
-// instead of closing.
+// and a port that a page could not open again (0x4D4) instead of acting on them.
 #include "pageframework/PageClock.h"
 #include "testkit/TestFrame.h"
 
@@ -24,6 +24,7 @@ public:
     int readyCalls = 0;
     std::vector<WPARAM> enableSave;  // wParam of every 0xBD4
     int closeRequests = 0;
+    int portNotOpened = 0;           // 0x4D4 received
 
     LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
 

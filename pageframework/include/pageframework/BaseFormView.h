@@ -20,9 +20,13 @@ public:
     // Operations, in this order.
     // Stores the worker procedure of the next job; returns the one stored before.
     virtual LPTHREAD_START_ROUTINE SetJobProc(LPTHREAD_START_ROUTINE proc);
-    // Reopens the port (open mode 1), runs the job on `page`, reopens the port (open mode 0),
-    // then AfterJob: AfterJob's result when the job gave 1, else the job's. -25 when `page`
-    // or `dialogParent` is missing or no worker procedure is set.
+    // Runs the job on `page` with the port reopened around it, then AfterJob: AfterJob's
+    // result when the job gave 1, else the job's. The job's worker reopens the port (open
+    // mode 1) before the page's job and again (open mode 0) after it; when the first reopen
+    // fails (-60, -68) the page's job does not run and that is the result, with no message
+    // (the caller shows one). A reopen that fails is told to the main frame. -25 when `page`
+    // or `dialogParent` is missing or no worker procedure is set; a job that is refused or not
+    // admitted leaves the port as it is.
     virtual int RunEngineJob(CCommonFormView* page, HWND dialogParent);
     // 1 lets a job run; anything else is RunEngineJob's result.
     virtual int CanRunJob();

@@ -80,8 +80,15 @@ public:
     int LoadPageLanguage();
     // Reopens the port of the host's current port record with `openMode`: 0; -24 no
     // controller; -68 the library, the port selection or its initialisation failed; -60 (with
-    // a message) when ten opens failed.
+    // a message) when ten opens failed. A port closed and not opened again is told to the
+    // main frame (TellPortNotOpened).
     int Reconnect(uint32_t openMode);
+    // Reconnect's opens alone: no message, nothing told; safe on a job's worker thread.
+    int ReopenPort(uint32_t openMode);
+    // Tells the main frame that the port is closed and could not be opened again, and that
+    // the user has been told or will be (the status pane shows the device unreached and goes
+    // on trying the port).
+    void TellPortNotOpened() const;
     // Waits until the main frame says a job may start: 1; -64 when the status cannot be read
     // or after 60 seconds.
     int WaitReady();

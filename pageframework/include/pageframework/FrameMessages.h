@@ -12,6 +12,7 @@
 #define WM_UTIL_STATUS_MONITOR_ON   0x4CE   // show status changes again
 #define WM_UTIL_IS_READY            0x4D1   // lParam: address of a byte, set to 1 when a job may start
 #define WM_UTIL_GET_STATUS_WORD     0x4D2   // lParam: uint32_t* that receives the detail word
+#define WM_UTIL_PORT_NOT_OPENED     0x4D4   // a page closed the port and could not open it again (the user is told)
 #define WM_UTIL_MENU_ITEM_FUNCTION  0x5F4   // wParam: item id in bits 8-15, function in bits 0-7; lParam: buffer
 #define WM_UTIL_BATCH_SAVE_DONE     0x7E9   // wParam: the save's result; the current page refreshes
 #define WM_UTIL_BATCH_SAVE_PREPARE  0x7EA   // the current page applies its pending edits

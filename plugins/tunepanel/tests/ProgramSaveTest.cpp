@@ -186,6 +186,16 @@ bool WaitOnline(HWND frame)
     return online != nullptr;
 }
 
+// Starts the program on the simulated device's port; its main window once the status pane
+// has seen the device, or null.
+HWND StartOnline(testkit::Program& program)
+{
+    if (!program.Start(BinFile(L"Devicedesk.exe"), L"/mR /rUSB001 /bM"))
+        return nullptr;
+    HWND frame = testkit::WaitForWindow(kFrameClass, kTitle, program.ProcessId(), kStartMs);
+    return frame && WaitOnline(frame) ? frame : nullptr;
+}
+
 // Shows the device-settings page (the first under the second heading of the tree menu); its
 // cleaning-time edit once it shows, or null.
 HWND ShowDevicePage(HWND frame)
@@ -567,6 +577,59 @@ TEST(TunepanelProgram, WritesThePortCutsShortAreCompleted)
         EXPECT_EQ("0", sandbox.StateValue("ust.mode", "0"));
         EXPECT_EQ(0, ::SendMessageW(frame, WM_UTIL_IS_MODIFIED, 0, 0));
     }
+
+    ::PostMessageW(frame, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(program.Wait(kStartMs));
+}
+
+// Another program takes the port while the program runs (the status pane, which saw the
+// device, still says Online). Save then tries the port behind its dialog, so the window
+// answers meanwhile; when the port does not open nothing reaches the device, one message
+// says that the settings could not be saved, and the pane shows the device unreached. Once
+// the port is free again the pane opens it and reads the device.
+TEST(TunepanelProgram, APortTakenByAnotherProgramEndsTheSaveWithOneMessage)
+{
+    vqtest::CommSandbox sandbox;
+    const std::string device = "[Device]\r\nOfflineMs=300\r\n";
+    sandbox.WriteIni(device);
+    sandbox.SetState(kDeviceValues);
+    const std::vector<std::string> values = DeviceValues(sandbox);
+
+    testkit::Program program;
+    HWND frame = StartOnline(program);
+    ASSERT_NE(nullptr, frame);
+    EXPECT_EQ(L"", WaitForNoDialog(program.ProcessId(), kStartMs));  // the read at start
+    ASSERT_NE(nullptr, ShowDevicePage(frame));
+
+    sandbox.WriteIni(device + "[Port1]\r\nKind=USB\r\nName=USB001\r\nHeld=1\r\n");
+    sandbox.ClearWireLog();
+    auto opens = [&sandbox] { return vqtest::Named(sandbox.ReadWireLog(), "VQC_Open").size(); };
+    ClickSave(FindControl(frame, kSaveButton));
+    // The window answers while the port is tried: before the last of its ten opens.
+    for (DWORD waited = 0; opens() < 2 && waited < kStartMs; waited += 50)
+        ::Sleep(50);
+    DWORD_PTR answer = 0;
+    ASSERT_NE(0, ::SendMessageTimeoutW(frame, WM_NULL, 0, 0, SMTO_NORMAL, kSaveMs, &answer));
+    const size_t opensAtAnswer = opens();
+    TakeScreenshotIfAsked("WhileATakenPortIsTried");
+    EXPECT_LT(opensAtAnswer, 10u);
+
+    HWND box = WaitForMessageBox(program.ProcessId(), kSaveMs);
+    ASSERT_NE(nullptr, box);
+    EXPECT_NE(nullptr, testkit::FindChildWithText(frame, L"Offline"));  // when the message shows
+    TakeScreenshotIfAsked("AfterATakenPortWasTried");
+    EXPECT_EQ(std::vector<std::wstring>{L"The settings could not be saved."},
+              AnswerMessageBoxes(program.ProcessId(), kStartMs));
+    EXPECT_TRUE(vqtest::Named(sandbox.ReadWireLog(), "VQC_Write").empty());
+    EXPECT_EQ(values, DeviceValues(sandbox));
+    EXPECT_EQ("0", sandbox.StateValue("ust.mode", "0"));
+    EXPECT_NE(nullptr, testkit::FindChildWithText(frame, L"Offline"));
+    EXPECT_EQ(nullptr, testkit::FindChildWithText(frame, L"Online"));
+
+    sandbox.WriteIni(device);  // the other program lets the port go
+    EXPECT_TRUE(WaitOnline(frame));
+    EXPECT_EQ(L"", WaitForNoDialog(program.ProcessId(), kStartMs));
+    EXPECT_FALSE(vqtest::Named(sandbox.ReadWireLog(), "VQC_Write").empty());  // the device was read
 
     ::PostMessageW(frame, WM_CLOSE, 0, 0);
     EXPECT_TRUE(program.Wait(kStartMs));

@@ -1551,19 +1551,33 @@ TEST_F(ProgramTest, AMenuFileReadInPartOrAPageLibraryNotLoadedIsReported)
     }
 }
 
+namespace {
+
+const char kPortOpenedLate[] = "[Port1]\r\nKind=USB\r\nName=USB001\r\nPath=USB001\r\n";
+
+// Starts the program in start mode 0 on a port whose device answers its test but that does not
+// open, and waits for the main window and the message that says so; a failure without them.
+void StartUntilThePortMessage(const Installation& install, testkit::Program& program, HWND* frame, HWND* box)
+{
+    StartAndChoosePrinter(install, program);
+    *frame = testkit::WaitForWindow(kFrameClass, kTitle, program.ProcessId(), 30000);
+    ASSERT_NE(nullptr, *frame);
+    // The program's message box carries the utility's name.
+    *box = testkit::WaitForWindow(L"#32770", L"VQ-K710 Utility", program.ProcessId(), 30000);
+    ASSERT_NE(nullptr, *box);
+    EXPECT_NE(nullptr, testkit::FindChildWithText(*box, L"Communication error."));
+}
+
+}  // namespace
+
 TEST_F(ProgramTest, APortThatCannotBeOpenedAtStartIsShownOfflineAndTheUserIsTold)
 {
-    // The device answers its test, but the port opens only after twelve failed tries.
-    sandbox_.WriteIni("[Port1]\r\nKind=USB\r\nName=USB001\r\nPath=USB001\r\nOpenFailures=12\r\n");
+    // The port opens only after twelve failed tries.
+    sandbox_.WriteIni(std::string(kPortOpenedLate) + "OpenFailures=12\r\n");
     Installation install;
     testkit::Program program;
-    StartAndChoosePrinter(install, program);
-    HWND frame = testkit::WaitForWindow(kFrameClass, kTitle, program.ProcessId(), 30000);
-    ASSERT_NE(nullptr, frame);
-    // The program's message box carries the utility's name.
-    HWND box = testkit::WaitForWindow(L"#32770", L"VQ-K710 Utility", program.ProcessId(), 30000);
-    ASSERT_NE(nullptr, box);
-    EXPECT_NE(nullptr, testkit::FindChildWithText(box, L"Communication error."));
+    HWND frame = nullptr, box = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartUntilThePortMessage(install, program, &frame, &box));
     testkit::TakeScreenshot(TestDirFile(L"startup_open_failure.png"));
     ASSERT_TRUE(testkit::ClickChildButton(box, IDOK));
     EXPECT_EQ(L"Offline", WaitForText(frame, IDC_STATUS_STATE, L"Offline", 2000));
@@ -1574,6 +1588,29 @@ TEST_F(ProgramTest, APortThatCannotBeOpenedAtStartIsShownOfflineAndTheUserIsTold
     ASSERT_NE(nullptr, printer);
     EXPECT_EQ(L"Printer: VQ-K710-HX", WaitForText(frame, IDC_STATUS_PRINTER, L"Printer: VQ-K710-HX", 20000));
     testkit::TakeScreenshot(TestDirFile(L"startup_open_late.png"));
+    EXPECT_EQ(nullptr, testkit::WaitForWindow(L"#32770", L"VQ-K710 Utility", program.ProcessId(), 0));
+    CloseAndWait(frame, program);
+}
+
+// The pane goes on trying the port while the user reads that it could not be opened: the port
+// opens behind the message, the pane shows the device online, and the device is read once the
+// message is closed.
+TEST_F(ProgramTest, ThePortIsTriedOnWhileItsMessageIsOpen)
+{
+    sandbox_.WriteIni(std::string(kPortOpenedLate) + "OpenFailures=1000\r\n");
+    Installation install;
+    testkit::Program program;
+    HWND frame = nullptr, box = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartUntilThePortMessage(install, program, &frame, &box));
+    EXPECT_EQ(L"Offline", WaitForText(frame, IDC_STATUS_STATE, L"Offline", 2000));
+
+    sandbox_.WriteIni(kPortOpenedLate);  // the port is free now
+    EXPECT_EQ(L"Online", WaitForText(frame, IDC_STATUS_STATE, L"Online", 30000));
+    testkit::TakeScreenshot(TestDirFile(L"port_opened_behind_its_message.png"));
+    EXPECT_TRUE(::IsWindowVisible(box));
+    ASSERT_TRUE(testkit::ClickChildButton(box, IDOK));
+    EXPECT_EQ(L"Printer: VQ-K710-HX", WaitForText(frame, IDC_STATUS_PRINTER, L"Printer: VQ-K710-HX", 20000));
+    EXPECT_EQ(L"Online", WaitForText(frame, IDC_STATUS_STATE, L"Online", 2000));
     EXPECT_EQ(nullptr, testkit::WaitForWindow(L"#32770", L"VQ-K710 Utility", program.ProcessId(), 0));
     CloseAndWait(frame, program);
 }

@@ -388,6 +388,7 @@ LRESULT CMainFrame::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
     case WM_UTIL_STATUS_MONITOR_OFF:
     case WM_UTIL_STATUS_MONITOR_ON:
     case WM_UTIL_GET_STATUS_WORD:
+    case WM_UTIL_PORT_NOT_OPENED:
         return Relay(msg, wp, lp);
     case WM_UTIL_IS_READY:
         return IsReady(wp, lp);

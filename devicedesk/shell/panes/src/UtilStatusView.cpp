@@ -68,12 +68,11 @@ bool SamePort(const PortRecord& a, const PortRecord& b)
            std::wcsncmp(a.portPath, b.portPath, 260) == 0;
 }
 
-// One open of the pane's port: the port given on the command line is closed and opened as it
+// The opens of the pane's port: the port given on the command line is closed and opened as it
 // stays selected; any other is selected from `port`, opened and initialised.
-PortOpenOutcome OpenPanePort(CVQCEx& comm, bool remotePort, const PortRecord& port)
+PortOpenPlan PanePortPlan(CVQCEx& comm, bool remotePort, const PortRecord& port)
 {
     PortOpenPlan plan;
-    plan.tries = 1;
     plan.mode = 1;
     if (remotePort) {
         comm.Close();
@@ -81,7 +80,7 @@ PortOpenOutcome OpenPanePort(CVQCEx& comm, bool remotePort, const PortRecord& po
     } else {
         plan.select = &port;
     }
-    return OpenPortWithRetries(comm, plan);
+    return plan;
 }
 
 } // namespace
@@ -360,11 +359,20 @@ int CUtilStatusView::RereadPrinterInformation()
         return 1;
     if (reopen_)
         return kRereadStarted;  // the read follows the reopen that runs
+    if (noticeOpen_) {
+        readAfterNotice_ = true;  // no job while the user reads the message
+        return kRereadStarted;
+    }
     const bool remotePort = host_ && host_->port.cmdLineC == 1;
-    const bool reopen = remotePort ? comm_ != nullptr : comm_ && comm_->Module() && !PortOpen();
+    bool reopen = remotePort ? comm_ != nullptr : comm_ && comm_->Module() && !PortOpen();
     // The first try here: a port that opens at once is read at once. The further tries run off
     // this thread.
-    if (!reopen || OpenPanePort(*comm_, remotePort, host_->port) == PortOpenOutcome::Opened)
+    if (reopen) {
+        PortOpenPlan plan = PanePortPlan(*comm_, remotePort, host_->port);
+        plan.tries = 1;
+        reopen = OpenPortWithRetries(*comm_, plan) != PortOpenOutcome::Opened;
+    }
+    if (!reopen)
         return ReadWithOpenPort(remotePort);
     std::unique_ptr<Reopen> round(new Reopen());
     round->remotePort = remotePort;
@@ -385,17 +393,30 @@ bool CUtilStatusView::StartRound(Reopen& round, int tries, uint32_t pauseMs)
         round.thread = std::thread([r, comm, jobLock, window, tries, pauseMs] {
             PortOpenOutcome outcome = PortOpenOutcome::NotOpened;
             try {
-                for (int i = 0; i < tries && outcome != PortOpenOutcome::Opened; ++i) {
-                    // Each try follows a pause (the round's first one follows the try that
-                    // started it), in short steps so that a stop is seen soon.
-                    for (uint32_t waited = 0; waited < pauseMs && !r->stop; waited += kStopCheckMs)
-                        PageClock().SleepMs(pauseMs - waited < kStopCheckMs ? pauseMs - waited : kStopCheckMs);
-                    if (r->stop)
-                        break;
-                    // Not while a job uses the port: the try waits for its end, the pauses do not
-                    // hold the job up.
+                // The page clock's pause, in short steps so that a stop is seen soon.
+                auto pause = [r](uint32_t ms) {
+                    for (uint32_t waited = 0; waited < ms && !r->stop; waited += kStopCheckMs)
+                        PageClock().SleepMs(ms - waited < kStopCheckMs ? ms - waited : kStopCheckMs);
+                };
+                // Each try follows a pause (the round's first one follows the try that started
+                // it). The tries hold the job lock, so none is made while a job uses the port;
+                // the pauses give it back, so they do not hold a job up.
+                pause(pauseMs);
+                if (!r->stop) {
                     JobLockGuard lock(jobLock);
-                    outcome = OpenPanePort(*comm, r->remotePort, r->port);
+                    PortOpenPlan plan = PanePortPlan(*comm, r->remotePort, r->port);
+                    plan.tries = tries;
+                    plan.pauseMs = pauseMs;
+                    plan.pauseAfterLast = false;
+                    plan.sleep = [&pause, jobLock](uint32_t ms) {
+                        if (jobLock)
+                            ::LeaveCriticalSection(jobLock);
+                        pause(ms);
+                        if (jobLock)
+                            ::EnterCriticalSection(jobLock);
+                    };
+                    plan.stop = [r] { return r->stop.load(); };
+                    outcome = OpenPortWithRetries(*comm, plan);
                 }
             } catch (...) {
                 outcome = PortOpenOutcome::NotOpened;
@@ -422,25 +443,45 @@ int CUtilStatusView::OnReopened(PortOpenOutcome outcome)
     }
     if (outcome == PortOpenOutcome::Opened) {
         reopen_.reset();
-        return ReadReopenedPort(remotePort);
+        if (!noticeOpen_)
+            return ReadReopenedPort(remotePort);
+        // The port opened while the user reads that it could not be: the pane shows the
+        // device as it is now, and the read follows once the message is closed.
+        ShowStateOfOpenPort();
+        readAfterNotice_ = true;
+        return kRereadStarted;
     }
-    int r = kRereadStarted;
-    if (!reopen_->told) {
-        reopen_->told = true;
-        r = ReopenFailed();
-    }
-    // The pane keeps trying, slower, until the port opens; no job starts meanwhile.
-    if (reopen_ && !StartRound(*reopen_, 1, kRetryPauseMs))
+    // The pane keeps trying, slower, until the port opens, also while the user reads the
+    // message; no job starts meanwhile.
+    const bool tell = !reopen_->told;
+    reopen_->told = true;
+    if (!StartRound(*reopen_, 1, kRetryPauseMs))
         reopen_.reset();
-    return r;
+    return tell ? ReopenFailed() : kRereadStarted;
+}
+
+int CUtilStatusView::OnPortNotOpened()
+{
+    // A page closed the port and could not open it again (another program took it, the device
+    // went away) and says so itself: the pane shows the device unreached and goes on trying the
+    // port, slowly and without a word, until it opens; the device is read then.
+    if (!comm_ || reopen_)
+        return 0;
+    offlinePending_ = 1;
+    ShowState(COMM_STATE_OFFLINE);
+    std::unique_ptr<Reopen> round(new Reopen());
+    round->remotePort = host_ && host_->port.cmdLineC == 1;
+    round->told = true;
+    if (StartRound(*round, 1, kRetryPauseMs))
+        reopen_ = std::move(round);
+    return 0;
 }
 
 int CUtilStatusView::ReadReopenedPort(bool remotePort)
 {
     // The device's state as the library now has it decides whether the read may run; a device
     // that does not answer yet, or answers with an error, is read when its status says online.
-    uint32_t status = 0;
-    ShowState(comm_->GetStatus(&status) == VQC_OK ? static_cast<int32_t>(status) : COMM_STATE_OFFLINE);
+    ShowStateOfOpenPort();
     if (state_ != COMM_STATE_ONLINE && state_ != COMM_STATE_NEAR_END) {
         offlinePending_ = 1;
         return kRereadStarted;
@@ -456,8 +497,21 @@ int CUtilStatusView::ReopenFailed()
     std::wstring text;
     if (texts_.GetLangString(LANG_CMN_MSG, kCommErrorMessage, text) != 0 || text.empty())
         text = L"Communication error.";
-    if (messageBox_)
+    if (messageBox_) {
+        const bool remotePort = host_ && host_->port.cmdLineC == 1;
+        noticeOpen_ = true;
         messageBox_->Show(mainFrame_, MSGBOX_WARNING, text.c_str(), nullptr);
+        noticeOpen_ = false;
+        // A read asked for meanwhile: the device's state decides, as after a reopen.
+        if (readAfterNotice_ && !reopen_) {
+            readAfterNotice_ = false;
+            if (PortOpen())
+                ReadReopenedPort(remotePort);
+            else
+                RereadPrinterInformation();
+        }
+        readAfterNotice_ = false;
+    }
     return kCommError;
 }
 
@@ -491,6 +545,12 @@ bool CUtilStatusView::PortOpen() const
     // The library answers a status only over an open port.
     uint32_t status = 0;
     return comm_->GetStatus(&status) == VQC_OK;
+}
+
+void CUtilStatusView::ShowStateOfOpenPort()
+{
+    uint32_t status = 0;
+    ShowState(comm_->GetStatus(&status) == VQC_OK ? static_cast<int32_t>(status) : COMM_STATE_OFFLINE);
 }
 
 void CUtilStatusView::ShowState(int32_t state)
@@ -654,6 +714,8 @@ LRESULT CUtilStatusView::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
         return OnDetailStatusChanged();
     case WM_UTIL_STATUS_REOPENED:
         return OnReopened(static_cast<PortOpenOutcome>(wp));
+    case WM_UTIL_PORT_NOT_OPENED:
+        return OnPortNotOpened();
     case WM_UTIL_IS_READY:
         return IsReadyForJob(reinterpret_cast<uint8_t*>(lp));
     case WM_UTIL_GET_STATUS_WORD:

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 #include <atomic>
+#include <functional>
 #include <cstring>
 #include <cwchar>
 #include <thread>
@@ -643,6 +644,95 @@ TEST_F(StatusViewReopenTest, APortThatCannotBeOpenedAtStartIsShownOfflineAndTheU
     EXPECT_EQ(1, Ready());
     EXPECT_FALSE(pane.OfflinePending());
     EXPECT_EQ(1u, messageBox.calls.size());
+}
+
+namespace {
+
+// A message box that stays open, its thread taking messages, until `closeWhen` says so.
+class OpenMessageBox : public IMessageBox {
+public:
+    int Show(HWND, int, const wchar_t* text, const wchar_t*) override
+    {
+        texts.push_back(text ? text : L"");
+        closed = testkit::PumpUntil(closeWhen, 20000);
+        return IDOK;
+    }
+    std::function<bool()> closeWhen;
+    std::vector<std::wstring> texts;
+    bool closed = false;
+};
+
+} // namespace
+
+TEST_F(StatusViewReopenTest, TheTriesGoOnWhileTheUserReadsThatThePortCouldNotBeOpened)
+{
+    UsePort("OpenFailures=100\r\n");
+    OpenMessageBox box;
+    frame.services[REQ_MESSAGE_BOX] = static_cast<IMessageBox*>(&box);
+    VirtualClock clock;
+    int readsWhileOpen = -1;
+    bool freed = false;
+    box.closeWhen = [&] {
+        // Two slow tries behind the message, then the port is free.
+        if (!freed && Opens() >= 12) {
+            Ports("");
+            freed = true;
+        }
+        if (StateText() != L"Online")
+            return false;
+        readsWhileOpen = reads;
+        return true;
+    };
+    Open();
+    pane.SetMenuItems(&items);
+    pane.SetStartupResult(0);
+    ASSERT_TRUE(testkit::PumpUntil([&] { return !box.texts.empty(); }, 10000));
+    // The port opened behind the message: online, and the read waited for its close.
+    EXPECT_TRUE(box.closed);
+    EXPECT_TRUE(freed);
+    EXPECT_EQ(0, readsWhileOpen);
+    EXPECT_EQ(1, reads);
+    EXPECT_FALSE(pane.Reopening());
+    EXPECT_EQ(COMM_STATE_ONLINE, State());
+    EXPECT_EQ(L"Online", StateText());
+    EXPECT_EQ(std::vector<std::wstring>{L"Communication error."}, box.texts);
+    EXPECT_EQ(0, clock.sleepsOnWindowThread.load());
+}
+
+// A page closed the port and could not open it again (another program took it), and said
+// so: the pane no longer shows the device online, admits no job, and tries the port on,
+// slowly and without a word, until it opens; the device is read then.
+TEST_F(StatusViewReopenTest, APortAPageCouldNotOpenAgainIsTriedOnWithoutAWord)
+{
+    UsePort("");
+    ASSERT_EQ(0u, comm.Open(0));
+    VirtualClock clock;
+    Open();
+    pane.SetMenuItems(&items);
+    pane.SetStartupResult(0);
+    ASSERT_EQ(1, reads);
+    ASSERT_EQ(COMM_STATE_ONLINE, State());
+
+    comm.Close();
+    Ports("Held=1\r\n");
+    sandbox.ClearWireLog();
+    pane.Send(WM_UTIL_PORT_NOT_OPENED);
+    EXPECT_EQ(L"Offline", StateText());
+    EXPECT_EQ(COMM_STATE_OFFLINE, State());
+    EXPECT_EQ(0, Ready());
+    EXPECT_TRUE(pane.Reopening());
+    ASSERT_TRUE(testkit::PumpUntil([&] { return Opens() >= 3; }, 10000));
+    EXPECT_GE(clock.now.load(), 1000u + 3 * 5000);
+    EXPECT_EQ(0, clock.sleepsOnWindowThread.load());
+    EXPECT_TRUE(messageBox.calls.empty());
+    EXPECT_EQ(1, reads);
+
+    Ports("");
+    ASSERT_TRUE(testkit::PumpUntil([&] { return !pane.Reopening(); }, 10000));
+    EXPECT_EQ(2, reads);
+    EXPECT_EQ(L"Online", StateText());
+    EXPECT_EQ(1, Ready());
+    EXPECT_TRUE(messageBox.calls.empty());
 }
 
 TEST_F(StatusViewReopenTest, TheReopenWaitsForARunningJobThenTheReadFollows)

@@ -9,14 +9,17 @@
 // made again until the device's state changes. When the port must be reopened for that read
 // and does not open at the first try, the further tries run on a thread of their own, each
 // under the job lock: nine a second apart, then (the user told once) one every five seconds
-// until the port opens. Each round's outcome comes back to the window's thread as a message,
-// where the read follows once the device's state admits it; while the tries go on no job is
-// admitted and the pane answers "not ready".
+// until the port opens, also while the user reads that message; a page that could not open
+// the port again (0x4D4) starts the slow tries. Each round's outcome comes back to the
+// window's thread as a message, where the read follows once the device's state admits it
+// (and the message is closed); while the tries go on no job is admitted and the pane answers
+// "not ready".
 //
 // Wiring by the main frame: construct, hand over the printer-setting controller
 // (SetPrinterSettingController), create the window (Create), OnInitialUpdate; once the tree
 // menu is built: SetMenuItems, SetStartupResult, then register RawStatusCallback with the
-// communication object (context: the pane). The frame relays 0x4C8 to 0x4D2 to the window.
+// communication object (context: the pane). The frame relays 0x4C8 to 0x4D2 and 0x4D4 to the
+// window.
 #include "dialogs/ErrorCorrespondenceDlg.h"
 #include "pageframework/FormViewCtrl.h"
 #include "PortOpening.h"
@@ -108,6 +111,10 @@ private:
     // no thread could be made.
     bool StartRound(Reopen& round, int tries, uint32_t pauseMs);
     int OnReopened(PortOpenOutcome outcome);
+    // A page could not open the port again (0x4D4): offline, and the port is tried on.
+    int OnPortNotOpened();
+    // Shows that the port could not be opened; a read asked for while the message is open
+    // follows its close.
     int ReopenFailed();
     // The read that follows a reopen, when the device's state admits it.
     int ReadReopenedPort(bool remotePort);
@@ -116,6 +123,8 @@ private:
     // The read job and what follows it, the port open.
     int ReadWithOpenPort(bool remotePort);
     void ShowState(int32_t state);
+    // The state that the library reports for the port just opened (offline without one).
+    void ShowStateOfOpenPort();
 
     HWND mainFrame_ = nullptr;
     HostDataBlock* host_ = nullptr;
@@ -141,6 +150,8 @@ private:
     std::atomic<uint32_t> statusWord_{0};
     std::atomic<uint32_t> detailWord_{0};
     std::unique_ptr<Reopen> reopen_;
+    bool noticeOpen_ = false;       // the message that the port could not be opened is shown
+    bool readAfterNotice_ = false;  // a read waits for its close
     IMessageBox* messageBox_ = nullptr;
     ICommandLineInfo* commandLine_ = nullptr;
     IModelInfoManager* modelInfo_ = nullptr;
