@@ -44,6 +44,13 @@ void StartOnCom5(zentra::SerialFrontEnd& frontEnd, Program& program, HWND& main)
     ASSERT_NO_FATAL_FAILURE(SelectCom5(main));
 }
 
+// Starts as StartOnCom5 and opens CHANGE BASIC READER SETTINGS.
+void OpenBasicOnCom5(zentra::SerialFrontEnd& frontEnd, Program& program, HWND& main, BasicDialog& basic) {
+    ASSERT_NO_FATAL_FAILURE(StartOnCom5(frontEnd, program, main));
+    basic = OpenBasic(main);
+    ASSERT_NE(nullptr, basic.general);
+}
+
 // Opens CHANGE BASIC READER SETTINGS on its RS232 Parameter page; answers the dialog and the page.
 std::pair<HWND, HWND> OpenRs232Page(HWND main) {
     PostClick(main, 1231);  // CHANGE BASIC READER SETTINGS
@@ -189,9 +196,8 @@ TEST(SerialReaderE2ETest, ASendWithoutAnAnswerShowsWhatTheReaderHolds) {
     zentra::SerialFrontEnd frontEnd(reader);
     Program program;
     HWND main = nullptr;
-    ASSERT_NO_FATAL_FAILURE(StartOnCom5(frontEnd, program, main));
-    BasicDialog basic = OpenBasic(main);
-    ASSERT_NE(nullptr, basic.general);
+    BasicDialog basic = {};
+    ASSERT_NO_FATAL_FAILURE(OpenBasicOnCom5(frontEnd, program, main, basic));
 
     PostClick(basic.general, 1027);  // Beep OFF
     ASSERT_TRUE(serialline::OrderTheLine("cut=0 on=SFA"));  // the answer to the data-edit packet
@@ -333,9 +339,8 @@ TEST(SerialReaderE2ETest, DefaultAllWithoutAnAnswerSaysThatTheResetIsNotKnown) {
     zentra::SerialFrontEnd frontEnd(reader);
     Program program;
     HWND main = nullptr;
-    ASSERT_NO_FATAL_FAILURE(StartOnCom5(frontEnd, program, main));
-    BasicDialog basic = OpenBasic(main);
-    ASSERT_NE(nullptr, basic.general);
+    BasicDialog basic = {};
+    ASSERT_NO_FATAL_FAILURE(OpenBasicOnCom5(frontEnd, program, main, basic));
     ASSERT_TRUE(serialline::OrderTheLine("cut=0 on=S18"));
     PostClick(basic.dialog, 1219);  // Default All
     EXPECT_EQ(L"The reader did not answer the factory default command, so it is not known whether it was reset. "
@@ -358,9 +363,8 @@ TEST(SerialReaderE2ETest, DefaultAllDoesNotResetAReaderSwappedOnTheLine) {
     zentra::SerialFrontEnd firstEnd(first);
     Program program;
     HWND main = nullptr;
-    ASSERT_NO_FATAL_FAILURE(StartOnCom5(firstEnd, program, main));
-    BasicDialog basic = OpenBasic(main);
-    ASSERT_NE(nullptr, basic.general);
+    BasicDialog basic = {};
+    ASSERT_NO_FATAL_FAILURE(OpenBasicOnCom5(firstEnd, program, main, basic));
 
     zentra::ZentraReader second;
     second.firmwareText = "ZENTRA VALUE V2.00";
