@@ -6,6 +6,41 @@
 
 namespace outside {
 
+namespace {
+
+// The pause before a write is tried again after the port took nothing.
+const DWORD kWriteRetryMs = 100;
+
+// Every byte of the command, as the engines write: a write the port took only in part is
+// followed by the rest, so that the device never holds half a command. 1 when every byte was
+// taken; -60 when the port fails, -64 when it takes nothing for timeoutMs.
+int WriteWhole(IVQCommEx* comm, const Bytes& command, uint32_t timeoutMs)
+{
+    const size_t size = command.size();
+    size_t sent = 0;
+    DWORD progress = GetTickCount();
+    while (sent < size) {
+        const uint32_t offered = static_cast<uint32_t>(size - sent);
+        uint32_t written = 0;
+        const uint32_t r = comm->Write(command.data() + sent, offered, &written, timeoutMs);
+        sent += std::min(written, offered);  // never trust a count above the offer
+        if (r != VQC_OK && r != VQC_E_WRITE_INCOMPLETE)
+            return OUT_E_COMM;
+        if (sent == size)
+            break;
+        if (written > 0) {
+            progress = GetTickCount();  // the time-out counts from the last write that took bytes
+            continue;
+        }
+        if (GetTickCount() - progress >= timeoutMs)  // wrap-safe: unsigned difference
+            return OUT_E_TIMEOUT;
+        Sleep(kWriteRetryMs);
+    }
+    return OUT_OK;
+}
+
+}  // namespace
+
 int Exchange(IVQCommEx* comm, const Bytes& command, ReplyKind kind, Bytes* reply, uint32_t timeoutMs)
 {
     if (!comm)
@@ -13,10 +48,9 @@ int Exchange(IVQCommEx* comm, const Bytes& command, ReplyKind kind, Bytes* reply
     if (reply)
         reply->clear();
     comm->Purge();
-    uint32_t written = 0;
-    if (comm->Write(command.data(), static_cast<uint32_t>(command.size()), &written, timeoutMs) != 0 ||
-        written != command.size())
-        return OUT_E_COMM;
+    const int written = WriteWhole(comm, command, timeoutMs);
+    if (written != OUT_OK)
+        return written;
     if (kind == REPLY_NONE)
         return OUT_OK;
 

@@ -133,6 +133,33 @@ TEST(OutsideEngines, RapidcoreNameAndRealTimeStatus)
     EXPECT_EQ(1, r->Slot4(1, 0));
 }
 
+// A port that takes a few bytes per write, saying so or saying that all went well: the rest of
+// every command follows, and the identity reads get their answers.
+TEST(OutsideEngines, TheRestOfAWriteThePortCutsShortFollows)
+{
+    for (uint32_t result : {0u, static_cast<uint32_t>(VQC_E_WRITE_INCOMPLETE)}) {
+        SCOPED_TRACE(result);
+        CSimComm comm;
+        comm.State().Set("ident.model", "VQ-K710-LN");
+        comm.State().Set("ident.serial", "K710LN0000042");
+        comm.TakeAtMost(2, result);
+        Engine rapid(L"Rapidcore.dll", &comm);
+        char name[260] = {};
+        EXPECT_EQ(1, rapid.As<IRapidcoreEngine>()->Slot6(0x66, reinterpret_cast<uintptr_t>(name), 260));
+        EXPECT_STREQ("VQ-K710-LN", name);
+        EXPECT_EQ((std::vector<uint8_t>{0x1D, 0x49, 0x43}), comm.Written());
+
+        Engine ident(L"Identcore.dll", &comm);
+        auto load = ident.Export<int(__stdcall*)(void*, int)>("Load");
+        auto getValue = ident.Export<int(__stdcall*)(void*, const char*, uint32_t, char*, uint32_t)>("GetValue");
+        ASSERT_EQ(1, load(ident.Handle(), 1));
+        const std::string key = "PrinterSpec/Product/SerialNumber";
+        char serial[64] = {};
+        EXPECT_EQ(1, getValue(ident.Handle(), key.data(), static_cast<uint32_t>(key.size()), serial, sizeof serial));
+        EXPECT_STREQ("K710LN0000042", serial);
+    }
+}
+
 namespace {
 
 // What the font print's job gathers for one font: its selection, a title line and the

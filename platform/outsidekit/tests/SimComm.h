@@ -27,13 +27,21 @@ public:
         *got = n;
         return 0;
     }
+    // Each write takes at most `bytes` bytes and answers `result` (0, as a port that says all
+    // went well, or "write not complete") when it took fewer than it was given.
+    void TakeAtMost(uint32_t bytes, uint32_t result)
+    {
+        m_takeAtMost = bytes;
+        m_shortResult = result;
+    }
     uint32_t Write(const uint8_t* buffer, uint32_t size, uint32_t* written, uint32_t) override
     {
         std::lock_guard<std::mutex> l(m_lock);
-        m_written.insert(m_written.end(), buffer, buffer + size);
-        m_device.Write(buffer, size);
-        *written = size;
-        return 0;
+        const uint32_t take = std::min(size, m_takeAtMost);
+        m_written.insert(m_written.end(), buffer, buffer + take);
+        m_device.Write(buffer, take);
+        *written = take;
+        return take < size ? m_shortResult : 0;
     }
     uint32_t Purge() override
     {
@@ -56,4 +64,6 @@ private:
     vqsim::SimDevice m_device;
     std::vector<uint8_t> m_rest;
     std::vector<uint8_t> m_written;
+    uint32_t m_takeAtMost = 0xFFFFFFFFu;
+    uint32_t m_shortResult = 0;
 };

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <commctrl.h>
 #include <cstdlib>
 #include <cstring>
@@ -667,6 +668,8 @@ TEST(TunepanelProgram, ADeviceLeftInItsSettingModeIsTakenOutAtStart)
 
 namespace {
 
+const int kPrinterLine = 1021;  // the status pane's printer name
+
 // Starts the program on the device of the test's sandbox and, once the read at start is over
 // without a word, opens the device-settings page: false when it did not get so far.
 bool StartWithThePageOpen(testkit::Program& program, HWND* frame, HWND* time)
@@ -701,7 +704,6 @@ bool AwayAndBack(vqtest::CommSandbox& sandbox, HWND frame, const std::string& st
 // written to it. Once the earlier model is back, it is read and shown again.
 TEST(TunepanelProgram, ADeviceSwappedForAnotherModelIsNotTaken)
 {
-    const int kPrinterLine = 1021;  // the status pane's printer name
     vqtest::CommSandbox sandbox;
     sandbox.WriteIni("[Device]\r\nOfflineMs=300\r\n");
     sandbox.SetState(kDeviceValues);  // 06:45
@@ -739,6 +741,52 @@ TEST(TunepanelProgram, ADeviceSwappedForAnotherModelIsNotTaken)
     EXPECT_EQ(L"Printer: VQ-K710-HX", winkit::Window::TextOf(FindControl(frame, kPrinterLine)));
     EXPECT_TRUE(::IsWindowEnabled(time));
     EXPECT_TRUE(::IsWindowEnabled(save));
+
+    ::PostMessageW(frame, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(program.Wait(kStartMs));
+}
+
+// The port takes two bytes of each write and says that all went well: the reads of the device's
+// name and identity at start write the rest of each command, as the engines do, and get their
+// answers. The program starts without a word, and the device, not in its setting mode, is not
+// sent out of it (which would restart it and hold the start up for 20 seconds).
+TEST(TunepanelProgram, AtStartTheNameReadsWriteWhatThePortCutsShort)
+{
+    vqtest::CommSandbox sandbox;
+    sandbox.WriteIni("[Device]\r\nOfflineMs=300\r\n[Port1]\r\nKind=USB\r\nName=USB001\r\nWriteLimit=2\r\n"
+                     "PartialWriteOk=1\r\n");
+    sandbox.SetState(kDeviceValues);
+    const std::vector<std::string> device = DeviceValues(sandbox);
+
+    testkit::Program program;
+    ASSERT_TRUE(program.Start(BinFile(L"Devicedesk.exe"), L"/mR /rUSB001 /bM"));
+    // What the start says, if anything, before the main window shows.
+    std::vector<std::wstring> notices;
+    HWND frame = nullptr;
+    for (DWORD start = ::GetTickCount(); !frame && ::GetTickCount() - start < kSaveMs; ::Sleep(100)) {
+        if (HWND box = ProgramDialog(program.ProcessId(), true)) {
+            notices.push_back(MessageText(box));
+            testkit::ClickChildButton(box, IDOK);
+        }
+        frame = testkit::WaitForWindow(kFrameClass, kTitle, program.ProcessId(), 0);
+    }
+    ASSERT_NE(nullptr, frame);
+    ASSERT_TRUE(WaitOnline(frame));
+    for (const std::wstring& notice : AnswerMessageBoxes(program.ProcessId(), kStartMs))
+        notices.push_back(notice);
+    EXPECT_TRUE(notices.empty()) << (notices.empty() ? std::string() : std::string(notices[0].begin(), notices[0].end()));
+    EXPECT_EQ(L"Printer: VQ-K710-HX", winkit::Window::TextOf(FindControl(frame, kPrinterLine)));
+    HWND time = ShowDevicePage(frame);
+    ASSERT_NE(nullptr, time);
+    EXPECT_EQ(L"06:45", winkit::Window::TextOf(time));
+
+    const std::vector<vqtest::WireEntry> log = sandbox.ReadWireLog();
+    EXPECT_TRUE(vqtest::Named(log, "Restart").empty());
+    const std::vector<uint8_t> written = vqtest::AllWritten(log);
+    const std::vector<uint8_t> modeExit{0x1D, 0x28, 0x45, 0x04, 0x00, 0x02, 0x4F, 0x55, 0x54};
+    EXPECT_EQ(written.end(), std::search(written.begin(), written.end(), modeExit.begin(), modeExit.end()));
+    EXPECT_EQ(device, DeviceValues(sandbox));
+    EXPECT_EQ("0", sandbox.StateValue("ust.mode", "0"));
 
     ::PostMessageW(frame, WM_CLOSE, 0, 0);
     EXPECT_TRUE(program.Wait(kStartMs));

@@ -26,9 +26,13 @@ const int kEngineRealTimeCommand = 7;
 const int kMessageOtherPrinter = 0;
 const int kMessageNoPrinterName = 1;
 const int kMessageReadFailed = 2;
-// A customize value every device of the family has (the head-cleaning time): a device in its
-// setting mode still answers it, while it answers no ordinary request.
+// A customize value every device of the family has (the head-cleaning time). A device reads
+// it in and out of its setting mode, but changes it only in that mode: a value written that
+// reads back changed is an answer only the mode gives.
 const uint8_t kProbeSetting = 118;
+// The change written to tell the mode: the lowest bit of the minutes, so that the time stays a
+// time. The value read first is written back before the mode is left.
+const uint16_t kProbeChange = 0x0001;
 // OEM text into a field of PRINTER_SETTING_TEXT_UNITS units, always NUL-terminated.
 void OemToField(const char* text, wchar_t* field)
 {
@@ -234,10 +238,17 @@ bool CPrinterSettingView::LeaveSettingModeLeftBehind()
         customizeValue_ ? ManagerCast<ICustomizeValueManager>(customizeValue_) : nullptr;
     if (!settings || !comm || !comm->Module())
         return false;
-    // A device that answers its setting commands while it answered no ordinary request is in
-    // its setting mode; one that answers neither is simply not answering.
+    // Only a device in its setting mode takes the changed value; the one it had is put back
+    // before it leaves the mode, which applies what the device holds then.
     uint16_t value = 0;
     if (settings->Get(kProbeSetting, &value) != 1)
+        return false;
+    CustomizeValueEntry entry{kProbeSetting, static_cast<uint16_t>(value ^ kProbeChange)};
+    uint16_t seen = value;
+    if (settings->Set(&entry, 1) != 1 || settings->Get(kProbeSetting, &seen) != 1 || seen != entry.value)
+        return false;
+    entry.value = value;
+    if (settings->Set(&entry, 1) != 1 || settings->Get(kProbeSetting, &seen) != 1 || seen != value)
         return false;
     if (settings->ModeOut() != 1)
         return false;

@@ -15,6 +15,7 @@
 #include "testkit/RecordingMessageBox.h"
 #include "testkit/TempFolder.h"
 #include "testkit/TestFrame.h"
+#include "testkit/VirtualPageClock.h"
 
 #include <gtest/gtest.h>
 
@@ -105,9 +106,10 @@ public:
     std::string typeName = "VQ-K710";
 };
 
-// The customize-value engine of a device that answers nothing: the read job's check for a
-// setting mode left behind finds none.
-class SilentCustomizeValue : public ICustomizeValueManager {
+// The customize values of a device as its setting engine reaches them: read in and out of its
+// setting mode, changed only in it, which it leaves by the mode exit. A silent device (the
+// default) answers nothing.
+class DeviceCustomizeValue : public ICustomizeValueManager {
 public:
     int RegisterCallback(ENGINE_CALLBACK, void*) override { return 1; }
     int UnregisterCallback() override { return 1; }
@@ -115,16 +117,31 @@ public:
     int ModeOut() override
     {
         ++modeOuts;
+        inMode = false;
         return 1;
     }
-    int Set(const CustomizeValueEntry*, uint32_t) override { return -64; }
-    int SetSP(const CustomizeValueEntry*, uint32_t) override { return -64; }
-    int Get(uint8_t, uint16_t*) override { return -64; }
+    int Set(const CustomizeValueEntry* entries, uint32_t count) override
+    {
+        for (uint32_t i = 0; answers && inMode && i < count; ++i)
+            values[entries[i].number] = entries[i].value;
+        return 1;  // nothing is answered to a set
+    }
+    int SetSP(const CustomizeValueEntry*, uint32_t) override { return 1; }
+    int Get(uint8_t number, uint16_t* value) override
+    {
+        if (!answers || !values.count(number))
+            return -64;
+        *value = values[number];
+        return 1;
+    }
     int GetPrintStartPosition(int*) override { return 1; }
     int GetSP(uint8_t, uint16_t*) override { return -64; }
     int IsSupport(uint8_t) override { return -64; }
     int IsSupportSP(uint8_t) override { return -64; }
     int GetCommand(uint8_t, uint8_t, int16_t, uint8_t*, uint32_t*) override { return 1; }
+    bool answers = false;
+    bool inMode = false;
+    std::map<uint8_t, uint16_t> values{{118, 0x062D}};  // 06:45
     int modeOuts = 0;
 };
 
@@ -136,7 +153,7 @@ public:
         *out = id == 3 ? static_cast<IManagerBase*>(&customizeValue) : reinterpret_cast<IManagerBase*>(this);
         return 0;
     }
-    SilentCustomizeValue customizeValue;
+    DeviceCustomizeValue customizeValue;
     int Release(int id) override
     {
         released.push_back(id);
@@ -316,6 +333,32 @@ TEST_F(PrinterSettingViewTest, PrinterNameChecks)
     }
     // A device that answers not even its setting commands is not in its setting mode.
     EXPECT_EQ(0, engines.customizeValue.modeOuts);
+}
+
+// The device's name cannot be read while it answers its setting values, as a device left in
+// its setting mode by an earlier run does, and as any device does whose name read failed for
+// another reason. Only the one that takes a changed value, which it does only in its setting
+// mode, is taken out of that mode, with the value it had; the other is left as it is.
+TEST_F(PrinterSettingViewTest, OnlyADeviceInItsSettingModeIsTakenOutOfIt)
+{
+    testkit::VirtualPageClock clock;  // the wait for the device's restart
+    CPrinterSettingView* view = Start();
+    connection.found = false;
+    DeviceCustomizeValue& device = engines.customizeValue;
+    device.answers = true;
+    for (bool inMode : {false, true}) {
+        SCOPED_TRACE(inMode ? "in its setting mode" : "not in its setting mode");
+        device.inMode = inMode;
+        device.modeOuts = 0;
+        messageBox.calls.clear();
+        EXPECT_EQ(1, view->RunReadJob(nullptr));
+        EXPECT_EQ(inMode ? 1 : 0, device.modeOuts);
+        EXPECT_FALSE(device.inMode);
+        EXPECT_EQ(0x062D, device.values[118]);
+        // The name is not readable here either way.
+        ASSERT_EQ(1u, messageBox.calls.size());
+        EXPECT_EQ(L"No printer name", messageBox.calls[0].text);
+    }
 }
 
 TEST_F(PrinterSettingViewTest, TimeoutOfAPluginEndsTheWalkAndFails)

@@ -28,9 +28,10 @@ enum : int {
     OUT_E_NO_COMM = -9998,
 };
 
-// Purges input, writes the command and reads the reply of the given kind within timeoutMs.
-// 1 on success; -9998 without a communication object, -60 when the write fails, -64 when
-// the reply does not come whole in time.
+// Purges input, writes the whole command (a write the port took only in part is followed by
+// the rest, as the engines write) and reads the reply of the given kind within
+// timeoutMs. 1 on success; -9998 without a communication object, -60 when the write fails,
+// -64 when the port stops taking the command or the reply does not come whole in time.
 int Exchange(IVQCommEx* comm, const Bytes& command, ReplyKind kind, Bytes* reply, uint32_t timeoutMs);
 
 // The text of a reply that starts with a header byte and ends with NUL; empty when malformed.
