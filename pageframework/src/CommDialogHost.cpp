@@ -37,10 +37,12 @@ LRESULT CommDialogHost::Run(HWND frame, const CommJobWaitInfo* info, HWND disabl
         if (!dialog_->IsEnded())
             dialog_->RunModalLoop();
 
-        dialog_->Destroy();
-        dialog_.reset();
+        // Enabled before the dialog goes, so that the activation goes back to the owner's
+        // window and not to another program's.
         if (wasEnabled)
             ::EnableWindow(owner, TRUE);
+        dialog_->Destroy();
+        dialog_.reset();
     }
     return 0;
 }

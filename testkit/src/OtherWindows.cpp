@@ -123,6 +123,26 @@ bool ClickChildButton(HWND parent, int id)
     return ::PostMessageW(button, BM_CLICK, 0, 0) != FALSE;
 }
 
+void ClickAsTheUser(HWND window)
+{
+    RECT r;
+    ::GetWindowRect(window, &r);
+    const int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+    ::SetCursorPos(x, y);
+    // Each event carries the point itself: the cursor can still be moved back by a late pointer
+    // event of the display on a busy machine, and a click at the cursor would then miss.
+    const int width = ::GetSystemMetrics(SM_CXSCREEN), height = ::GetSystemMetrics(SM_CYSCREEN);
+    INPUT input[2] = {};
+    for (INPUT& in : input) {
+        in.type = INPUT_MOUSE;
+        in.mi.dx = ::MulDiv(x, 65535, width - 1);
+        in.mi.dy = ::MulDiv(y, 65535, height - 1);
+    }
+    input[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_LEFTDOWN;
+    input[1].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_LEFTUP;
+    ::SendInput(2, input, sizeof(INPUT));
+}
+
 HWND FindDescendantWithId(HWND parent, int id)
 {
     for (HWND child : Children(parent))

@@ -268,6 +268,20 @@ std::vector<std::string> DeviceValues(const vqtest::CommSandbox& sandbox)
     return values;
 }
 
+// Starts the program on the device as a technician finds it and shows the device-settings page
+// once the read at start is over; the main window, or null.
+HWND StartOnTheDevicePage(vqtest::CommSandbox& sandbox, testkit::Program& program)
+{
+    sandbox.WriteIni("[Device]\r\nOfflineMs=300\r\n");
+    sandbox.SetState(kDeviceValues);
+    if (!program.Start(BinFile(L"Devicedesk.exe"), L"/mR /rUSB001 /bM"))
+        return nullptr;
+    HWND frame = testkit::WaitForWindow(kFrameClass, kTitle, program.ProcessId(), kStartMs);
+    if (!frame || !WaitOnline(frame) || WaitForNoDialog(program.ProcessId(), kStartMs) != L"")
+        return nullptr;
+    return ShowDevicePage(frame) ? frame : nullptr;
+}
+
 } // namespace
 
 namespace {
@@ -549,16 +563,9 @@ TEST(TunepanelProgram, InTheSaveFileModeThePageWorksOnTheStoredValues)
 TEST(TunepanelProgram, WritesThePortCutsShortAreCompleted)
 {
     vqtest::CommSandbox sandbox;
-    sandbox.WriteIni("[Device]\r\nOfflineMs=300\r\n");
-    sandbox.SetState(kDeviceValues);
-
     testkit::Program program;
-    ASSERT_TRUE(program.Start(BinFile(L"Devicedesk.exe"), L"/mR /rUSB001 /bM"));
-    HWND frame = testkit::WaitForWindow(kFrameClass, kTitle, program.ProcessId(), kStartMs);
+    HWND frame = StartOnTheDevicePage(sandbox, program);
     ASSERT_NE(nullptr, frame);
-    ASSERT_TRUE(WaitOnline(frame));
-    EXPECT_EQ(L"", WaitForNoDialog(program.ProcessId(), kStartMs));  // the read at start
-    ASSERT_NE(nullptr, ShowDevicePage(frame));
     HWND power = FindControl(frame, kPowerSaving, true);
     ASSERT_EQ(L"60", winkit::Window::TextOf(power));
 
@@ -787,6 +794,43 @@ TEST(TunepanelProgram, AtStartTheNameReadsWriteWhatThePortCutsShort)
     EXPECT_EQ(written.end(), std::search(written.begin(), written.end(), modeExit.begin(), modeExit.end()));
     EXPECT_EQ(device, DeviceValues(sandbox));
     EXPECT_EQ("0", sandbox.StateValue("ust.mode", "0"));
+
+    ::PostMessageW(frame, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(program.Wait(kStartMs));
+}
+
+// Save pressed a second time while the save runs (at once, as its dialog shows, and while the
+// device restarts) does nothing: one save reaches the device, no message says that the settings
+// could not be saved, and nothing is left unsaved.
+TEST(TunepanelProgram, SavePressedAgainWhileASaveRunsDoesNothing)
+{
+    vqtest::CommSandbox sandbox;
+    testkit::Program program;
+    HWND frame = StartOnTheDevicePage(sandbox, program);
+    ASSERT_NE(nullptr, frame);
+    HWND save = FindControl(frame, kSaveButton);
+    ASSERT_NE(nullptr, save);
+
+    for (DWORD againMs : {100, 600, 3000}) {
+        SCOPED_TRACE("pressed again after " + std::to_string(againMs) + " ms");
+        const int minutes = 10 + static_cast<int>(againMs % 7);
+        ::SendMessageW(FindControl(frame, kPowerSavingSpin, true), UDM_SETPOS32, 0, minutes);
+        sandbox.ClearWireLog();
+        ::SetForegroundWindow(frame);
+        testkit::ClickAsTheUser(save);
+        ::Sleep(againMs);
+        testkit::ClickAsTheUser(save);
+        if (againMs == 3000)
+            TakeScreenshotIfAsked("SavePressedAgain");
+        EXPECT_EQ(L"", WaitForNoDialog(program.ProcessId(), kSaveMs));
+        int modeEntries = 0;
+        for (const vqtest::WireEntry& write : vqtest::Named(sandbox.ReadWireLog(), "VQC_Write"))
+            if (write.written == std::vector<uint8_t>{0x1D, 0x28, 0x45, 0x03, 0x00, 0x01, 'I', 'N'})
+                ++modeEntries;
+        EXPECT_EQ(1, modeEntries);
+        EXPECT_EQ(std::to_string(minutes * 600), sandbox.StateValue("cv.128"));
+        EXPECT_EQ(0, ::SendMessageW(frame, WM_UTIL_IS_MODIFIED, 0, 0));
+    }
 
     ::PostMessageW(frame, WM_CLOSE, 0, 0);
     EXPECT_TRUE(program.Wait(kStartMs));

@@ -26,6 +26,10 @@ std::vector<std::wstring> ChildTexts(HWND parent);
 // Clicks the child button with control id `id` without waiting for the click's handling
 // (the other side may run a modal loop); false when there is none.
 bool ClickChildButton(HWND parent, int id);
+// A click of the user's at the middle of a window, through the system's input queue: it
+// reaches the window only where its program takes input (not a disabled window). Returns once
+// the input is sent, not when it is handled.
+void ClickAsTheUser(HWND window);
 // The first child at any depth with control id `id`, or null.
 HWND FindDescendantWithId(HWND parent, int id);
 // Reads a list view of another process: each row, its item's and subitems' texts.

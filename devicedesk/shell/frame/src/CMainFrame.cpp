@@ -256,15 +256,19 @@ int CMainFrame::CallMenuItem(UINT itemAndFunction, wchar_t* buffer)
     return menu_->CallMenuItemFunction(item, function, buffer);
 }
 
-LRESULT CMainFrame::RunCommDialog(WPARAM wp, LPARAM lp)
+LRESULT CMainFrame::RunCommDialog(WPARAM wp, LPARAM)
 {
     if (!comm_.HasDialog())
         return -1;
     if (menu_)
         menu_->SetBusy(true);
     StopStatusReports();
-    HWND disable = reinterpret_cast<HWND>(lp);
-    comm_.Run(Handle(), reinterpret_cast<const CommJobWaitInfo*>(wp), disable);
+    // The whole window takes no input while a job runs, not only the page that asked for it:
+    // a second Save, a page's button or a menu item would start another job or use the port
+    // under this one. The job's dialog takes the focus; the control that had it gets it back.
+    RememberFocus();
+    comm_.Run(Handle(), reinterpret_cast<const CommJobWaitInfo*>(wp), Handle());
+    RestoreFocus();
     CVQCEx* comm = status_ ? status_->Comm() : nullptr;
     if (comm && comm->Module())
         comm->Functions().VQC_Initialize();
@@ -465,6 +469,12 @@ LRESULT CMainFrame::WindowProc(UINT msg, WPARAM wp, LPARAM lp)
         if ((wp & 0xFFF0) == ID_APP_ABOUT) {
             CAboutDlg about;
             about.DoModal(Handle());
+            return 0;
+        }
+        // Also while a job runs and the window is disabled, which the default handling turns
+        // away: the close waits for the job instead.
+        if ((wp & 0xFFF0) == SC_CLOSE) {
+            ::SendMessageW(Handle(), WM_CLOSE, 0, 0);
             return 0;
         }
         break;
