@@ -4,6 +4,7 @@
 #include "AppUi.h"
 #include "BasicSettingsDlg.h"
 #include "CommandText.h"
+#include "ReaderContext.h"
 #include "stripetuner/ReaderFlows.h"
 #include "stripetuner/ReaderPacket.h"
 #include "stripetuner/ReaderUi.h"
@@ -21,6 +22,9 @@ const unsigned kSettlePause = 700;
 const char kReadBackFailed[] =
     "The command was sent, but the reader's settings could not be read back. The settings pages close: "
     "open them again to read the reader.";
+const char kUnansweredReadBack[] =
+    "The reader did not answer the command, so it is not known whether it took it. Its settings have been "
+    "read back: the pages show what it holds now.";
 }  // namespace
 
 void EnsureRichEdit() {
@@ -96,6 +100,14 @@ void CManualCommandDlg::OnSendCommand() {
             ShowTimedMessage("Could not open this Cardglyd device! or It is not Cardglyd device");
             break;
         }
+        if (AnotherReaderOnPort(*m_ctx)) {
+            // The open met another reader than the one the settings pages were read from: no
+            // command of theirs goes to it.
+            port->Close();
+            m_ctx->modelRead = false;
+            CloseSettings(kAnotherReaderText);
+            break;
+        }
         ++m_count;
         EnableItem(IDC_SEND_COMMAND, false);
         std::vector<uint8_t> reply(1024);
@@ -116,7 +128,7 @@ void CManualCommandDlg::OnSendCommand() {
         if (!ok) ShowTimedMessage(refused ? "Warning: Unkown Command!" : "Send Command---failed!", 1000);
         // A set command that went out without an answer may have been taken all the same: what the
         // reader holds is read back, as after one it answered.
-        if (setCommand && (ok || !refused)) ReadBackAfterSet(port);
+        if (setCommand && (ok || !refused)) ReadBackAfterSet(ok);
         AppendLog("\r\n");
     } while (false);
     HWND log = Item(IDC_LOG);
@@ -127,19 +139,24 @@ void CManualCommandDlg::OnSendCommand() {
     EnableItem(IDC_SEND_COMMAND, port != nullptr);
 }
 
-void CManualCommandDlg::ReadBackAfterSet(ReaderPort* port) {
+void CManualCommandDlg::ReadBackAfterSet(bool answered) {
     PumpMessages(Handle(), kSettlePause);
-    if (ReadAllSettings(m_ctx->config, port)) {
-        m_ctx->modelRead = true;
+    bool another = false;
+    if (ReadBackConnectedReader(*m_ctx, another) && !another) {
         if (m_ctx->advanced) m_ctx->advanced->RefreshPages();
         if (m_ctx->basic) m_ctx->basic->RefreshPages();
+        if (!answered) ShowTimedMessage(kUnansweredReadBack);
         return;
     }
-    // The reader may hold other values now than the pages show: they go, and open again on a
-    // new read, so that no Send puts the old values back unseen.
+    // The reader may hold other values now than the pages show, or another reader answers: the
+    // pages go, and open again on a new read, so that no Send puts the old values back unseen.
     m_ctx->modelRead = false;
-    if (m_ctx->advanced) m_ctx->advanced->CloseSettingsDialogs(kReadBackFailed);
-    else ShowTimedMessage(kReadBackFailed);
+    CloseSettings(another ? kAnotherReaderText : kReadBackFailed);
+}
+
+void CManualCommandDlg::CloseSettings(const char* why) {
+    if (m_ctx->advanced) m_ctx->advanced->CloseSettingsDialogs(why);
+    else ShowTimedMessage(why);
 }
 
 bool CManualCommandDlg::OnCommand(UINT id, UINT code, HWND control) {

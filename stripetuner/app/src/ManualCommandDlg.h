@@ -24,9 +24,13 @@ protected:
 private:
     void OnSendCommand();
     void OnClear();
-    // After a set command: reads all settings of the reader into the model and shows them, or,
-    // when that fails, says so and closes the settings dialogs (the model then counts as unread).
-    void ReadBackAfterSet(ReaderPort* port);
+    // After a set command, answered or not: reads all settings and the version of the reader into
+    // the model and shows them (after an unanswered one saying that the reader's taking it is not
+    // known), or, when that fails or another reader answers, says so and closes the settings
+    // dialogs (the model then counts as unread).
+    void ReadBackAfterSet(bool answered);
+    // Says why and closes the settings dialogs, which show values the reader may not hold.
+    void CloseSettings(const char* why);
     void AppendLog(const std::string& text);
     int m_count = 0;
 };

@@ -12,6 +12,14 @@ namespace {
 const unsigned kKeyboardPortPause = 800;
 }  // namespace
 
+const char kAnotherReaderText[] =
+    "Another reader answers on this connection now. Its settings have not been read: please open the settings "
+    "again to read them.";
+
+bool AnotherReaderOnPort(const ReaderContext& ctx) {
+    return ctx.port && !ctx.port->firmwareText.empty() && ctx.port->firmwareText != ctx.firmwareText;
+}
+
 bool TakeConnectedVersion(ReaderContext& ctx, bool& another) {
     another = false;
     std::string text;

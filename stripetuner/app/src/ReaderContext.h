@@ -38,6 +38,13 @@ struct ReaderContext {
     CAdvancedSettingsDlg* advanced = nullptr;
 };
 
+// Said when the reader that answers on the connection is not the one the model was read from.
+extern const char kAnotherReaderText[];
+
+// Whether the version the port's open met is of another reader than the one the model was read
+// from. An open that met no version tells of no other reader.
+bool AnotherReaderOnPort(const ReaderContext& ctx);
+
 // Asks the reader on the port for its version and makes it the connection's: the context's
 // text, the port's firmware number and family, and the model's. False, with the context as it
 // was, when no whole version came. `another` tells whether the version is of another reader than

@@ -19,9 +19,10 @@ namespace {
 
 const char kOpenFailed[] = "Could not open the device! Please make sure the device is connected.";
 const char kInterfaceSwitched[] = "The interface is switched, please wait some second to re-open it.";
-const char kAnotherReader[] =
-    "Another reader answers on this connection now. Its settings have not been read: please open the settings "
-    "again to read them.";
+const char kResetAnotherReader[] =
+    "The reader was reset to its factory settings, but then another reader answered on this connection: the "
+    "last step of the reset was not sent to it. Its settings have not been read: please open the settings again "
+    "to read them.";
 const char kUnansweredReadBack[] =
     "The reader did not answer after the settings were sent, so it is not known whether it took them. Its "
     "settings have been read back: the pages show what it holds now.";
@@ -161,7 +162,7 @@ void CSettingsContainer::OnSendToMsr() {
     bool flagRaised = false;
     bool opened = false;
     if (port && port->Open(m_ctx->deviceIndex)) {
-        if (RefuseAnotherReader()) return;
+        if (RefuseAnotherReader(kAnotherReaderText)) return;
         opened = true;
         flagRaised = PacketSwitchesInterface(c, port);
         c.family = port->family;
@@ -226,14 +227,11 @@ void CSettingsContainer::OnSendToMsr() {
     }
 }
 
-bool CSettingsContainer::RefuseAnotherReader() {
-    ReaderPort* port = m_ctx->port;
-    if (port->firmwareText.empty() || port->firmwareText == m_ctx->firmwareText) return false;
-    // The open's probe met another reader than the one these pages were read from: nothing of
-    // theirs is written to it.
-    port->Close();
+bool CSettingsContainer::RefuseAnotherReader(const std::string& why) {
+    if (!AnotherReaderOnPort(*m_ctx)) return false;
+    m_ctx->port->Close();
     m_ctx->modelRead = false;
-    CloseSettingsDialogs(kAnotherReader);
+    CloseSettingsDialogs(why);
     return true;
 }
 
@@ -251,7 +249,7 @@ void CSettingsContainer::OnSendUnanswered(bool interfaceSwitch) {
         return;
     }
     m_ctx->modelRead = false;
-    CloseSettingsDialogs(another ? kAnotherReader : kUnansweredNotReadBack);
+    CloseSettingsDialogs(another ? kAnotherReaderText : kUnansweredNotReadBack);
     if (interfaceSwitch && !another) {
         // The reader may have gone to its other interface: it is looked for anew there.
         AppWait(port->family == kFamilySecure ? 8000 : 5000);
@@ -311,7 +309,7 @@ void CSettingsContainer::OnDefaultAll() {
         ShowTimedMessage("Fail to open deivce!");
         return;
     }
-    if (RefuseAnotherReader()) return;
+    if (RefuseAnotherReader(kAnotherReaderText)) return;
     AppWait(700);
     const bool reset = SendCommand(port, kFuncFactoryDefault, nullptr, 0);
     bool sent = reset;
@@ -324,6 +322,8 @@ void CSettingsContainer::OnDefaultAll() {
         if (type == kIfRs232 || type == kIfUsbRs232) {
             port->Close();
             sent = port->Open(m_ctx->deviceIndex);
+            // The reader that was reset is the one that takes the rest of the reset, or none.
+            if (sent && RefuseAnotherReader(kResetAnotherReader)) return;
         }
     }
     if (sent) {
@@ -370,7 +370,7 @@ void CSettingsContainer::OnDefaultAll() {
     // The reader may hold its defaults, or another reader answers: no page keeps values it may
     // not hold, and the settings open again on a new read.
     m_ctx->modelRead = false;
-    CloseSettingsDialogs(another ? kAnotherReader : reset ? kResetNotReadBack : kResetUnanswered);
+    CloseSettingsDialogs(another ? kAnotherReaderText : reset ? kResetNotReadBack : kResetUnanswered);
 }
 
 }  // namespace stripetuner

@@ -55,8 +55,9 @@ protected:
 
     void OnSendToMsr();
     // When the reader the port opened on is another than the one the pages were read from: says
-    // so, closes the settings dialogs and answers true (the port is closed then).
-    bool RefuseAnotherReader();
+    // why, closes the settings dialogs and answers true (the port is closed then), so that
+    // nothing of the pages of one reader is written to another.
+    bool RefuseAnotherReader(const std::string& why);
     // A Send whose packet went out without a whole answer: reads back what the reader holds.
     void OnSendUnanswered(bool interfaceSwitch);
     void OnSaveToFile();

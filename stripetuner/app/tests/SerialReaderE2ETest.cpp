@@ -51,6 +51,28 @@ void OpenBasicOnCom5(zentra::SerialFrontEnd& frontEnd, Program& program, HWND& m
     ASSERT_NE(nullptr, basic.general);
 }
 
+// Starts as StartOnCom5 and opens CHANGE ADVANCED READER SETTINGS; answers the dialog and its
+// Manual Command page.
+void OpenManualCommandOnCom5(zentra::SerialFrontEnd& frontEnd, Program& program, HWND& main, HWND& advanced,
+                             HWND& manual) {
+    ASSERT_NO_FATAL_FAILURE(StartOnCom5(frontEnd, program, main));
+    PostClick(main, 1232);  // CHANGE ADVANCED READER SETTINGS
+    advanced = WaitChildDialog(main, 1237);
+    ASSERT_NE(nullptr, advanced);
+    manual = ChildDialogWith(advanced, 1227);
+    ASSERT_NE(nullptr, manual);
+}
+
+// Ends a run with a second reader on the line: the program exits, the line goes back to the first
+// reader, and both readers' ends stop.
+void EndWithTwoReaders(Program& program, HWND main, zentra::SerialFrontEnd& firstEnd,
+                       zentra::SerialFrontEnd& secondEnd) {
+    EXPECT_TRUE(ExitsCleanly(program, main));
+    EXPECT_TRUE(serialline::OrderTheLine("reader=1"));
+    secondEnd.Stop();
+    firstEnd.Stop();
+}
+
 // Opens CHANGE BASIC READER SETTINGS on its RS232 Parameter page; answers the dialog and the page.
 std::pair<HWND, HWND> OpenRs232Page(HWND main) {
     PostClick(main, 1231);  // CHANGE BASIC READER SETTINGS
@@ -232,19 +254,16 @@ TEST(SerialReaderE2ETest, ASendWithoutAnAnswerShowsWhatTheReaderHolds) {
 }
 
 // A set command typed on the Manual Command page whose answer is lost may have been taken: the
-// settings are read back and the pages show what the reader holds. When the read-back is lost
-// too, the settings dialogs close, and they open again on a new read of the reader.
+// settings are read back, the program says that whether the reader took it is not known, and the
+// pages show what the reader holds. When the read-back is lost too, the settings dialogs close,
+// and they open again on a new read of the reader.
 TEST(SerialReaderE2ETest, AManualSetCommandWithoutAnAnswerShowsWhatTheReaderHolds) {
     zentra::ZentraReader reader;
     zentra::SerialFrontEnd frontEnd(reader);
     Program program;
     HWND main = nullptr;
-    ASSERT_NO_FATAL_FAILURE(StartOnCom5(frontEnd, program, main));
-    PostClick(main, 1232);  // CHANGE ADVANCED READER SETTINGS
-    HWND advanced = WaitChildDialog(main, 1237);
-    ASSERT_NE(nullptr, advanced);
-    HWND manual = ChildDialogWith(advanced, 1227);
-    ASSERT_NE(nullptr, manual);
+    HWND advanced = nullptr, manual = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenManualCommandOnCom5(frontEnd, program, main, advanced, manual));
 
     const struct {
         const wchar_t* command;  // a beep volume for the reader
@@ -254,22 +273,28 @@ TEST(SerialReaderE2ETest, AManualSetCommandWithoutAnAnswerShowsWhatTheReaderHold
     for (const auto& c : cases) {
         SendMessageW(GetDlgItem(manual, 1227), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(c.command));
         ASSERT_TRUE(serialline::OrderTheLine("cut=0 on=S11"));
-        if (c.readBackLost) ASSERT_TRUE(serialline::OrderTheLine("cut=0 on=R1F"));
+        if (c.readBackLost) {
+            ASSERT_TRUE(serialline::OrderTheLine("cut=0 on=R1F"));
+        }
         PostClick(manual, 1226);  // Send Command
         EXPECT_EQ(L"Send Command---failed!", TakeMessage(program, main));
-        // Send Command stays disabled until the read-back after the command is over.
-        HWND send = GetDlgItem(manual, 1226);
-        for (int i = 0; i < 300 && !c.readBackLost && !IsWindowEnabled(send); ++i) Sleep(50);
-        frontEnd.Lock();
-        EXPECT_EQ(c.beep, reader.Setting(0x11)) << "the reader took the command";
-        frontEnd.Unlock();
         if (c.readBackLost) {
             EXPECT_EQ(L"The command was sent, but the reader's settings could not be read back. The settings pages "
                       L"close: open them again to read the reader.",
                       TakeMessage(program, main));
             for (int i = 0; i < 100 && IsWindow(advanced); ++i) Sleep(50);
             EXPECT_FALSE(IsWindow(advanced)) << "the pages of values the reader may not hold went";
+        } else {
+            EXPECT_EQ(L"The reader did not answer the command, so it is not known whether it took it. Its settings "
+                      L"have been read back: the pages show what it holds now.",
+                      PictureMessage(program, main, L"stripetuner_manual_set_unanswered_read_back"));
+            // Send Command stays disabled until the read-back after the command is over.
+            HWND send = GetDlgItem(manual, 1226);
+            for (int i = 0; i < 300 && !IsWindowEnabled(send); ++i) Sleep(50);
         }
+        frontEnd.Lock();
+        EXPECT_EQ(c.beep, reader.Setting(0x11)) << "the reader took the command";
+        frontEnd.Unlock();
         // The basic dialog shows the model read back, or, after the read-back was lost, reads the
         // reader before it opens: either way the beep the reader holds. (The Manual Command page
         // takes its clicks while the basic dialog hides it.)
@@ -382,8 +407,80 @@ TEST(SerialReaderE2ETest, DefaultAllDoesNotResetAReaderSwappedOnTheLine) {
     EXPECT_EQ('0', second.Setting(0x11)) << "the second reader was not reset";
     secondEnd.Unlock();
 
-    EXPECT_TRUE(ExitsCleanly(program, main));
-    EXPECT_TRUE(serialline::OrderTheLine("reader=1"));
-    secondEnd.Stop();
-    firstEnd.Stop();
+    ASSERT_NO_FATAL_FAILURE(EndWithTwoReaders(program, main, firstEnd, secondEnd));
+}
+
+// Another reader is put on the line while the reader is being reset: the rest of the reset goes
+// to neither of them, the program says why and claims no success, and the pages of the first
+// reader go.
+TEST(SerialReaderE2ETest, DefaultAllSendsNoMoreOfTheResetToAReaderSwappedInDuringIt) {
+    zentra::ZentraReader first;
+    first.items[0x11] = {'0'};  // beep OFF until the reset
+    zentra::SerialFrontEnd firstEnd(first);
+    Program program;
+    HWND main = nullptr;
+    BasicDialog basic = {};
+    ASSERT_NO_FATAL_FAILURE(OpenBasicOnCom5(firstEnd, program, main, basic));
+
+    zentra::ZentraReader second;
+    second.firmwareText = "ZENTRA VALUE V2.00";
+    zentra::SerialFrontEnd secondEnd(second);
+    ASSERT_TRUE(secondEnd.Start(L"\\\\.\\COM9"));
+    const uint8_t separator = second.Setting(0x17);
+    // The first reader's answer to the factory default is held on the line: the second reader is
+    // put there once the first one is reset, before the program goes on.
+    ASSERT_TRUE(serialline::OrderTheLine("delay=2400 on=S18"));
+    PostClick(basic.dialog, 1219);  // Default All
+    bool reset = false;
+    for (int i = 0; i < 600 && !reset; ++i) {
+        firstEnd.Lock();
+        reset = first.Setting(0x11) == '2';
+        firstEnd.Unlock();
+        if (!reset) Sleep(20);
+    }
+    ASSERT_TRUE(reset) << "the first reader took the factory default";
+    Sleep(500);  // its answer leaves the reader for the line, which holds it back
+    ASSERT_TRUE(serialline::OrderTheLine("reader=2"));
+    EXPECT_EQ(L"The reader was reset to its factory settings, but then another reader answered on this connection: "
+              L"the last step of the reset was not sent to it. Its settings have not been read: please open the "
+              L"settings again to read them.",
+              PictureMessage(program, main, L"stripetuner_default_all_reader_swapped_during_reset"));
+    EXPECT_EQ(nullptr, program.Find(L"Cardglyd configuration utility", main)) << "no other message, no success";
+    for (int i = 0; i < 100 && IsWindow(basic.dialog); ++i) Sleep(50);
+    EXPECT_FALSE(IsWindow(basic.dialog)) << "the pages of the first reader went";
+    secondEnd.Lock();
+    EXPECT_EQ(separator, second.Setting(0x17)) << "the rest of the reset went to the second reader";
+    secondEnd.Unlock();
+
+    ASSERT_NO_FATAL_FAILURE(EndWithTwoReaders(program, main, firstEnd, secondEnd));
+}
+
+// Another reader is put on the line while the settings of the first are open: a set command
+// typed on the Manual Command page does not go to it, the program says why, and the settings
+// dialogs of the first reader go, as after Send.
+TEST(SerialReaderE2ETest, AManualCommandIsNotSentToAReaderSwappedOnTheLine) {
+    zentra::ZentraReader first;
+    zentra::SerialFrontEnd firstEnd(first);
+    Program program;
+    HWND main = nullptr;
+    HWND advanced = nullptr, manual = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenManualCommandOnCom5(firstEnd, program, main, advanced, manual));
+
+    zentra::ZentraReader second;
+    second.firmwareText = "ZENTRA VALUE V2.00";
+    zentra::SerialFrontEnd secondEnd(second);
+    ASSERT_TRUE(secondEnd.Start(L"\\\\.\\COM9"));
+    ASSERT_TRUE(serialline::OrderTheLine("reader=2"));
+    SendMessageW(GetDlgItem(manual, 1227), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"\\x53\\x11\\x01\\x30"));
+    PostClick(manual, 1226);  // Send Command: beep OFF
+    EXPECT_EQ(L"Another reader answers on this connection now. Its settings have not been read: please open the "
+              L"settings again to read them.",
+              TakeMessage(program, main));
+    for (int i = 0; i < 100 && IsWindow(advanced); ++i) Sleep(50);
+    EXPECT_FALSE(IsWindow(advanced)) << "the pages of the first reader went";
+    secondEnd.Lock();
+    EXPECT_EQ('2', second.Setting(0x11)) << "the command went to the second reader";
+    secondEnd.Unlock();
+
+    ASSERT_NO_FATAL_FAILURE(EndWithTwoReaders(program, main, firstEnd, secondEnd));
 }
